@@ -1,0 +1,61 @@
+# Shared compile settings and small helpers for the project's targets.
+
+add_library(sniper_options INTERFACE)
+target_include_directories(sniper_options INTERFACE ${PROJECT_SOURCE_DIR})
+target_compile_options(sniper_options INTERFACE -Wall -Wextra)
+if(SNIPER_WERROR)
+  target_compile_options(sniper_options INTERFACE -Werror)
+endif()
+
+if(SNIPER_SANITIZE STREQUAL "address")
+  target_compile_options(sniper_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+                                                  -fno-sanitize-recover=undefined)
+  target_link_options(sniper_options INTERFACE -fsanitize=address,undefined)
+  target_compile_definitions(sniper_options INTERFACE SNIPER_ASAN=1)
+elseif(SNIPER_SANITIZE STREQUAL "thread")
+  target_compile_options(sniper_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(sniper_options INTERFACE -fsanitize=thread)
+  target_compile_definitions(sniper_options INTERFACE SNIPER_TSAN=1)
+elseif(NOT SNIPER_SANITIZE STREQUAL "")
+  message(FATAL_ERROR "SNIPER_SANITIZE must be empty, 'address' or 'thread'")
+endif()
+
+# sniper_library(NAME <target> [SOURCES ...] [DEPS ...]): a static library of the project.
+# Without SOURCES it takes every .cpp of the calling folder.
+function(sniper_library)
+  cmake_parse_arguments(ARG "" "NAME" "SOURCES;DEPS" ${ARGN})
+  if(NOT ARG_SOURCES)
+    file(GLOB ARG_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
+  add_library(${ARG_NAME} STATIC ${ARG_SOURCES})
+  target_link_libraries(${ARG_NAME} PUBLIC sniper_options ${ARG_DEPS})
+endfunction()
+
+# sniper_test(NAME <target> [SOURCES ...] [DEPS ...] [LABELS ...]): a GoogleTest executable whose
+# cases are registered with CTest. Without SOURCES it takes every .cpp of the calling folder.
+function(sniper_test)
+  cmake_parse_arguments(ARG "" "NAME" "SOURCES;DEPS;LABELS" ${ARGN})
+  if(NOT ARG_SOURCES)
+    file(GLOB ARG_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
+  if(NOT ARG_SOURCES)
+    message(STATUS "${ARG_NAME}: no test sources yet")
+    return()
+  endif()
+  add_executable(${ARG_NAME} ${ARG_SOURCES})
+  target_link_libraries(${ARG_NAME} PRIVATE sniper_options sniper_testing ${ARG_DEPS} GTest::gtest
+                                            GTest::gmock GTest::gtest_main)
+  set(props "")
+  if(ARG_LABELS)
+    set(props PROPERTIES LABELS "${ARG_LABELS}")
+  endif()
+  gtest_discover_tests(${ARG_NAME} DISCOVERY_TIMEOUT 60 ${props})
+endfunction()
+
+# sniper_bench(NAME <target> [SOURCES ...] [DEPS ...]): a Google Benchmark program.
+function(sniper_bench)
+  cmake_parse_arguments(ARG "" "NAME" "SOURCES;DEPS" ${ARGN})
+  add_executable(${ARG_NAME} ${ARG_SOURCES})
+  target_link_libraries(${ARG_NAME} PRIVATE sniper_options sniper_bench_support ${ARG_DEPS}
+                                            benchmark::benchmark)
+endfunction()

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/content/ContentError.h"
+#include "engine/math/Color.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+
+namespace engine::content {
+
+// Reads and validates one JSON value, recording every problem with its file and JSON path.
+// Required fields that are missing or of the wrong type give an error and a neutral value, so
+// a loader can read a whole file in one pass and report everything that is wrong.
+class JsonReader {
+public:
+    JsonReader(const nlohmann::json& value, ContentErrors& errors, std::string file,
+               std::string path = "$");
+
+    const nlohmann::json& json() const { return *value_; }
+    const std::string& file() const { return file_; }
+    const std::string& path() const { return path_; }
+    ContentErrors& errors() const { return *errors_; }
+    bool isObject() const { return value_->is_object(); }
+    bool isArray() const { return value_->is_array(); }
+    bool Has(std::string_view key) const;
+
+    // Child readers; a missing child records "missing field" and reads as null.
+    JsonReader Child(std::string_view key) const;
+    JsonReader Element(size_t index) const;
+
+    // Required values.
+    int Int(std::string_view key) const;
+    int Int(std::string_view key, int minValue, int maxValue) const;
+    float Float(std::string_view key) const;
+    float Float(std::string_view key, float minValue, float maxValue) const;
+    bool Bool(std::string_view key) const;
+    std::string String(std::string_view key) const;
+    // [x, y, z] or {"x":..,"y":..,"z":..}.
+    Vector3 Vec3(std::string_view key) const;
+    Vector2 Vec2(std::string_view key) const;
+    // "#RRGGBB", "#RRGGBBAA", a colour name, or [r, g, b(, a)] in 0..1.
+    Color ColorValue(std::string_view key) const;
+
+    // Optional values: the default when absent, an error when present with the wrong type.
+    int OptInt(std::string_view key, int fallback) const;
+    float OptFloat(std::string_view key, float fallback) const;
+    bool OptBool(std::string_view key, bool fallback) const;
+    std::string OptString(std::string_view key, std::string fallback) const;
+    Vector3 OptVec3(std::string_view key, Vector3 fallback) const;
+    Color OptColor(std::string_view key, Color fallback) const;
+
+    // One of the listed names; records "unknown value" otherwise and returns the first.
+    std::string Enum(std::string_view key, std::initializer_list<std::string_view> allowed) const;
+    int EnumIndex(std::string_view key, std::initializer_list<std::string_view> allowed) const;
+
+    // Calls `each` for every element of an array field (required unless `optional`).
+    void ForEach(std::string_view key, const std::function<void(const JsonReader&, size_t)>& each,
+                 bool optional = false) const;
+    size_t ArraySize(std::string_view key) const;
+
+    // Records a problem at this value, or at one of its fields.
+    void Error(std::string reason) const;
+    void ErrorAt(std::string_view key, std::string reason) const;
+
+    // This value read as the given kinds (for elements of arrays of numbers, strings...).
+    int AsInt() const;
+    float AsFloat() const;
+    std::string AsString() const;
+    Vector3 AsVec3() const;
+
+private:
+    const nlohmann::json* Find(std::string_view key) const;
+    std::string PathOf(std::string_view key) const;
+    const nlohmann::json* Require(std::string_view key, const char* kind,
+                                  bool (*check)(const nlohmann::json&)) const;
+
+    const nlohmann::json* value_;
+    ContentErrors* errors_;
+    std::string file_;
+    std::string path_;
+};
+
+}  // namespace engine::content

@@ -1,0 +1,573 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/core/Application.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+namespace {
+constexpr double kTimeEpsilon = 1e-6;
+}  // namespace
+
+World::World(WorldConfig config) : config_(config) {
+    assert(current_ == nullptr && "only one World may exist at a time");
+    current_ = this;
+    CoroutineScheduler::SetCurrent_(&scheduler_);
+    Time::Reset_();
+    Application::Reset_();
+    Application::isPlaying = true;
+    Random::InitState(config_.seed);
+    startWall_ = lastWall_ = std::chrono::steady_clock::now();
+    sceneEntries_.reserve(64);
+
+    ddolScene_ = std::make_unique<Scene>();
+    ddolScene_->name_ = "DontDestroyOnLoad";
+    ddolScene_->handle_ = nextSceneHandle_++;
+    ddolScene_->loaded_ = true;
+    // Objects made before any scene load (tests, tools) live here until the first single load.
+    auto untitled = std::make_unique<Scene>();
+    untitled->name_ = "Untitled";
+    untitled->handle_ = nextSceneHandle_++;
+    untitled->loaded_ = true;
+    activeScene_ = untitled.get();
+    scenes_.push_back(std::move(untitled));
+}
+
+World::~World() {
+    Shutdown();
+    systems_.clear();
+    Application::isPlaying = false;
+    CoroutineScheduler::SetCurrent_(nullptr);
+    current_ = nullptr;
+}
+
+void World::Shutdown() {
+    if (shutDown_) return;
+    shutDown_ = true;
+    Application::quitting.Invoke();
+    for (size_t i = 0; i < behaviours_.size(); ++i)
+        if (MonoBehaviour* b = behaviours_[i]; b && b->isActiveAndEnabled()) b->OnApplicationQuit();
+    for (auto& s : systems_) s->OnApplicationQuit();
+    DestroyEverything();
+    scheduler_.StopEverything();
+}
+
+void World::DestroyEverything() {
+    // Scenes go in load order, the surviving scene last, as at the end of a run.
+    while (!scenes_.empty()) UnloadScene(scenes_.front().get());
+    std::vector<GameObject*> roots;
+    for (auto& go : objects_)
+        if (go->transform()->parent() == nullptr) roots.push_back(go.get());
+    for (GameObject* r : roots) DestroyGameObjectNow(r);
+    activeScene_ = nullptr;
+    invokes_.clear();
+    destroys_.clear();
+    pendingStarts_.clear();
+    CompactBehaviours();
+}
+
+// ---------------------------------------------------------------- frame loop
+
+void World::Step() {
+    if (!config_.realClock) {
+        StepWith(config_.frameTime);
+        return;
+    }
+    auto now = std::chrono::steady_clock::now();
+    double dt = std::chrono::duration<double>(now - lastWall_).count();
+    lastWall_ = now;
+    StepWith(dt);
+}
+
+void World::AdvanceClock(double unscaled) {
+    if (unscaled < 0) unscaled = 0;
+    ++frame_;
+    double scaled = std::min(unscaled * static_cast<double>(Time::timeScale),
+                             static_cast<double>(Time::maximumDeltaTime));
+    unscaledTime_ += unscaled;
+    time_ += scaled;
+    Time::frameCount = frame_;
+    Time::unscaledDeltaTime = static_cast<float>(unscaled);
+    Time::deltaTime = static_cast<float>(scaled);
+    Time::timeAsDouble = time_;
+    Time::time = static_cast<float>(time_);
+    Time::unscaledTimeAsDouble = unscaledTime_;
+    Time::unscaledTime = static_cast<float>(unscaledTime_);
+    Time::realtimeSinceStartup =
+        config_.realClock
+            ? std::chrono::duration<float>(std::chrono::steady_clock::now() - startWall_).count()
+            : static_cast<float>(unscaledTime_);
+    fixedAccumulator_ += scaled;
+}
+
+void World::StepWith(double unscaledSeconds) {
+    AdvanceClock(unscaledSeconds);
+    for (auto& s : systems_) s->OnFrameStart();
+
+    RunPendingStarts();
+    RunFixedSteps();
+    RunPendingStarts();
+
+    const size_t n = behaviours_.size();
+    for (size_t i = 0; i < n; ++i) {
+        MonoBehaviour* b = behaviours_[i];
+        if (b && (b->hooks_ & MonoBehaviour::kHookUpdate) && b->isActiveAndEnabled() && b->started_)
+            b->Update();
+    }
+    for (auto& s : systems_) s->OnUpdate();
+
+    scheduler_.ResumeReady();
+    RunInvokes();
+
+    for (auto& s : systems_) s->OnAnimationStage();
+
+    const size_t m = behaviours_.size();
+    for (size_t i = 0; i < m; ++i) {
+        MonoBehaviour* b = behaviours_[i];
+        if (b && (b->hooks_ & MonoBehaviour::kHookLateUpdate) && b->isActiveAndEnabled() &&
+            b->started_)
+            b->LateUpdate();
+    }
+    for (auto& s : systems_) s->OnLateUpdate();
+    for (auto& s : systems_) s->OnRender();
+
+    scheduler_.ResumeEndOfFrame();
+    for (auto& s : systems_) s->OnEndOfFrame();
+    ProcessDestroys(false);
+    ProcessSceneLoads();
+    if (behavioursDirty_) CompactBehaviours();
+}
+
+void World::RunPendingStarts() {
+    // Starts may enable or create behaviours whose Start must also run before their first
+    // Update, so drain until nothing is left.
+    while (!pendingStarts_.empty()) {
+        startScratch_.swap(pendingStarts_);
+        pendingStarts_.clear();
+        for (const Ref<MonoBehaviour>& ref : startScratch_) {
+            MonoBehaviour* b = ref.get();
+            if (b == nullptr || b->started_ || !b->isActiveAndEnabled()) continue;
+            b->started_ = true;
+            b->Start();
+        }
+        startScratch_.clear();
+    }
+}
+
+void World::RunFixedSteps() {
+    const double step = Time::fixedDeltaTime;
+    if (step <= 0) return;
+    const float frameDelta = Time::deltaTime;
+    while (fixedAccumulator_ >= step - kTimeEpsilon) {
+        fixedAccumulator_ -= step;
+        fixedTime_ += step;
+        Time::fixedTime = static_cast<float>(fixedTime_);
+        Time::inFixedTimeStep = true;
+        Time::deltaTime = static_cast<float>(step);
+        const size_t n = behaviours_.size();
+        for (size_t i = 0; i < n; ++i) {
+            MonoBehaviour* b = behaviours_[i];
+            if (b && (b->hooks_ & MonoBehaviour::kHookFixedUpdate) && b->isActiveAndEnabled() &&
+                b->started_)
+                b->FixedUpdate();
+        }
+        for (auto& s : systems_) s->OnFixedStep(static_cast<float>(step));
+        Time::inFixedTimeStep = false;
+        Time::deltaTime = frameDelta;
+    }
+    if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
+}
+
+void World::SetApplicationPause(bool paused) {
+    if (Application::isPaused == paused) return;
+    Application::isPaused = paused;
+    Application::pauseChanged.Invoke(paused);
+    const size_t n = behaviours_.size();
+    for (size_t i = 0; i < n; ++i)
+        if (MonoBehaviour* b = behaviours_[i]; b && b->isActiveAndEnabled())
+            b->OnApplicationPause(paused);
+    for (auto& s : systems_) s->OnApplicationPause(paused);
+}
+
+// ---------------------------------------------------------------- delayed calls
+
+void World::ScheduleInvoke(MonoBehaviour* owner, uint64_t nameHash, float delay, float repeatRate,
+                           InlineFunction<void(), 48> fn) {
+    InvokeEntry e;
+    e.owner = owner;
+    e.nameHash = nameHash;
+    e.due = time_ + std::max(0.0f, delay);
+    e.repeatRate = repeatRate;
+    e.fn = std::move(fn);
+    invokes_.push_back(std::move(e));
+}
+
+void World::CancelInvokes(const MonoBehaviour* owner, const uint64_t* nameHash) {
+    for (auto& e : invokes_)
+        if (e.alive && e.owner == owner && (nameHash == nullptr || e.nameHash == *nameHash))
+            e.alive = false;
+}
+
+bool World::HasInvoke(const MonoBehaviour* owner, const uint64_t* nameHash) const {
+    for (const auto& e : invokes_)
+        if (e.alive && e.owner == owner && (nameHash == nullptr || e.nameHash == *nameHash))
+            return true;
+    return false;
+}
+
+void World::RunInvokes() {
+    const size_t n = invokes_.size();
+    bool anyDead = false;
+    for (size_t i = 0; i < n; ++i) {
+        if (!invokes_[i].alive) {
+            anyDead = true;
+            continue;
+        }
+        if (time_ < invokes_[i].due - kTimeEpsilon) continue;
+        // Move the call out: it may schedule more calls and grow the list under us.
+        InlineFunction<void(), 48> fn = std::move(invokes_[i].fn);
+        const bool repeating = invokes_[i].repeatRate > 0;
+        if (!repeating) {
+            invokes_[i].alive = false;
+            anyDead = true;
+        }
+        fn();
+        if (repeating && invokes_[i].alive) {
+            invokes_[i].due += invokes_[i].repeatRate;
+            invokes_[i].fn = std::move(fn);
+        }
+    }
+    if (anyDead)
+        std::erase_if(invokes_, [](const InvokeEntry& e) { return !e.alive; });
+}
+
+// ---------------------------------------------------------------- objects and components
+
+Scene* World::creationScene() const {
+    return buildScenes_.empty() ? activeScene_ : buildScenes_.back();
+}
+
+void World::AdoptObject(std::unique_ptr<GameObject> go) {
+    go->scene_ = creationScene();
+    if (go->scene_ == nullptr) go->scene_ = ddolScene_.get();
+    go->worldIndex_ = objects_.size();
+    objects_.push_back(std::move(go));
+}
+
+void World::RegisterComponent(Component* c) {
+    if (auto* b = dynamic_cast<MonoBehaviour*>(c)) {
+        b->behaviourIndex_ = behaviours_.size();
+        behaviours_.push_back(b);
+    }
+    SyncComponent(c);
+}
+
+void World::SyncComponent(Component* c) {
+    if (buildDepth_ > 0) {
+        pendingAwake_.emplace_back(c);
+        return;
+    }
+    GameObject* go = c->gameObject_;
+    if (go == nullptr) return;
+    if (!c->awakened_ && go->activeInHierarchy_ && !c->isDestroyRequested()) {
+        c->awakened_ = true;
+        c->InternalAwake();
+    }
+    const bool want = c->awakened_ && go->activeInHierarchy_ && c->InternalEnabledFlag() &&
+                      !c->isDestroyRequested() && !go->isDestroyRequested();
+    if (want != c->enabledState_) {
+        c->enabledState_ = want;
+        if (want) {
+            c->InternalEnable();
+        } else {
+            c->InternalDisable();
+        }
+    }
+}
+
+void World::BeginBuild(Scene* target) {
+    ++buildDepth_;
+    buildScenes_.push_back(target != nullptr ? target : creationScene());
+}
+
+void World::EndBuild() {
+    assert(buildDepth_ > 0);
+    buildScenes_.pop_back();
+    if (--buildDepth_ > 0) return;
+    ++awakeProcessingDepth_;
+    while (pendingAwakeCursor_ < pendingAwake_.size()) {
+        Component* c = pendingAwake_[pendingAwakeCursor_++].get();
+        if (c != nullptr) SyncComponent(c);
+    }
+    if (--awakeProcessingDepth_ == 0) {
+        pendingAwake_.clear();
+        pendingAwakeCursor_ = 0;
+    }
+}
+
+void World::PropagateActive(GameObject* go) {
+    Transform* parent = go->transform_->parent_;
+    const bool parentActive = parent == nullptr || parent->gameObject()->activeInHierarchy_;
+    const bool now = go->activeSelf_ && parentActive;
+    if (now == go->activeInHierarchy_) return;
+    go->activeInHierarchy_ = now;
+    if (!now) {
+        for (const auto& c : go->components_)
+            if (auto* b = dynamic_cast<MonoBehaviour*>(c.get())) scheduler_.StopAll(b);
+    }
+    for (size_t i = 0; i < go->components_.size(); ++i) SyncComponent(go->components_[i].get());
+    for (size_t i = 0; i < go->transform_->children_.size(); ++i)
+        PropagateActive(go->transform_->children_[i]->gameObject());
+}
+
+void World::OnParentChanged(GameObject* go) {
+    Transform* parent = go->transform_->parent_;
+    if (parent != nullptr && parent->gameObject()->scene_ != go->scene_)
+        SetSceneRecursive(go, parent->gameObject()->scene_);
+    PropagateActive(go);
+}
+
+void World::SetSceneRecursive(GameObject* go, Scene* scene) {
+    go->scene_ = scene;
+    for (Transform* c : go->transform_->children_) SetSceneRecursive(c->gameObject(), scene);
+}
+
+void World::DontDestroyOnLoad(Object* obj) {
+    GameObject* go = dynamic_cast<GameObject*>(obj);
+    if (go == nullptr)
+        if (auto* c = dynamic_cast<Component*>(obj)) go = c->gameObject();
+    if (go == nullptr) return;
+    if (go->transform_->parent_ != nullptr) {
+        Debug::LogWarning("[Scene] DontDestroyOnLoad only works for root objects: ", go->name);
+        return;
+    }
+    SetSceneRecursive(go, ddolScene_.get());
+}
+
+GameObject* World::Instantiate(const Prefab& prefab, const Vector3* position,
+                               const Quaternion* rotation, Transform* parent) {
+    if (!prefab) {
+        Debug::LogError("[Prefab] Instantiate of an unset prefab");
+        return nullptr;
+    }
+    Scene* target = parent != nullptr ? parent->gameObject()->scene_ : creationScene();
+    BeginBuild(target);
+    GameObject* root = prefab.Build_();
+    if (root != nullptr) {
+        root->name += "(Clone)";
+        if (parent != nullptr) root->transform_->SetParent(parent, false);
+        if (position != nullptr && rotation != nullptr)
+            root->transform_->SetPositionAndRotation(*position, *rotation);
+    } else {
+        Debug::LogError("[Prefab] factory of ", prefab.name(), " built nothing");
+    }
+    EndBuild();
+    return root;
+}
+
+void World::RequestDestroy(Object* obj, float delay) {
+    if (obj->destroyRequested_) return;
+    if (dynamic_cast<Transform*>(obj) != nullptr) {
+        Debug::LogError("[Object] a Transform cannot be destroyed; destroy its object instead");
+        return;
+    }
+    if (delay <= 0) obj->destroyRequested_ = true;
+    destroys_.push_back(DestroyRequest{Ref<Object>(obj), time_ + std::max(0.0f, delay)});
+}
+
+void World::ProcessDestroys(bool all) {
+    // OnDestroy may ask for more destroys; those due now are handled in the same pass.
+    bool again = true;
+    while (again) {
+        again = false;
+        for (size_t i = 0; i < destroys_.size();) {
+            if (!all && time_ < destroys_[i].due - kTimeEpsilon) {
+                ++i;
+                continue;
+            }
+            Object* obj = destroys_[i].target.get();
+            destroys_[i] = destroys_.back();
+            destroys_.pop_back();
+            if (obj != nullptr) {
+                DestroyObjectNow(obj);
+                again = true;
+            }
+        }
+    }
+}
+
+void World::DestroyObjectNow(Object* obj) {
+    if (auto* go = dynamic_cast<GameObject*>(obj)) {
+        DestroyGameObjectNow(go);
+    } else if (auto* c = dynamic_cast<Component*>(obj)) {
+        DestroyComponentNow(c);
+    }
+}
+
+void World::CollectSubtree(GameObject* go, std::vector<GameObject*>& out) {
+    out.push_back(go);
+    for (Transform* c : go->transform_->children_) CollectSubtree(c->gameObject(), out);
+}
+
+void World::DestroyGameObjectNow(GameObject* go) {
+    std::vector<GameObject*> subtree;
+    CollectSubtree(go, subtree);
+    for (GameObject* g : subtree) g->destroyRequested_ = true;
+    // Disable everything first, then OnDestroy, so that OnDestroy sees a quiet hierarchy.
+    for (GameObject* g : subtree) {
+        for (const auto& c : g->components_) {
+            if (auto* b = dynamic_cast<MonoBehaviour*>(c.get())) scheduler_.StopAll(b);
+            if (c->enabledState_) {
+                c->enabledState_ = false;
+                c->InternalDisable();
+            }
+        }
+    }
+    for (GameObject* g : subtree)
+        for (size_t i = 0; i < g->components_.size(); ++i) {
+            Component* c = g->components_[i].get();
+            if (c->awakened_) c->InternalDestroy();
+        }
+    go->transform_->DetachFromParent_();
+    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
+        GameObject* g = *it;
+        for (const auto& c : g->components_)
+            if (auto* b = dynamic_cast<MonoBehaviour*>(c.get())) {
+                CancelInvokes(b, nullptr);
+                if (b->behaviourIndex_ < behaviours_.size()) behaviours_[b->behaviourIndex_] = nullptr;
+                behavioursDirty_ = true;
+            }
+        g->transform_->children_.clear();
+        const size_t idx = g->worldIndex_;
+        std::unique_ptr<GameObject> owned = std::move(objects_[idx]);
+        if (idx + 1 != objects_.size()) {
+            objects_[idx] = std::move(objects_.back());
+            objects_[idx]->worldIndex_ = idx;
+        }
+        objects_.pop_back();
+        owned.reset();
+    }
+}
+
+void World::DestroyComponentNow(Component* c) {
+    GameObject* go = c->gameObject_;
+    c->destroyRequested_ = true;
+    if (auto* b = dynamic_cast<MonoBehaviour*>(c)) scheduler_.StopAll(b);
+    if (c->enabledState_) {
+        c->enabledState_ = false;
+        c->InternalDisable();
+    }
+    if (c->awakened_) c->InternalDestroy();
+    if (auto* b = dynamic_cast<MonoBehaviour*>(c)) {
+        CancelInvokes(b, nullptr);
+        if (b->behaviourIndex_ < behaviours_.size()) behaviours_[b->behaviourIndex_] = nullptr;
+        behavioursDirty_ = true;
+    }
+    auto& comps = go->components_;
+    auto it = std::find_if(comps.begin(), comps.end(),
+                           [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+    if (it != comps.end()) comps.erase(it);
+}
+
+void World::CompactBehaviours() {
+    size_t w = 0;
+    for (size_t r = 0; r < behaviours_.size(); ++r) {
+        MonoBehaviour* b = behaviours_[r];
+        if (b == nullptr) continue;
+        b->behaviourIndex_ = w;
+        behaviours_[w++] = b;
+    }
+    behaviours_.resize(w);
+    behavioursDirty_ = false;
+}
+
+// ---------------------------------------------------------------- scenes
+
+void World::RegisterScene(int buildIndex, std::string name, SceneManager::Builder builder) {
+    for (auto& e : sceneEntries_)
+        if (e.buildIndex == buildIndex) {
+            e.name = std::move(name);
+            e.builder = std::move(builder);
+            return;
+        }
+    assert(sceneEntries_.size() < sceneEntries_.capacity() && "too many scenes registered");
+    sceneEntries_.push_back(SceneEntry{buildIndex, std::move(name), std::move(builder)});
+}
+
+const World::SceneEntry* World::FindSceneEntry(int buildIndex) const {
+    for (const auto& e : sceneEntries_)
+        if (e.buildIndex == buildIndex) return &e;
+    return nullptr;
+}
+
+const World::SceneEntry* World::FindSceneEntry(std::string_view name) const {
+    for (const auto& e : sceneEntries_)
+        if (e.name == name) return &e;
+    return nullptr;
+}
+
+void World::RequestSceneLoad(const SceneEntry& entry, LoadSceneMode mode) {
+    loadRequests_.push_back(LoadRequest{&entry, mode});
+}
+
+bool World::SetActiveScene(Scene* scene) {
+    for (auto& s : scenes_)
+        if (s.get() == scene) {
+            activeScene_ = scene;
+            return true;
+        }
+    return false;
+}
+
+void World::ProcessSceneLoads() {
+    if (loadRequests_.empty()) return;
+    // Loads asked for while these load (from Awake) wait for the end of the next frame.
+    std::vector<LoadRequest> requests;
+    requests.swap(loadRequests_);
+    for (const LoadRequest& r : requests) LoadSceneNow(*r.entry, r.mode);
+}
+
+void World::UnloadScene(Scene* scene) {
+    std::vector<GameObject*> roots;
+    for (auto& go : objects_)
+        if (go->scene_ == scene && go->transform_->parent_ == nullptr) roots.push_back(go.get());
+    for (GameObject* r : roots) DestroyGameObjectNow(r);
+    scene->loaded_ = false;
+    for (auto& s : systems_) s->OnSceneUnloaded(*scene);
+    sceneUnloaded.Invoke(scene);
+    auto it = std::find_if(scenes_.begin(), scenes_.end(),
+                           [scene](const std::unique_ptr<Scene>& p) { return p.get() == scene; });
+    if (activeScene_ == scene) activeScene_ = nullptr;
+    if (it != scenes_.end()) scenes_.erase(it);
+    if (activeScene_ == nullptr && !scenes_.empty()) activeScene_ = scenes_.front().get();
+}
+
+void World::LoadSceneNow(const SceneEntry& entry, LoadSceneMode mode) {
+    if (mode == LoadSceneMode::Single) {
+        // Pending destroys of the old scenes lose their targets here; that is what we want.
+        while (!scenes_.empty()) UnloadScene(scenes_.front().get());
+    }
+    auto scene = std::make_unique<Scene>();
+    scene->name_ = entry.name;
+    scene->buildIndex_ = entry.buildIndex;
+    scene->handle_ = nextSceneHandle_++;
+    Scene* raw = scene.get();
+    scenes_.push_back(std::move(scene));
+    if (mode == LoadSceneMode::Single || activeScene_ == nullptr) activeScene_ = raw;
+
+    BeginBuild(raw);
+    if (entry.builder) entry.builder(*raw);
+    raw->loaded_ = true;
+    EndBuild();
+
+    Debug::LogVerbose("[Scene] loaded ", entry.name, mode == LoadSceneMode::Single ? "" : " (additive)");
+    for (auto& s : systems_) s->OnSceneLoaded(*raw, mode);
+    sceneLoaded.Invoke(raw, mode);
+}
+
+}  // namespace engine

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/MonoBehaviour.h"
+#include "tests/support/TestWorld.h"
+
+using engine::GameObject;
+using engine::MonoBehaviour;
+using testing_support::TestWorld;
+
+namespace {
+
+std::vector<std::string> journal;
+
+// Writes every hook it receives into the journal, tagged with its object's name.
+class Recorder : public MonoBehaviour {
+public:
+    int updates = 0;
+
+protected:
+    void Awake() override { Log("Awake"); }
+    void OnEnable() override { Log("OnEnable"); }
+    void Start() override { Log("Start"); }
+    void Update() override {
+        if (updates++ == 0) Log("Update");
+    }
+    void OnDisable() override { Log("OnDisable"); }
+    void OnDestroy() override { Log("OnDestroy"); }
+
+private:
+    void Log(const char* hook) { journal.push_back(name() + "." + hook); }
+};
+
+class Lifecycle : public ::testing::Test {
+protected:
+    void SetUp() override { journal.clear(); }
+    TestWorld world;
+};
+
+TEST_F(Lifecycle, AwakeAndOnEnableAtCreationStartBeforeFirstUpdate) {
+    auto* r = world.Add<Recorder>("A");
+    EXPECT_EQ(journal, (std::vector<std::string>{"A.Awake", "A.OnEnable"}));
+    world.Step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"A.Awake", "A.OnEnable", "A.Start", "A.Update"}));
+    world.StepFrames(3);
+    EXPECT_EQ(r->updates, 4);
+}
+
+TEST_F(Lifecycle, EnableAndDisableOnlyOnRealChanges) {
+    GameObject* parent = world.Create("P");
+    GameObject* child = world.Create("C", parent->transform());
+    child->AddComponent<Recorder>();
+    journal.clear();
+
+    child->SetActive(true);  // already active: nothing
+    parent->SetActive(false);
+    EXPECT_EQ(journal, (std::vector<std::string>{"C.OnDisable"}));
+    journal.clear();
+
+    // Under an inactive parent the child's own switch changes nothing that is visible.
+    child->SetActive(false);
+    child->SetActive(true);
+    EXPECT_TRUE(journal.empty());
+    EXPECT_FALSE(child->activeInHierarchy());
+
+    parent->SetActive(true);
+    EXPECT_EQ(journal, (std::vector<std::string>{"C.OnEnable"}));
+}
+
+TEST_F(Lifecycle, AwakeWaitsForFirstActivationAndRunsWhileDisabled) {
+    GameObject* go = world.Create("A");
+    go->SetActive(false);
+    auto* r = go->AddComponent<Recorder>();
+    EXPECT_TRUE(journal.empty());
+    r->SetEnabled(false);
+    go->SetActive(true);
+    EXPECT_EQ(journal, (std::vector<std::string>{"A.Awake"}));
+    world.Step();
+    EXPECT_EQ(r->updates, 0) << "a disabled behaviour gets no Start or Update";
+    r->SetEnabled(true);
+    world.Step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"A.Awake", "A.OnEnable", "A.Start", "A.Update"}));
+}
+
+TEST_F(Lifecycle, BuildDefersAwakeUntilEveryObjectIsWired) {
+    struct Wired : MonoBehaviour {
+        engine::Ref<GameObject> other;
+        bool sawOther = false;
+        void Awake() override { sawOther = other != nullptr; }
+    };
+    world.BeginBuild(nullptr);
+    auto* a = world.Add<Wired>("A");
+    auto* b = world.Add<Recorder>("B");
+    a->other = b->gameObject();
+    EXPECT_TRUE(journal.empty());
+    world.EndBuild();
+    EXPECT_TRUE(a->sawOther);
+    EXPECT_EQ(journal, (std::vector<std::string>{"B.Awake", "B.OnEnable"}));
+}
+
+TEST_F(Lifecycle, AllAwakesOfALoadBeforeAnyStart) {
+    engine::SceneManager::RegisterScene(0, "S", [](engine::Scene&) {
+        GameObject::Create("A")->AddComponent<Recorder>();
+        GameObject::Create("B")->AddComponent<Recorder>();
+    });
+    engine::SceneManager::LoadScene(0);
+    world.StepFrames(2);
+    EXPECT_EQ(journal, (std::vector<std::string>{"A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable",
+                                                 "A.Start", "B.Start", "A.Update", "B.Update"}));
+}
+
+TEST_F(Lifecycle, HooksNotOverriddenAreDroppedAndOthersKeepRunning) {
+    struct OnlyLate : MonoBehaviour {
+        int late = 0;
+        void LateUpdate() override { ++late; }
+    };
+    auto* b = world.Add<OnlyLate>();
+    world.StepFrames(5);
+    EXPECT_EQ(b->late, 5);
+}
+
+}  // namespace
