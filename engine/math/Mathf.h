@@ -111,9 +111,7 @@ struct Mathf {
         if (delta > 180.0f) delta -= 360.0f;
         return delta;
     }
-    static float LerpAngle(float a, float b, float t) {
-        return a + DeltaAngle(a, b) * Clamp01(t);
-    }
+    static float LerpAngle(float a, float b, float t) { return a + DeltaAngle(a, b) * Clamp01(t); }
     static constexpr float MoveTowards(float current, float target, float maxDelta) {
         if (Abs(target - current) <= maxDelta) return target;
         return current + Sign(target - current) * maxDelta;
@@ -137,6 +135,12 @@ struct Mathf {
     // deltaTime is explicit because frame time belongs to the world, not to this module.
     static float SmoothDamp(float current, float target, float& currentVelocity, float smoothTime,
                             float maxSpeed, float deltaTime);
+    // Unlimited speed. deltaTime is the fifth argument here, whereas the engine's own
+    // five-argument form takes maxSpeed there: a ported call with a speed limit needs all six.
+    static float SmoothDamp(float current, float target, float& currentVelocity, float smoothTime,
+                            float deltaTime) {
+        return SmoothDamp(current, target, currentVelocity, smoothTime, Infinity, deltaTime);
+    }
 
     // Non-positive values are not powers of two.
     static constexpr bool IsPowerOfTwo(int value) {

@@ -23,7 +23,9 @@ Matrix4x4 Matrix4x4::Translate(Vector3 vector) {
     return r;
 }
 
-Matrix4x4 Matrix4x4::Rotate(Quaternion q) { return TRS(Vector3::zero, q, Vector3::one); }
+Matrix4x4 Matrix4x4::Rotate(Quaternion q) {
+    return TRS(Vector3::zero, q, Vector3::one);
+}
 
 Matrix4x4 Matrix4x4::Scale(Vector3 vector) {
     Matrix4x4 r;
@@ -97,12 +99,12 @@ void Adjugate(const float* a, double* inv) {
               m12 * m2 * m5;
     inv[3] = -m1 * m6 * m11 + m1 * m7 * m10 + m5 * m2 * m11 - m5 * m3 * m10 - m9 * m2 * m7 +
              m9 * m3 * m6;
-    inv[7] = m0 * m6 * m11 - m0 * m7 * m10 - m4 * m2 * m11 + m4 * m3 * m10 + m8 * m2 * m7 -
-             m8 * m3 * m6;
-    inv[11] = -m0 * m5 * m11 + m0 * m7 * m9 + m4 * m1 * m11 - m4 * m3 * m9 - m8 * m1 * m7 +
-              m8 * m3 * m5;
-    inv[15] = m0 * m5 * m10 - m0 * m6 * m9 - m4 * m1 * m10 + m4 * m2 * m9 + m8 * m1 * m6 -
-              m8 * m2 * m5;
+    inv[7] =
+        m0 * m6 * m11 - m0 * m7 * m10 - m4 * m2 * m11 + m4 * m3 * m10 + m8 * m2 * m7 - m8 * m3 * m6;
+    inv[11] =
+        -m0 * m5 * m11 + m0 * m7 * m9 + m4 * m1 * m11 - m4 * m3 * m9 - m8 * m1 * m7 + m8 * m3 * m5;
+    inv[15] =
+        m0 * m5 * m10 - m0 * m6 * m9 - m4 * m1 * m10 + m4 * m2 * m9 + m8 * m1 * m6 - m8 * m2 * m5;
 }
 
 // Laplace expansion along the first column, reusing the adjugate's first row.
@@ -118,14 +120,16 @@ Matrix4x4 Matrix4x4::inverse() const {
     const double det = DeterminantFrom(m, inv);
     if (det == 0.0 || !std::isfinite(det)) return zero;
     Matrix4x4 r;
-    for (int i = 0; i < 16; ++i) r.m[i] = static_cast<float>(inv[i] / det);
+    for (int i = 0; i < 16; ++i)
+        r.m[i] = static_cast<float>(inv[i] / det);
     return r;
 }
 
 Matrix4x4 Matrix4x4::transpose() const {
     Matrix4x4 r;
     for (int row = 0; row < 4; ++row) {
-        for (int col = 0; col < 4; ++col) r(row, col) = (*this)(col, row);
+        for (int col = 0; col < 4; ++col)
+            r(row, col) = (*this)(col, row);
     }
     return r;
 }

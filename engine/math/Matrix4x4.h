@@ -72,9 +72,9 @@ struct Matrix4x4 {
         Matrix4x4 r = zeroMatrix();
         for (int col = 0; col < 4; ++col) {
             for (int row = 0; row < 4; ++row) {
-                r.m[col * 4 + row] =
-                    a.m[row] * b.m[col * 4] + a.m[4 + row] * b.m[col * 4 + 1] +
-                    a.m[8 + row] * b.m[col * 4 + 2] + a.m[12 + row] * b.m[col * 4 + 3];
+                r.m[col * 4 + row] = a.m[row] * b.m[col * 4] + a.m[4 + row] * b.m[col * 4 + 1] +
+                                     a.m[8 + row] * b.m[col * 4 + 2] +
+                                     a.m[12 + row] * b.m[col * 4 + 3];
             }
         }
         return r;

@@ -14,9 +14,6 @@ constexpr double kRadToDegD = 180.0 / std::numbers::pi;
 // rounding, so the turn is given to y alone (gimbal lock). It costs at most about 1e-5 rad.
 constexpr double kGimbalCos = 1e-5;
 
-// Directions whose cosine is below -1 + this are treated as opposite.
-constexpr float kOppositeDot = 1e-6f;
-
 // Degrees in [0, 360). Values a rounding step below 360 read 0, so an identity-like rotation
 // never reports 359.99997.
 float Wrap360(double degrees) {
@@ -53,8 +50,10 @@ Quaternion FromBasis(Vector3 xAxis, Vector3 yAxis, Vector3 zAxis) {
 }  // namespace
 
 Quaternion Quaternion::Normalize(Quaternion q) {
-    const float mag = std::sqrt(Dot(q, q));
-    if (mag < Mathf::Epsilon) return identity;
+    const float sqrMag = Dot(q, q);
+    // Far below any real rotation, and above the denormals whose few bits would not normalise.
+    if (!(sqrMag >= 1e-30f)) return identity;
+    const float mag = std::sqrt(sqrMag);
     return {q.x / mag, q.y / mag, q.z / mag, q.w / mag};
 }
 
@@ -163,17 +162,20 @@ Quaternion Quaternion::FromToRotation(Vector3 from, Vector3 to) {
     const Vector3 f = from / fromMag;
     const Vector3 t = to / toMag;
 
-    const float dot = Vector3::Dot(f, t);
-    if (dot < -1.0f + kOppositeDot) {
-        // Every axis orthogonal to from works; prefer the one nearest up so that turning a
-        // level direction around is a yaw, not a roll onto the head.
+    // Through the half vector h = f + t: Cross(f, h) equals Cross(f, t) and |h|^2 / 2 equals
+    // 1 + Dot(f, t), but neither cancels catastrophically when f and t are nearly opposite.
+    const Vector3 h = f + t;
+    const Vector3 c = Vector3::Cross(f, h);
+    const float w = 0.5f * h.sqrMagnitude();
+    if (c.sqrMagnitude() < 1e-14f && w < 1.0f) {
+        // Opposite: every axis orthogonal to from works. Prefer the one nearest up so that
+        // turning a level direction around is a yaw, not a roll onto the head.
         Vector3 axis = Vector3::up - f * f.y;
         if (axis.sqrMagnitude() < 1e-6f) axis = Vector3::right - f * f.x;
         axis.Normalize();
         return {axis.x, axis.y, axis.z, 0.0f};
     }
-    const Vector3 c = Vector3::Cross(f, t);
-    return Normalize({c.x, c.y, c.z, 1.0f + dot});
+    return Normalize({c.x, c.y, c.z, w});
 }
 
 Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {

@@ -77,7 +77,7 @@ struct Quaternion {
     static constexpr float Dot(Quaternion a, Quaternion b) {
         return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
     }
-    // Identity for a zero (or denormal) quaternion.
+    // Identity for a zero (or vanishingly short) quaternion.
     static Quaternion Normalize(Quaternion q);
     Quaternion normalized() const { return Normalize(*this); }
     void Normalize() { *this = Normalize(*this); }

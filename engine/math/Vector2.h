@@ -121,6 +121,11 @@ struct Vector2 {
     }
     static Vector2 SmoothDamp(Vector2 current, Vector2 target, Vector2& currentVelocity,
                               float smoothTime, float maxSpeed, float deltaTime);
+    // Unlimited speed; deltaTime is the fifth argument, not maxSpeed as in the engine's form.
+    static Vector2 SmoothDamp(Vector2 current, Vector2 target, Vector2& currentVelocity,
+                              float smoothTime, float deltaTime) {
+        return SmoothDamp(current, target, currentVelocity, smoothTime, Mathf::Infinity, deltaTime);
+    }
 };
 
 inline constexpr Vector2 Vector2::zero{0.0f, 0.0f};

@@ -15,9 +15,7 @@ struct Vector2Int {
     constexpr Vector2Int() : x(0), y(0) {}
     constexpr Vector2Int(int x_, int y_) : x(x_), y(y_) {}
     // Widening is implicit and exact enough for grid sizes, as the engine.
-    constexpr operator Vector2() const {
-        return {static_cast<float>(x), static_cast<float>(y)};
-    }
+    constexpr operator Vector2() const { return {static_cast<float>(x), static_cast<float>(y)}; }
 
     static const Vector2Int zero;
     static const Vector2Int one;

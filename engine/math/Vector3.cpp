@@ -120,8 +120,8 @@ void Vector3::OrthoNormalize(Vector3& normal, Vector3& tangent, Vector3& binorma
 
     binormal -= Dot(normal, binormal) * normal + Dot(tangent, binormal) * tangent;
     const float binormalMag = binormal.magnitude();
-    binormal = binormalMag < kEpsilon ? Cross(normal, tangent).normalized()
-                                      : binormal / binormalMag;
+    binormal =
+        binormalMag < kEpsilon ? Cross(normal, tangent).normalized() : binormal / binormalMag;
 }
 
 }  // namespace engine

@@ -156,6 +156,11 @@ struct Vector3 {
                                  float maxMagnitudeDelta);
     static Vector3 SmoothDamp(Vector3 current, Vector3 target, Vector3& currentVelocity,
                               float smoothTime, float maxSpeed, float deltaTime);
+    // Unlimited speed; deltaTime is the fifth argument, not maxSpeed as in the engine's form.
+    static Vector3 SmoothDamp(Vector3 current, Vector3 target, Vector3& currentVelocity,
+                              float smoothTime, float deltaTime) {
+        return SmoothDamp(current, target, currentVelocity, smoothTime, Mathf::Infinity, deltaTime);
+    }
     // Normalises normal, then makes tangent (and binormal) unit length and orthogonal to the
     // vectors before it. A tangent parallel to normal is replaced by some orthogonal vector.
     static void OrthoNormalize(Vector3& normal, Vector3& tangent);

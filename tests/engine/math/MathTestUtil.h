@@ -13,7 +13,9 @@
 // approximate ==, which is one of the things under test.
 namespace engine {
 
-inline void PrintTo(const Vector2& v, std::ostream* os) { *os << "(" << v.x << ", " << v.y << ")"; }
+inline void PrintTo(const Vector2& v, std::ostream* os) {
+    *os << "(" << v.x << ", " << v.y << ")";
+}
 inline void PrintTo(const Vector3& v, std::ostream* os) {
     *os << "(" << v.x << ", " << v.y << ", " << v.z << ")";
 }
@@ -35,8 +37,7 @@ inline void PrintTo(const Color& c, std::ostream* os) {
     *os << "RGBA(" << c.r << ", " << c.g << ", " << c.b << ", " << c.a << ")";
 }
 inline void PrintTo(const Color32& c, std::ostream* os) {
-    *os << "RGBA32(" << int{c.r} << ", " << int{c.g} << ", " << int{c.b} << ", " << int{c.a}
-        << ")";
+    *os << "RGBA32(" << int{c.r} << ", " << int{c.g} << ", " << int{c.b} << ", " << int{c.a} << ")";
 }
 inline void PrintTo(const Rect& r, std::ostream* os) {
     *os << "Rect(" << r.x << ", " << r.y << ", " << r.width << ", " << r.height << ")";
@@ -66,24 +67,27 @@ inline float MaxAbsDiff(Vector4 a, Vector4 b) {
     return std::max(
         {std::fabs(a.x - b.x), std::fabs(a.y - b.y), std::fabs(a.z - b.z), std::fabs(a.w - b.w)});
 }
+inline float MaxAbsDiff(Quaternion a, Quaternion b) {
+    return MaxAbsDiff(Vector4(a.x, a.y, a.z, a.w), Vector4(b.x, b.y, b.z, b.w));
+}
 inline float MaxAbsDiff(Color a, Color b) {
     return MaxAbsDiff(static_cast<Vector4>(a), static_cast<Vector4>(b));
 }
 inline float MaxAbsDiff(const Matrix4x4& a, const Matrix4x4& b) {
     float d = 0.0f;
-    for (int i = 0; i < 16; ++i) d = std::max(d, std::fabs(a.m[i] - b.m[i]));
+    for (int i = 0; i < 16; ++i)
+        d = std::max(d, std::fabs(a.m[i] - b.m[i]));
     return d;
 }
 
 // Degrees between two rotations, in double and without the engine's snapping of small angles
 // to zero, so it can see errors that Quaternion::Angle hides.
 inline double RotationDegrees(Quaternion a, Quaternion b) {
-    const double dot = double{a.x} * b.x + double{a.y} * b.y + double{a.z} * b.z +
-                       double{a.w} * b.w;
-    const double norms = std::sqrt((double{a.x} * a.x + double{a.y} * a.y + double{a.z} * a.z +
-                                    double{a.w} * a.w) *
-                                   (double{b.x} * b.x + double{b.y} * b.y + double{b.z} * b.z +
-                                    double{b.w} * b.w));
+    const double dot =
+        double{a.x} * b.x + double{a.y} * b.y + double{a.z} * b.z + double{a.w} * b.w;
+    const double norms =
+        std::sqrt((double{a.x} * a.x + double{a.y} * a.y + double{a.z} * a.z + double{a.w} * a.w) *
+                  (double{b.x} * b.x + double{b.y} * b.y + double{b.z} * b.z + double{b.w} * b.w));
     return 2.0 * std::acos(std::min(1.0, std::fabs(dot) / norms)) * 180.0 / 3.14159265358979323846;
 }
 

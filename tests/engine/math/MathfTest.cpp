@@ -18,9 +18,12 @@ struct UnaryCase {
 
 TEST(MathfRound, HalfwayCasesGoToTheEvenNeighbour) {
     const std::vector<UnaryCase> cases = {
-        {0.5f, 0.0f},   {1.5f, 2.0f},   {2.5f, 2.0f},   {3.5f, 4.0f},     {-0.5f, -0.0f},
-        {-1.5f, -2.0f}, {-2.5f, -2.0f}, {2.4999f, 2.0f}, {2.5001f, 3.0f}, {-2.6f, -3.0f},
-        {0.0f, 0.0f},   {8388609.0f, 8388609.0f},  // above 2^23 every float is an integer
+        {0.5f, 0.0f},    {1.5f, 2.0f},
+        {2.5f, 2.0f},    {3.5f, 4.0f},
+        {-0.5f, -0.0f},  {-1.5f, -2.0f},
+        {-2.5f, -2.0f},  {2.4999f, 2.0f},
+        {2.5001f, 3.0f}, {-2.6f, -3.0f},
+        {0.0f, 0.0f},    {8388609.0f, 8388609.0f},  // above 2^23 every float is an integer
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.input);
@@ -47,9 +50,9 @@ struct BinaryCase {
 
 TEST(MathfWrap, RepeatStaysInZeroToLength) {
     const std::vector<BinaryCase> cases = {
-        {5.0f, 3.0f, 2.0f},  {-1.0f, 3.0f, 2.0f},  {3.0f, 3.0f, 0.0f},    {-3.0f, 3.0f, 0.0f},
-        {0.5f, 1.0f, 0.5f},  {7.5f, 2.5f, 0.0f},   {-0.25f, 1.0f, 0.75f}, {370.0f, 360.0f, 10.0f},
-        {-10.0f, 360.0f, 350.0f},
+        {5.0f, 3.0f, 2.0f},    {-1.0f, 3.0f, 2.0f},     {3.0f, 3.0f, 0.0f},
+        {-3.0f, 3.0f, 0.0f},   {0.5f, 1.0f, 0.5f},      {7.5f, 2.5f, 0.0f},
+        {-0.25f, 1.0f, 0.75f}, {370.0f, 360.0f, 10.0f}, {-10.0f, 360.0f, 350.0f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "Repeat(" << c.a << ", " << c.b << ")");
@@ -86,15 +89,12 @@ TEST(MathfAngles, LerpAngleTakesTheShortWayAndClampsT) {
     };
     const std::vector<Case> cases = {
         // Not wrapped: the result continues from a, as the engine's does.
-        {350.0f, 10.0f, 0.5f, 360.0f},
-        {10.0f, 350.0f, 0.5f, 0.0f},
-        {0.0f, 270.0f, 0.5f, -45.0f},
-        {0.0f, 90.0f, 2.0f, 90.0f},
-        {0.0f, 90.0f, -1.0f, 0.0f},
+        {350.0f, 10.0f, 0.5f, 360.0f}, {10.0f, 350.0f, 0.5f, 0.0f}, {0.0f, 270.0f, 0.5f, -45.0f},
+        {0.0f, 90.0f, 2.0f, 90.0f},    {0.0f, 90.0f, -1.0f, 0.0f},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "LerpAngle(" << c.a << ", " << c.b << ", " << c.t
-                                          << ")");
+        SCOPED_TRACE(::testing::Message()
+                     << "LerpAngle(" << c.a << ", " << c.b << ", " << c.t << ")");
         EXPECT_NEAR(Mathf::LerpAngle(c.a, c.b, c.t), c.expected, 1e-4f);
     }
 }
@@ -110,13 +110,13 @@ TEST(MathfMoveTowards, StepsByAtMostMaxDeltaAndLandsExactly) {
         float current, target, maxDelta, expected;
     };
     const std::vector<Case> cases = {
-        {0.0f, 10.0f, 3.0f, 3.0f},  {9.0f, 10.0f, 3.0f, 10.0f},  {0.0f, -10.0f, 3.0f, -3.0f},
-        {5.0f, 5.0f, 1.0f, 5.0f},   {0.1f, 0.3f, 0.2f, 0.3f},
-        {0.0f, 10.0f, -1.0f, -1.0f},  // a negative delta backs away
+        {0.0f, 10.0f, 3.0f, 3.0f},   {9.0f, 10.0f, 3.0f, 10.0f},
+        {0.0f, -10.0f, 3.0f, -3.0f}, {5.0f, 5.0f, 1.0f, 5.0f},
+        {0.1f, 0.3f, 0.2f, 0.3f},    {0.0f, 10.0f, -1.0f, -1.0f},  // a negative delta backs away
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "MoveTowards(" << c.current << ", " << c.target
-                                          << ", " << c.maxDelta << ")");
+        SCOPED_TRACE(::testing::Message() << "MoveTowards(" << c.current << ", " << c.target << ", "
+                                          << c.maxDelta << ")");
         EXPECT_FLOAT_EQ(Mathf::MoveTowards(c.current, c.target, c.maxDelta), c.expected);
     }
 }
@@ -203,9 +203,19 @@ TEST(MathfPowerOfTwo, DetectsAndRoundsToPowers) {
         int closest;
     };
     const std::vector<Case> cases = {
-        {0, false, 0},  {1, true, 1},   {2, true, 2},      {3, false, 4},   {5, false, 4},
-        {6, false, 8},  {7, false, 8},  {12, false, 16},   {90, false, 64}, {100, false, 128},
-        {64, true, 64}, {-4, false, 0}, {1 << 30, true, 1 << 30},
+        {0, false, 0},
+        {1, true, 1},
+        {2, true, 2},
+        {3, false, 4},
+        {5, false, 4},
+        {6, false, 8},
+        {7, false, 8},
+        {12, false, 16},
+        {90, false, 64},
+        {100, false, 128},
+        {64, true, 64},
+        {-4, false, 0},
+        {1 << 30, true, 1 << 30},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
@@ -241,7 +251,7 @@ TEST(MathfSmoothDamp, ConvergesMonotonicallyWithoutOvershoot) {
         const DampRun run = RunSmoothDamp(0.0f, target, 0.3f, Mathf::Infinity, 3.0f);
         float previous = 0.0f;
         for (const float p : run.positions) {
-            ASSERT_LE(std::fabs(p), std::fabs(target));  // never past the target
+            ASSERT_LE(std::fabs(p), std::fabs(target));    // never past the target
             ASSERT_GE(std::fabs(p), std::fabs(previous));  // never backs off
             previous = p;
         }
@@ -261,7 +271,8 @@ TEST(MathfSmoothDamp, MaxSpeedCapsTheCruisingSpeed) {
     const DampRun run = RunSmoothDamp(0.0f, 100.0f, 0.2f, maxSpeed, 5.0f);
     const float dt = 1.0f / 60.0f;
     for (std::size_t i = 1; i < run.positions.size(); ++i) {
-        ASSERT_LE((run.positions[i] - run.positions[i - 1]) / dt, maxSpeed * 1.01f) << "frame " << i;
+        ASSERT_LE((run.positions[i] - run.positions[i - 1]) / dt, maxSpeed * 1.01f)
+            << "frame " << i;
     }
     EXPECT_GT(run.positions.back(), 0.9f * maxSpeed * 5.0f);
 }
@@ -275,7 +286,7 @@ TEST(MathfSmoothDamp, ZeroDeltaTimeHoldsPositionWithoutNaN) {
 
 TEST(MathfSmoothDamp, ZeroSmoothTimeStillApproachesWithoutBlowingUp) {
     float velocity = 0.0f;
-    const float p = Mathf::SmoothDamp(0.0f, 1.0f, velocity, 0.0f, Mathf::Infinity, 1.0f / 60.0f);
+    const float p = Mathf::SmoothDamp(0.0f, 1.0f, velocity, 0.0f, 1.0f / 60.0f);
     EXPECT_TRUE(std::isfinite(p) && std::isfinite(velocity));
     EXPECT_LE(p, 1.0f);
     EXPECT_GT(p, 0.9f);

@@ -20,12 +20,16 @@ using mathtest::IsNear;
 constexpr float kTol = 1e-5f;
 const float kHalfSqrt2 = std::sqrt(0.5f);
 
-// Which operator pairs exist is part of the contract: the engine has no Vector3 * Vector3, and
+// Which operator pairs exist matters to callers: the engine has no Vector3 * Vector3, and
 // mixing Vector2 with Vector3 in arithmetic is ambiguous there too.
 template <class A, class B>
-concept Multipliable = requires(A a, B b) { a * b; };
+concept Multipliable = requires(A a, B b) {
+    a* b;
+};
 template <class A, class B>
-concept Addable = requires(A a, B b) { a + b; };
+concept Addable = requires(A a, B b) {
+    a + b;
+};
 
 static_assert(Multipliable<Vector2, Vector2>);
 static_assert(!Multipliable<Vector3, Vector3>);
@@ -66,7 +70,8 @@ TEST(VectorBasics, IndexingArithmeticAndCompoundAssignment) {
     EXPECT_THAT(-w, IsNear(Vector3(-2, -5, -4), kTol));
     EXPECT_THAT(2.0f * Vector4(1, 2, 3, 4), IsNear(Vector4(2, 4, 6, 8), kTol));
     EXPECT_THAT(Vector2(6, 8) / Vector2(2, 4), IsNear(Vector2(3, 2), kTol));
-    EXPECT_THAT(Vector3::Scale(Vector3(1, 2, 3), Vector3(4, 5, 6)), IsNear(Vector3(4, 10, 18), kTol));
+    EXPECT_THAT(Vector3::Scale(Vector3(1, 2, 3), Vector3(4, 5, 6)),
+                IsNear(Vector3(4, 10, 18), kTol));
     EXPECT_THAT(Vector3::Min(Vector3(1, 5, 3), Vector3(4, 2, 6)), IsNear(Vector3(1, 2, 3), kTol));
     EXPECT_THAT(Vector3::Max(Vector3(1, 5, 3), Vector3(4, 2, 6)), IsNear(Vector3(4, 5, 6), kTol));
 }
@@ -126,9 +131,12 @@ TEST(VectorAngles, AngleIsUnsignedDegreesAndZeroForZeroVectors) {
         float expected;
     };
     const std::vector<Case> cases = {
-        {Vector3::right, Vector3::up, 90.0f},       {Vector3::right, Vector3::left, 180.0f},
-        {Vector3::right, Vector3::right, 0.0f},     {Vector3::right, Vector3(1, 1, 0), 45.0f},
-        {Vector3(0, 0, 5), Vector3(0, 3, 3), 45.0f}, {Vector3::zero, Vector3::up, 0.0f},
+        {Vector3::right, Vector3::up, 90.0f},
+        {Vector3::right, Vector3::left, 180.0f},
+        {Vector3::right, Vector3::right, 0.0f},
+        {Vector3::right, Vector3(1, 1, 0), 45.0f},
+        {Vector3(0, 0, 5), Vector3(0, 3, 3), 45.0f},
+        {Vector3::zero, Vector3::up, 0.0f},
         {Vector3::down, Vector3(0, 1e-3f, 1), 90.0573f},
     };
     for (const auto& c : cases) {
@@ -160,7 +168,8 @@ TEST(VectorProducts, CrossIsLeftHandedLikeTheEngineAxes) {
 }
 
 TEST(VectorProducts, ProjectionsIgnoreNormalLengthAndSurviveZeroNormals) {
-    EXPECT_THAT(Vector3::Project(Vector3(3, 4, 0), Vector3(5, 0, 0)), IsNear(Vector3(3, 0, 0), kTol));
+    EXPECT_THAT(Vector3::Project(Vector3(3, 4, 0), Vector3(5, 0, 0)),
+                IsNear(Vector3(3, 0, 0), kTol));
     EXPECT_THAT(Vector3::Project(Vector3(3, 4, 0), Vector3::zero), IsNear(Vector3::zero, 0.0f));
     EXPECT_THAT(Vector3::ProjectOnPlane(Vector3(3, 4, 5), Vector3(0, 2, 0)),
                 IsNear(Vector3(3, 0, 5), kTol));
@@ -178,7 +187,8 @@ TEST(VectorInterpolation, LerpClampsAndLerpUnclampedExtrapolates) {
     EXPECT_THAT(Vector3::Lerp(a, b, 3.0f), IsNear(b, kTol));
     EXPECT_THAT(Vector3::LerpUnclamped(a, b, -0.5f), IsNear(Vector3(-5, 5, -2), kTol));
     EXPECT_THAT(Vector2::Lerp(Vector2::zero, Vector2::one, -1.0f), IsNear(Vector2::zero, kTol));
-    EXPECT_THAT(Vector4::Lerp(Vector4::zero, Vector4::one, 0.5f), IsNear(Vector4::one * 0.5f, kTol));
+    EXPECT_THAT(Vector4::Lerp(Vector4::zero, Vector4::one, 0.5f),
+                IsNear(Vector4::one * 0.5f, kTol));
 }
 
 TEST(VectorInterpolation, MoveTowardsStepsInAStraightLineAndNeverOvershoots) {
@@ -186,11 +196,13 @@ TEST(VectorInterpolation, MoveTowardsStepsInAStraightLineAndNeverOvershoots) {
     Vector3 p = Vector3::zero;
     p = Vector3::MoveTowards(p, target, 1.0f);
     EXPECT_THAT(p, IsNear(Vector3(0.6f, 0.8f, 0), kTol));
-    for (int i = 0; i < 3; ++i) p = Vector3::MoveTowards(p, target, 1.0f);
+    for (int i = 0; i < 3; ++i)
+        p = Vector3::MoveTowards(p, target, 1.0f);
     EXPECT_THAT(p, IsNear(Vector3(2.4f, 3.2f, 0), kTol));
     p = Vector3::MoveTowards(p, target, 1.5f);
     EXPECT_THAT(p, IsNear(target, 0.0f));
-    EXPECT_THAT(Vector2::MoveTowards(Vector2::zero, Vector2(0, 2), 5.0f), IsNear(Vector2(0, 2), 0.0f));
+    EXPECT_THAT(Vector2::MoveTowards(Vector2::zero, Vector2(0, 2), 5.0f),
+                IsNear(Vector2(0, 2), 0.0f));
     EXPECT_THAT(Vector4::MoveTowards(Vector4::zero, Vector4(0, 0, 0, 2), 0.5f),
                 IsNear(Vector4(0, 0, 0, 0.5f), kTol));
 }
@@ -242,7 +254,8 @@ TEST(VectorSlerp, OppositeVectorsTurnThroughAnOrthogonalDirection) {
 }
 
 TEST(VectorRotateTowards, LimitsBothTheTurnAndTheLengthChange) {
-    const Vector3 step = Vector3::RotateTowards(Vector3::right, Vector3(0, 4, 0), Mathf::PI / 6, 1.0f);
+    const Vector3 step =
+        Vector3::RotateTowards(Vector3::right, Vector3(0, 4, 0), Mathf::PI / 6, 1.0f);
     EXPECT_NEAR(Vector3::Angle(Vector3::right, step), 30.0f, 1e-3f);
     EXPECT_NEAR(step.magnitude(), 2.0f, 1e-5f);
     EXPECT_NEAR(step.z, 0.0f, 1e-6f);  // stays in the plane of the two vectors
@@ -254,7 +267,8 @@ TEST(VectorRotateTowards, LimitsBothTheTurnAndTheLengthChange) {
     EXPECT_NEAR(Vector3::RotateTowards(Vector3(0, 0, 5), Vector3::right, 0.1f, 1.0f).magnitude(),
                 4.0f, 1e-5f);
     // Opposite directions still turn, by at most the limit.
-    const Vector3 fromOpposite = Vector3::RotateTowards(Vector3::forward, Vector3::back, 0.5f, 0.0f);
+    const Vector3 fromOpposite =
+        Vector3::RotateTowards(Vector3::forward, Vector3::back, 0.5f, 0.0f);
     ASSERT_TRUE(IsFinite(fromOpposite));
     EXPECT_NEAR(Vector3::Angle(Vector3::forward, fromOpposite), 0.5f * Mathf::Rad2Deg, 1e-3f);
     // From zero there is no direction to turn: it moves in a straight line.
@@ -268,7 +282,7 @@ TEST(VectorSmoothDamp, ConvergesWithoutOvershootAndSettles) {
     float previousDistance = Vector3::Distance(position, target);
     const float dt = 1.0f / 60.0f;
     for (int frame = 0; frame < 240; ++frame) {
-        position = Vector3::SmoothDamp(position, target, velocity, 0.4f, Mathf::Infinity, dt);
+        position = Vector3::SmoothDamp(position, target, velocity, 0.4f, dt);
         const float distance = Vector3::Distance(position, target);
         ASSERT_LE(distance, previousDistance + 1e-6f) << "frame " << frame;
         // Past the target would mean the remaining offset points back towards the start.
