@@ -1,0 +1,19 @@
+#pragma once
+
+#include "engine/math/Vector3.h"
+
+namespace engine {
+
+// A half line. The direction is kept unit length, as the engine's; a zero direction stays zero.
+struct Ray {
+    Vector3 origin;
+    Vector3 direction{0.0f, 0.0f, 1.0f};
+
+    Ray() = default;
+    Ray(Vector3 origin_, Vector3 direction_)
+        : origin(origin_), direction(direction_.normalized()) {}
+
+    Vector3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
+}  // namespace engine
