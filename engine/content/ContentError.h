@@ -30,7 +30,8 @@ public:
     // One line per error.
     std::string ToString() const {
         std::string s;
-        for (const auto& e : errors_) s += e.message() + "\n";
+        for (const auto& e : errors_)
+            s += e.message() + "\n";
         return s;
     }
 

@@ -1,9 +1,9 @@
 #include "engine/content/ContentFiles.h"
 
+#include <unistd.h>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 namespace engine::content {
 
@@ -20,7 +20,9 @@ std::filesystem::path ExecutableDir() {
 }
 }  // namespace
 
-void SetContentRootOverride(std::optional<std::filesystem::path> root) { Override() = std::move(root); }
+void SetContentRootOverride(std::optional<std::filesystem::path> root) {
+    Override() = std::move(root);
+}
 
 std::filesystem::path ContentRoot() {
     if (Override()) return *Override();

@@ -1,5 +1,6 @@
 #include "engine/content/JsonReader.h"
 
+#include <algorithm>
 #include <sstream>
 
 namespace engine::content {
@@ -9,13 +10,25 @@ const nlohmann::json& NullJson() {
     static const nlohmann::json null;
     return null;
 }
-bool IsInt(const nlohmann::json& j) { return j.is_number_integer(); }
-bool IsNumber(const nlohmann::json& j) { return j.is_number(); }
-bool IsBool(const nlohmann::json& j) { return j.is_boolean(); }
-bool IsString(const nlohmann::json& j) { return j.is_string(); }
-bool IsArray(const nlohmann::json& j) { return j.is_array(); }
+bool IsInt(const nlohmann::json& j) {
+    return j.is_number_integer();
+}
+bool IsNumber(const nlohmann::json& j) {
+    return j.is_number();
+}
+bool IsBool(const nlohmann::json& j) {
+    return j.is_boolean();
+}
+bool IsString(const nlohmann::json& j) {
+    return j.is_string();
+}
+bool IsArray(const nlohmann::json& j) {
+    return j.is_array();
+}
 
-std::string TypeName(const nlohmann::json& j) { return j.type_name(); }
+std::string TypeName(const nlohmann::json& j) {
+    return j.type_name();
+}
 
 bool ParseVec(const nlohmann::json& j, int n, float out[4]) {
     static const char* names[] = {"x", "y", "z", "w"};
@@ -56,9 +69,13 @@ const nlohmann::json* JsonReader::Find(std::string_view key) const {
     return it == value_->end() ? nullptr : &*it;
 }
 
-bool JsonReader::Has(std::string_view key) const { return Find(key) != nullptr; }
+bool JsonReader::Has(std::string_view key) const {
+    return Find(key) != nullptr;
+}
 
-void JsonReader::Error(std::string reason) const { errors_->Add(file_, path_, std::move(reason)); }
+void JsonReader::Error(std::string reason) const {
+    errors_->Add(file_, path_, std::move(reason));
+}
 
 void JsonReader::ErrorAt(std::string_view key, std::string reason) const {
     errors_->Add(file_, PathOf(key), std::move(reason));
@@ -187,8 +204,10 @@ Color JsonReader::ColorValue(std::string_view key) const {
         float v[4] = {1, 1, 1, 1};
         bool ok = true;
         for (size_t i = 0; i < j->size(); ++i) {
-            if (!(*j)[i].is_number()) ok = false;
-            else v[i] = (*j)[i].get<float>();
+            if (!(*j)[i].is_number())
+                ok = false;
+            else
+                v[i] = (*j)[i].get<float>();
         }
         if (ok) return Color(v[0], v[1], v[2], v[3]);
     }
@@ -240,6 +259,46 @@ int JsonReader::EnumIndex(std::string_view key,
     return 0;
 }
 
+void JsonReader::OnlyFields(std::initializer_list<std::string_view> allowed) const {
+    if (!value_->is_object()) return;
+    for (auto it = value_->begin(); it != value_->end(); ++it) {
+        bool known = false;
+        for (std::string_view a : allowed)
+            known = known || a == it.key();
+        if (known) continue;
+        std::string list;
+        for (std::string_view a : allowed) {
+            if (!list.empty()) list += ", ";
+            list += a;
+        }
+        ErrorAt(it.key(), "unknown field (expected one of: " + list + ")");
+    }
+}
+
+size_t JsonReader::EditDistance(std::string_view a, std::string_view b) {
+    std::vector<size_t> row(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); ++j)
+        row[j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+        size_t diagonal = row[0];
+        row[0] = i;
+        for (size_t j = 1; j <= b.size(); ++j) {
+            const size_t above = row[j];
+            row[j] =
+                std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+std::string JsonReader::UnknownReference(std::string_view kind, const std::string& name,
+                                         const std::string& closest) {
+    std::string reason = "unknown reference: no " + std::string(kind) + " named \"" + name + "\"";
+    if (!closest.empty()) reason += " (did you mean \"" + closest + "\"?)";
+    return reason;
+}
+
 void JsonReader::ForEach(std::string_view key,
                          const std::function<void(const JsonReader&, size_t)>& each,
                          bool optional) const {
@@ -247,7 +306,8 @@ void JsonReader::ForEach(std::string_view key,
     const nlohmann::json* j = Require(key, "an array", &IsArray);
     if (j == nullptr) return;
     JsonReader arr(*j, *errors_, file_, PathOf(key));
-    for (size_t i = 0; i < j->size(); ++i) each(arr.Element(i), i);
+    for (size_t i = 0; i < j->size(); ++i)
+        each(arr.Element(i), i);
 }
 
 size_t JsonReader::ArraySize(std::string_view key) const {

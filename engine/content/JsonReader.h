@@ -60,6 +60,25 @@ public:
     std::string Enum(std::string_view key, std::initializer_list<std::string_view> allowed) const;
     int EnumIndex(std::string_view key, std::initializer_list<std::string_view> allowed) const;
 
+    // A name that must exist in `known` (sprite, prefab, mission names...): any container of
+    // strings with `contains` or iterators. Records "unknown reference" when it does not, or the
+    // usual error when the field is missing or not a string; returns the name as read.
+    //   std::string icon = r.Reference("icon", spriteNames, "sprite");
+    template <class Names>
+    std::string Reference(std::string_view key, const Names& known, std::string_view kind) const;
+    template <class Names>
+    std::string OptReference(std::string_view key, const Names& known, std::string_view kind,
+                             std::string fallback) const {
+        return Has(key) ? Reference(key, known, kind) : fallback;
+    }
+    // This value (an array element) read as a reference.
+    template <class Names>
+    std::string AsReference(const Names& known, std::string_view kind) const;
+
+    // Records "unknown field" for every field of this object that is not listed, so that a
+    // misspelt optional field is reported instead of silently taking its default.
+    void OnlyFields(std::initializer_list<std::string_view> allowed) const;
+
     // Calls `each` for every element of an array field (required unless `optional`).
     void ForEach(std::string_view key, const std::function<void(const JsonReader&, size_t)>& each,
                  bool optional = false) const;
@@ -76,6 +95,14 @@ public:
     Vector3 AsVec3() const;
 
 private:
+    template <class Names>
+    static bool ContainsName(const Names& names, std::string_view name);
+    template <class Names>
+    static std::string Closest(const Names& names, std::string_view name);
+    static size_t EditDistance(std::string_view a, std::string_view b);
+    static std::string UnknownReference(std::string_view kind, const std::string& name,
+                                        const std::string& closest);
+
     const nlohmann::json* Find(std::string_view key) const;
     std::string PathOf(std::string_view key) const;
     const nlohmann::json* Require(std::string_view key, const char* kind,
@@ -86,5 +113,59 @@ private:
     std::string file_;
     std::string path_;
 };
+
+template <class Names>
+bool JsonReader::ContainsName(const Names& names, std::string_view name) {
+    if constexpr (requires { names.contains(name); }) {
+        return names.contains(name);
+    } else if constexpr (requires { names.contains(std::string(name)); }) {
+        return names.contains(std::string(name));
+    } else {
+        for (const auto& n : names)
+            if (std::string_view(n) == name) return true;
+        return false;
+    }
+}
+
+template <class Names>
+std::string JsonReader::Closest(const Names& names, std::string_view name) {
+    // A hint for typos only: close in spelling, and not for huge name sets.
+    std::string best;
+    size_t bestDistance = name.size() / 3 + 1;
+    size_t seen = 0;
+    for (const auto& entry : names) {
+        std::string_view n;
+        if constexpr (requires { entry.first; })
+            n = entry.first;
+        else
+            n = entry;
+        if (++seen > 5000) return {};
+        const size_t d = EditDistance(n, name);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = std::string(n);
+        }
+    }
+    return best;
+}
+
+template <class Names>
+std::string JsonReader::Reference(std::string_view key, const Names& known,
+                                  std::string_view kind) const {
+    const nlohmann::json* j = Find(key);
+    if (j == nullptr || !j->is_string()) return String(key);  // records missing / wrong type
+    std::string name = j->get<std::string>();
+    if (!ContainsName(known, name))
+        ErrorAt(key, UnknownReference(kind, name, Closest(known, name)));
+    return name;
+}
+
+template <class Names>
+std::string JsonReader::AsReference(const Names& known, std::string_view kind) const {
+    std::string name = AsString();
+    if (value_->is_string() && !ContainsName(known, name))
+        Error(UnknownReference(kind, name, Closest(known, name)));
+    return name;
+}
 
 }  // namespace engine::content

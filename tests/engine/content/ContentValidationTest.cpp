@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/content/ContentCheck.h"
+#include "engine/content/ContentFiles.h"
+#include "engine/content/ContentValidators.h"
+#include "engine/content/JsonReader.h"
+
+using engine::content::CheckContentFolder;
+using engine::content::ContentErrors;
+using engine::content::ContentValidators;
+using engine::content::JsonReader;
+
+namespace {
+
+const std::set<std::string> kSprites = {"btn_play", "btn_shop", "icon_gold"};
+
+TEST(ContentErrorsTable, NameTheFileThePathAndTheReason) {
+    struct Case {
+        const char* name;
+        const char* json;
+        std::function<void(const JsonReader&)> read;
+        const char* path;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"missing field", R"({})", [](const JsonReader& r) { r.Int("health"); }, "$.health",
+         "missing field (expected a whole number)"},
+        {"wrong type", R"({"health": "ten"})", [](const JsonReader& r) { r.Int("health"); },
+         "$.health", "wrong type: expected a whole number, found string"},
+        {"out of range", R"({"health": -5})", [](const JsonReader& r) { r.Int("health", 1, 500); },
+         "$.health", "value out of range: -5 not in [1, 500]"},
+        {"unknown reference", R"({"icon": "btn_plya"})",
+         [](const JsonReader& r) { r.Reference("icon", kSprites, "sprite"); }, "$.icon",
+         "unknown reference: no sprite named \"btn_plya\" (did you mean \"btn_play\"?)"},
+        {"unknown reference, nothing close", R"({"icon": "zzz"})",
+         [](const JsonReader& r) { r.Reference("icon", kSprites, "sprite"); }, "$.icon",
+         "unknown reference: no sprite named \"zzz\""},
+        {"reference of the wrong type", R"({"icon": 3})",
+         [](const JsonReader& r) { r.Reference("icon", kSprites, "sprite"); }, "$.icon",
+         "wrong type: expected a string, found number"},
+        {"reference deep in arrays", R"({"screens": [{"buttons": ["btn_play", "btn_shp"]}]})",
+         [](const JsonReader& r) {
+             r.ForEach("screens", [](const JsonReader& screen, size_t) {
+                 screen.ForEach("buttons", [](const JsonReader& b, size_t) {
+                     b.AsReference(kSprites, "sprite");
+                 });
+             });
+         },
+         "$.screens[0].buttons[1]", "no sprite named \"btn_shp\" (did you mean \"btn_shop\"?)"},
+        {"misspelt optional field", R"({"health": 5, "helth": 6})",
+         [](const JsonReader& r) {
+             r.OnlyFields({"health", "armor"});
+             r.OptInt("helth", 0);
+         },
+         "$.helth", "unknown field (expected one of: health, armor)"},
+        {"unknown enum value", R"({"style": "Easy"})",
+         [](const JsonReader& r) {
+             r.Enum("style", {"Normal", "Hard", "VIP"});
+         },
+         "$.style", "unknown value \"Easy\" (expected one of: Normal, Hard, VIP)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ContentErrors errors;
+        auto doc = engine::content::ParseJson(c.json, "ui/menu.json", errors);
+        ASSERT_TRUE(doc);
+        c.read(JsonReader(*doc, errors, "ui/menu.json"));
+        ASSERT_EQ(errors.size(), 1u) << errors.ToString();
+        const auto& e = errors.all()[0];
+        EXPECT_EQ(e.file, "ui/menu.json");
+        EXPECT_EQ(e.path, c.path);
+        EXPECT_NE(e.reason.find(c.reason), std::string::npos) << e.reason;
+    }
+}
+
+TEST(ContentReferences, AcceptEveryUsualContainerOfNames) {
+    const nlohmann::json doc = {{"a", "gold"}, {"b", "gems"}};
+    auto countErrors = [&](const auto& names) {
+        ContentErrors errors;
+        JsonReader r(doc, errors, "f.json");
+        EXPECT_EQ(r.Reference("a", names, "currency"), "gold");
+        EXPECT_EQ(r.Reference("b", names, "currency"), "gems");
+        return errors.size();
+    };
+    EXPECT_EQ(countErrors(std::set<std::string>{"gold"}), 1u);
+    EXPECT_EQ(countErrors(std::set<std::string, std::less<>>{"gold"}), 1u);
+    EXPECT_EQ(countErrors(std::unordered_set<std::string>{"gold", "gems"}), 0u);
+    EXPECT_EQ(countErrors(std::vector<std::string>{"gems"}), 1u);
+    EXPECT_EQ(countErrors(std::map<std::string, int>{{"gold", 1}, {"gems", 2}}), 0u);
+    EXPECT_EQ(countErrors(std::vector<const char*>{}), 2u);
+}
+
+TEST(ContentValidatorPatterns, GlobsStayInTheirFolderAndPlainPatternsArePrefixes) {
+    struct Case {
+        const char* pattern;
+        const char* path;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"maps/*.json", "maps/city.json", true},
+        {"maps/*.json", "maps/old/city.json", false},
+        {"maps/**.json", "maps/old/city.json", true},
+        {"**/levels.json", "maps/city/levels.json", true},
+        {"maps/*.json", "maps/city.jsonc", false},
+        {"maps/c?ty.json", "maps/city.json", true},
+        {"maps/c?ty.json", "maps/c/ty.json", false},
+        {"profiles/", "profiles/offline.json", true},
+        {"profiles/", "profilesX.json", false},
+        {"remote-config.json", "remote-config.json", true},
+        {"*.json", "ui/menu.json", false},
+        {"*", "", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ContentValidators::Matches(c.pattern, c.path), c.matches)
+            << c.pattern << " ~ " << c.path;
+}
+
+class ContentCheckTest : public ::testing::Test {
+protected:
+    void SetUp() override { ContentValidators::Clear(); }
+    void TearDown() override { ContentValidators::Clear(); }
+    const std::filesystem::path root = std::filesystem::path(SNIPER_FIXTURES_DIR) / "content/check";
+};
+
+void ValidateMission(const JsonReader& r) {
+    static const std::set<std::string> maps = {"MapCity", "MapFactory", "MapTown"};
+    static const std::set<std::string> kinds = {"soldier", "boss", "vip", "civilian"};
+    r.OnlyFields({"name", "map", "enemies"});
+    r.String("name");
+    r.Reference("map", maps, "map scene");
+    r.ForEach("enemies", [](const JsonReader& e, size_t) {
+        e.Reference("kind", kinds, "enemy kind");
+        e.Int("health", 1, 500);
+    });
+}
+
+TEST_F(ContentCheckTest, EveryFileIsParsedAndValidatedAndEveryProblemIsReported) {
+    ContentValidators::Register("missions/*.json", ValidateMission);
+    auto report = CheckContentFolder(root);
+    EXPECT_EQ(report.files, 4) << "three missions and the nested plain file; notes.txt is skipped";
+    EXPECT_EQ(report.validated, 2) << "m03 does not parse, plain.json has no validator";
+
+    std::vector<std::string> lines;
+    for (const auto& e : report.errors.all())
+        lines.push_back(std::filesystem::path(e.file).lexically_relative(root).generic_string() +
+                        " " + e.path + " " + e.reason.substr(0, e.reason.find(':')));
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "missions/m01.json $.enemies[1].kind unknown reference",
+                         "missions/m01.json $.enemies[2].health value out of range",
+                         "missions/m03.json $ not valid JSON",
+                     }))
+        << report.errors.ToString();
+    EXPECT_NE(report.errors.all()[2].reason.find("line 4"), std::string::npos)
+        << "a syntax error says where: " << report.errors.all()[2].reason;
+}
+
+TEST_F(ContentCheckTest, AFailingValidatorIsReportedAndTheOthersStillRun) {
+    ContentValidators::Register("missions/", [](const JsonReader& r) {
+        if (r.json().value("name", "") == "m02") throw std::runtime_error("boom");
+    });
+    ContentValidators::Register("**.json", [](const JsonReader& r) {
+        r.OnlyFields({"name", "map", "enemies"});
+    });
+    auto report = CheckContentFolder(root);
+    std::vector<std::string> reasons;
+    for (const auto& e : report.errors.all())
+        reasons.push_back(e.reason);
+    ASSERT_EQ(report.errors.size(), 3u) << report.errors.ToString();
+    EXPECT_EQ(reasons[0], "validator for \"missions/\" failed: boom");
+    EXPECT_NE(reasons[1].find("not valid JSON"), std::string::npos);
+    EXPECT_EQ(report.errors.all()[2].path, "$.anything")
+        << "the catch-all validator saw the nested file";
+}
+
+TEST_F(ContentCheckTest, AMissingFolderIsAnError) {
+    auto report = CheckContentFolder(root / "no-such-folder");
+    EXPECT_EQ(report.files, 0);
+    ASSERT_EQ(report.errors.size(), 1u);
+    EXPECT_NE(report.errors.ToString().find("no-such-folder"), std::string::npos);
+}
+
+}  // namespace
