@@ -1,0 +1,338 @@
+#include "engine/nav/NavMeshBuilder.h"
+
+#include <DetourNavMeshBuilder.h>
+#include <Recast.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <utility>
+
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/nav/internal/NavMeshImpl.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/MeshCollider.h"
+
+namespace engine {
+
+namespace {
+
+using nav_internal::NavMeshData;
+
+// Owns Recast's intermediate results for the length of one build.
+struct RecastScratch {
+    rcHeightfield* solid = nullptr;
+    rcCompactHeightfield* chf = nullptr;
+    rcContourSet* cset = nullptr;
+    rcPolyMesh* pmesh = nullptr;
+    rcPolyMeshDetail* dmesh = nullptr;
+    ~RecastScratch() {
+        rcFreeHeightField(solid);
+        rcFreeCompactHeightfield(chf);
+        rcFreeContourSet(cset);
+        rcFreePolyMesh(pmesh);
+        rcFreePolyMeshDetail(dmesh);
+    }
+};
+
+uint64_t Fnv(uint64_t h, const void* data, size_t bytes) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < bytes; ++i) {
+        h ^= p[i];
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+uint64_t KeyOf(const std::vector<Vector3>& vertices, const std::vector<int>& triangles,
+               const NavMeshBuildSettings& s) {
+    uint64_t h = 14695981039346656037ull;
+    h = Fnv(h, vertices.data(), vertices.size() * sizeof(Vector3));
+    h = Fnv(h, triangles.data(), triangles.size() * sizeof(int));
+    const float fields[] = {s.agentRadius,   s.agentHeight,   s.agentSlope,
+                            s.agentClimb,    s.voxelSize,     s.voxelHeight,
+                            s.minRegionArea, s.maxEdgeLength, s.buildHeightMesh ? 1.0f : 0.0f};
+    return Fnv(h, fields, sizeof(fields));
+}
+
+struct CacheEntry {
+    uint64_t key;
+    size_t vertexCount;
+    size_t indexCount;
+    std::shared_ptr<const NavMeshData> data;
+};
+
+// Most recent first. Maps are loaded again and again in a session (and in tests); their
+// geometry does not change, so neither does their mesh.
+std::vector<CacheEntry>& Cache() {
+    static std::vector<CacheEntry> cache;
+    return cache;
+}
+constexpr size_t kCacheSize = 4;
+
+std::shared_ptr<const NavMeshData> BuildData(const std::vector<Vector3>& vertices,
+                                             const std::vector<int>& triangles,
+                                             const NavMeshBuildSettings& settings) {
+    const float cs = settings.voxelSize > 0.0f ? settings.voxelSize : settings.agentRadius / 3.0f;
+    const float ch = settings.voxelHeight > 0.0f ? settings.voxelHeight : cs * 0.5f;
+    if (!(cs > 0.0f) || !(ch > 0.0f)) {
+        Debug::LogError("[Nav] navmesh build: voxel size must be positive (agent radius ",
+                        settings.agentRadius, ")");
+        return nullptr;
+    }
+    const int nv = static_cast<int>(vertices.size());
+    const int nt = static_cast<int>(triangles.size() / 3);
+    const float* verts = &vertices[0].x;
+
+    rcConfig cfg;
+    std::memset(&cfg, 0, sizeof(cfg));
+    cfg.cs = cs;
+    cfg.ch = ch;
+    cfg.walkableSlopeAngle = settings.agentSlope;
+    cfg.walkableHeight = std::max(3, static_cast<int>(std::ceil(settings.agentHeight / ch)));
+    cfg.walkableClimb = std::max(0, static_cast<int>(std::floor(settings.agentClimb / ch)));
+    cfg.walkableRadius = std::max(0, static_cast<int>(std::ceil(settings.agentRadius / cs)));
+    cfg.maxEdgeLen = static_cast<int>(settings.maxEdgeLength / cs);
+    cfg.maxSimplificationError = 1.3f;
+    cfg.minRegionArea = static_cast<int>(settings.minRegionArea / (cs * cs));
+    cfg.mergeRegionArea = static_cast<int>(20.0f * 20.0f);
+    cfg.maxVertsPerPoly = 6;
+    cfg.detailSampleDist = cs * 6.0f;
+    cfg.detailSampleMaxError = ch;
+    rcCalcBounds(verts, nv, cfg.bmin, cfg.bmax);
+    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+    if (cfg.width <= 0 || cfg.height <= 0) {
+        Debug::LogError("[Nav] navmesh build: no walkable surface in ", nt,
+                        " triangles (they span nothing in x or z)");
+        return nullptr;
+    }
+    if (cfg.width > 0xfff0 || cfg.height > 0xfff0) {
+        Debug::LogError("[Nav] navmesh build: a grid of ", cfg.width, " x ", cfg.height,
+                        " voxels is out of range; raise the voxel size");
+        return nullptr;
+    }
+
+    rcContext ctx(false);
+    RecastScratch r;
+    std::vector<unsigned char> areas(static_cast<size_t>(nt), 0);
+    r.solid = rcAllocHeightfield();
+    if (r.solid == nullptr || !rcCreateHeightfield(&ctx, *r.solid, cfg.width, cfg.height, cfg.bmin,
+                                                   cfg.bmax, cfg.cs, cfg.ch)) {
+        Debug::LogError("[Nav] navmesh build: out of memory for the height field");
+        return nullptr;
+    }
+    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts, nv, triangles.data(), nt,
+                            areas.data());
+    if (!rcRasterizeTriangles(&ctx, verts, nv, triangles.data(), areas.data(), nt, *r.solid,
+                              cfg.walkableClimb)) {
+        Debug::LogError("[Nav] navmesh build: rasterisation failed");
+        return nullptr;
+    }
+    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *r.solid);
+    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *r.solid);
+    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *r.solid);
+
+    r.chf = rcAllocCompactHeightfield();
+    r.cset = rcAllocContourSet();
+    r.pmesh = rcAllocPolyMesh();
+    r.dmesh = rcAllocPolyMeshDetail();
+    const bool built =
+        r.chf != nullptr && r.cset != nullptr && r.pmesh != nullptr && r.dmesh != nullptr &&
+        rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *r.solid, *r.chf) &&
+        rcErodeWalkableArea(&ctx, cfg.walkableRadius, *r.chf) &&
+        rcBuildDistanceField(&ctx, *r.chf) &&
+        rcBuildRegions(&ctx, *r.chf, 0, cfg.minRegionArea, cfg.mergeRegionArea) &&
+        rcBuildContours(&ctx, *r.chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *r.cset) &&
+        rcBuildPolyMesh(&ctx, *r.cset, cfg.maxVertsPerPoly, *r.pmesh) &&
+        rcBuildPolyMeshDetail(&ctx, *r.pmesh, *r.chf, cfg.detailSampleDist,
+                              cfg.detailSampleMaxError, *r.dmesh);
+    if (!built) {
+        Debug::LogError("[Nav] navmesh build: Recast failed (", nt, " triangles)");
+        return nullptr;
+    }
+    if (r.pmesh->npolys == 0) {
+        Debug::LogError("[Nav] navmesh build: no walkable surface in ", nt, " triangles");
+        return nullptr;
+    }
+    for (int i = 0; i < r.pmesh->npolys; ++i) {
+        if (r.pmesh->areas[i] == RC_WALKABLE_AREA) r.pmesh->areas[i] = 0;
+        r.pmesh->flags[i] = 1;
+    }
+
+    dtNavMeshCreateParams params;
+    std::memset(&params, 0, sizeof(params));
+    params.verts = r.pmesh->verts;
+    params.vertCount = r.pmesh->nverts;
+    params.polys = r.pmesh->polys;
+    params.polyAreas = r.pmesh->areas;
+    params.polyFlags = r.pmesh->flags;
+    params.polyCount = r.pmesh->npolys;
+    params.nvp = r.pmesh->nvp;
+    params.detailMeshes = r.dmesh->meshes;
+    params.detailVerts = r.dmesh->verts;
+    params.detailVertsCount = r.dmesh->nverts;
+    params.detailTris = r.dmesh->tris;
+    params.detailTriCount = r.dmesh->ntris;
+    params.walkableHeight = settings.agentHeight;
+    params.walkableRadius = settings.agentRadius;
+    params.walkableClimb = settings.agentClimb;
+    rcVcopy(params.bmin, r.pmesh->bmin);
+    rcVcopy(params.bmax, r.pmesh->bmax);
+    params.cs = cfg.cs;
+    params.ch = cfg.ch;
+    params.buildBvTree = true;
+    unsigned char* navData = nullptr;
+    int navDataSize = 0;
+    if (!dtCreateNavMeshData(&params, &navData, &navDataSize)) {
+        Debug::LogError("[Nav] navmesh build: Detour refused the mesh (", r.pmesh->nverts,
+                        " vertices, ", r.pmesh->npolys, " polygons)");
+        return nullptr;
+    }
+    auto data = std::make_shared<NavMeshData>();
+    data->nav = dtAllocNavMesh();
+    if (data->nav == nullptr ||
+        dtStatusFailed(data->nav->init(navData, navDataSize, DT_TILE_FREE_DATA))) {
+        dtFree(navData);
+        Debug::LogError("[Nav] navmesh build: Detour could not load the mesh");
+        return nullptr;
+    }
+    data->settings = settings;
+    data->polyCount = r.pmesh->npolys;
+    data->bmin = Vector3(r.pmesh->bmin[0], r.pmesh->bmin[1], r.pmesh->bmin[2]);
+    data->bmax = Vector3(r.pmesh->bmax[0], r.pmesh->bmax[1], r.pmesh->bmax[2]);
+    // The voxel surface sits up to a cell height above the source plus the detail error.
+    data->heightTolerance = settings.agentClimb + 3.0f * ch;
+    if (settings.buildHeightMesh) {
+        data->heights.Build(vertices, triangles, areas);
+        data->hasHeights = !data->heights.corners.empty();
+    }
+    return data;
+}
+
+void AppendBox(const BoxCollider* box, std::vector<Vector3>& vertices,
+               std::vector<int>& triangles) {
+    const Matrix4x4& m = box->transform()->localToWorldMatrix();
+    const Vector3 c = box->center();
+    const Vector3 h = box->size() * 0.5f;
+    const int base = static_cast<int>(vertices.size());
+    // Corner i has +x when bit 0 is set, +y for bit 1, +z for bit 2.
+    for (int i = 0; i < 8; ++i) {
+        const Vector3 local(c.x + ((i & 1) ? h.x : -h.x), c.y + ((i & 2) ? h.y : -h.y),
+                            c.z + ((i & 4) ? h.z : -h.z));
+        vertices.push_back(m.MultiplyPoint3x4(local));
+    }
+    const Vector3 worldCenter = m.MultiplyPoint3x4(c);
+    static const int faces[6][4] = {{0, 2, 6, 4}, {1, 3, 7, 5}, {0, 1, 5, 4},
+                                    {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 5, 7, 6}};
+    for (const auto& f : faces) {
+        const Vector3 a = vertices[static_cast<size_t>(base + f[0])];
+        const Vector3 b = vertices[static_cast<size_t>(base + f[1])];
+        const Vector3 d = vertices[static_cast<size_t>(base + f[2])];
+        // Wind each face so that it faces out, whatever mirroring the transform does.
+        const Vector3 n = Vector3::Cross(b - a, d - a);
+        const Vector3 faceCenter = (a + d) * 0.5f;
+        const bool outward = Vector3::Dot(n, faceCenter - worldCenter) >= 0.0f;
+        const int q[4] = {base + f[0], base + f[1], base + f[2], base + f[3]};
+        if (outward) {
+            triangles.insert(triangles.end(), {q[0], q[1], q[2], q[0], q[2], q[3]});
+        } else {
+            triangles.insert(triangles.end(), {q[0], q[2], q[1], q[0], q[3], q[2]});
+        }
+    }
+}
+
+void AppendMesh(const MeshCollider* mesh, std::vector<Vector3>& vertices,
+                std::vector<int>& triangles) {
+    const Matrix4x4& m = mesh->transform()->localToWorldMatrix();
+    const int base = static_cast<int>(vertices.size());
+    for (const Vector3& v : mesh->vertices())
+        vertices.push_back(m.MultiplyPoint3x4(v));
+    // A mirroring transform turns the winding over; turn it back.
+    const Vector3 x = m.MultiplyVector(Vector3::right), y = m.MultiplyVector(Vector3::up),
+                  z = m.MultiplyVector(Vector3::forward);
+    const bool mirrored = Vector3::Dot(Vector3::Cross(x, y), z) < 0.0f;
+    const auto& tris = mesh->triangles();
+    for (size_t i = 0; i + 2 < tris.size(); i += 3) {
+        triangles.push_back(base + tris[i]);
+        triangles.push_back(base + (mirrored ? tris[i + 2] : tris[i + 1]));
+        triangles.push_back(base + (mirrored ? tris[i + 1] : tris[i + 2]));
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<NavMesh> NavMeshBuilder::Build(const std::vector<Vector3>& vertices,
+                                               const std::vector<int>& triangles,
+                                               const NavMeshBuildSettings& settings) {
+    nav_internal::InstallAllocators();
+    if (triangles.empty() || triangles.size() % 3 != 0) {
+        Debug::LogError("[Nav] navmesh build: ", triangles.size(),
+                        " indices are not a list of triangles");
+        return nullptr;
+    }
+    for (int index : triangles) {
+        if (index < 0 || static_cast<size_t>(index) >= vertices.size()) {
+            Debug::LogError("[Nav] navmesh build: index ", index, " is outside the ",
+                            vertices.size(), " vertices");
+            return nullptr;
+        }
+    }
+    const uint64_t key = KeyOf(vertices, triangles, settings);
+    auto& cache = Cache();
+    for (size_t i = 0; i < cache.size(); ++i) {
+        if (cache[i].key != key || cache[i].vertexCount != vertices.size() ||
+            cache[i].indexCount != triangles.size())
+            continue;
+        CacheEntry hit = cache[i];
+        cache.erase(cache.begin() + static_cast<std::ptrdiff_t>(i));
+        cache.insert(cache.begin(), hit);
+        return std::make_unique<NavMesh>(std::make_unique<nav_internal::NavMeshImpl>(hit.data));
+    }
+    std::shared_ptr<const NavMeshData> data = BuildData(vertices, triangles, settings);
+    if (!data) return nullptr;
+    cache.insert(cache.begin(), CacheEntry{key, vertices.size(), triangles.size(), data});
+    if (cache.size() > kCacheSize) cache.pop_back();
+    return std::make_unique<NavMesh>(std::make_unique<nav_internal::NavMeshImpl>(data));
+}
+
+void NavMeshBuilder::CollectColliderGeometry(const Transform* root, int layerMask,
+                                             std::vector<Vector3>& vertices,
+                                             std::vector<int>& triangles) {
+    if (root == nullptr) return;
+    std::vector<Collider*> colliders;
+    root->gameObject()->GetComponentsInChildren(colliders, false);
+    for (const Collider* c : colliders) {
+        const unsigned layer = static_cast<unsigned>(c->gameObject()->layer);
+        if (!c->enabled() || c->isTrigger() || layer >= 32u ||
+            ((static_cast<unsigned>(layerMask) >> layer) & 1u) == 0)
+            continue;
+        if (const auto* box = dynamic_cast<const BoxCollider*>(c)) {
+            AppendBox(box, vertices, triangles);
+        } else if (const auto* mesh = dynamic_cast<const MeshCollider*>(c)) {
+            AppendMesh(mesh, vertices, triangles);
+        }
+    }
+}
+
+std::unique_ptr<NavMesh> NavMeshBuilder::BuildFromColliders(const Transform* root, int layerMask,
+                                                            const NavMeshBuildSettings& settings) {
+    std::vector<Vector3> vertices;
+    std::vector<int> triangles;
+    CollectColliderGeometry(root, layerMask, vertices, triangles);
+    if (triangles.empty()) {
+        Debug::LogError("[Nav] navmesh build: no box or mesh colliders below ",
+                        root != nullptr ? root->name() : std::string("(no root)"),
+                        " on the given layers");
+        return nullptr;
+    }
+    return Build(vertices, triangles, settings);
+}
+
+void NavMeshBuilder::ClearCache_() {
+    Cache().clear();
+}
+
+}  // namespace engine

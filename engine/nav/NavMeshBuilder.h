@@ -1,0 +1,33 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/math/Vector3.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshBuildSettings.h"
+
+namespace engine {
+
+class Transform;
+
+// Builds navigation meshes from world-space triangles (three indices per triangle, wound as
+// mesh colliders are: the walkable side is the one Cross(b - a, c - a) points to). The last few
+// builds are kept, so loading the same map again does not rebuild its mesh.
+class NavMeshBuilder {
+public:
+    // Null, with a logged error, for bad input or a failed build.
+    static std::unique_ptr<NavMesh> Build(const std::vector<Vector3>& vertices,
+                                          const std::vector<int>& triangles,
+                                          const NavMeshBuildSettings& settings = {});
+    // Appends the world-space triangles of every enabled solid MeshCollider and BoxCollider at
+    // or below root (active objects only) whose layer is in layerMask.
+    static void CollectColliderGeometry(const Transform* root, int layerMask,
+                                        std::vector<Vector3>& vertices,
+                                        std::vector<int>& triangles);
+    static std::unique_ptr<NavMesh> BuildFromColliders(const Transform* root, int layerMask,
+                                                       const NavMeshBuildSettings& settings = {});
+    static void ClearCache_();
+};
+
+}  // namespace engine

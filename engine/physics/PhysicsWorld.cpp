@@ -1,0 +1,1072 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/physics/CharacterJoint.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/internal/PhysicsImpl.h"
+
+namespace engine {
+
+namespace physics_internal {
+
+namespace {
+
+// Broadphase groups. Pairs form only where each side's group is in the other's mask, so
+// static geometry never pairs with static geometry and kinematic parts never pair with each
+// other or with the level: Bullet does no narrowphase work for them.
+constexpr int kGroupDynamic = btBroadphaseProxy::DefaultFilter;
+constexpr int kGroupStatic = btBroadphaseProxy::StaticFilter;
+constexpr int kGroupKinematic = btBroadphaseProxy::KinematicFilter;
+constexpr int kGroupTrigger = btBroadphaseProxy::SensorTrigger;        // trigger without a body
+constexpr int kGroupBodyTrigger = btBroadphaseProxy::CharacterFilter;  // trigger on a body
+
+int MaskFor(int group) {
+    switch (group) {
+        case kGroupKinematic:
+            return kGroupDynamic | kGroupTrigger | kGroupBodyTrigger;
+        case kGroupStatic:
+            return kGroupDynamic | kGroupBodyTrigger;
+        case kGroupTrigger:
+            return kGroupDynamic | kGroupKinematic | kGroupBodyTrigger;
+        default:
+            return btBroadphaseProxy::AllFilter;
+    }
+}
+
+// Effectively unbounded rays are clipped here; the trees cannot take infinite end points.
+constexpr float kMaxRayLength = 1.0e6f;
+
+void* BulletAlloc(size_t size) {
+    return ::operator new(size);
+}
+void BulletFree(void* p) {
+    ::operator delete(p);
+}
+
+bool SameVector(Vector3 a, Vector3 b) {
+    return std::fabs(a.x - b.x) <= 1e-6f && std::fabs(a.y - b.y) <= 1e-6f &&
+           std::fabs(a.z - b.z) <= 1e-6f;
+}
+
+btTransform PoseOf(const ColliderGeometry& g) {
+    return ToBt(g.center, g.rotation);
+}
+
+bool SlabTest(const btDbvtVolume& v, Vector3 o, const float inv[3], float maxT, float& tEntry) {
+    float tmin = 0.0f, tmax = maxT;
+    const btVector3& mn = v.Mins();
+    const btVector3& mx = v.Maxs();
+    for (int i = 0; i < 3; ++i) {
+        float t1 = (mn[i] - o[i]) * inv[i];
+        float t2 = (mx[i] - o[i]) * inv[i];
+        if (t1 > t2) std::swap(t1, t2);
+        tmin = std::max(tmin, t1);
+        tmax = std::min(tmax, t2);
+        if (tmin > tmax) return false;
+    }
+    tEntry = tmin;
+    return true;
+}
+
+bool BoxOverlap(const btDbvtVolume& v, Vector3 mn, Vector3 mx) {
+    const btVector3& a = v.Mins();
+    const btVector3& b = v.Maxs();
+    return a.x() <= mx.x && b.x() >= mn.x && a.y() <= mx.y && b.y() >= mn.y && a.z() <= mx.z &&
+           b.z() >= mn.z;
+}
+
+bool LayerInMask(const ColliderState* cs, int mask) {
+    const unsigned layer = static_cast<unsigned>(cs->owner->gameObject()->layer);
+    return layer < 32u && ((static_cast<unsigned>(mask) >> layer) & 1u) != 0;
+}
+
+void MakeShape(ColliderState* cs) {
+    const ColliderGeometry& g = cs->geom;
+    cs->ownedShape.reset();
+    cs->btShape = nullptr;
+    switch (cs->shape) {
+        case ColliderShape::Box: {
+            auto box = std::make_unique<btBoxShape>(ToBt(g.half));
+            const float minHalf = std::min(g.half.x, std::min(g.half.y, g.half.z));
+            // Bullet keeps the margin inside the box; thin boxes need a thinner one.
+            box->setMargin(std::clamp(minHalf * 0.5f, 1e-4f, 0.04f));
+            cs->ownedShape = std::move(box);
+            break;
+        }
+        case ColliderShape::Sphere:
+            cs->ownedShape = std::make_unique<btSphereShape>(g.half.x);
+            break;
+        case ColliderShape::Capsule: {
+            const float r = std::max(g.half.x, 1e-4f);
+            const float h = 2.0f * g.half.y;
+            if (g.capsuleAxis == 0) {
+                cs->ownedShape = std::make_unique<btCapsuleShapeX>(r, h);
+            } else if (g.capsuleAxis == 2) {
+                cs->ownedShape = std::make_unique<btCapsuleShapeZ>(r, h);
+            } else {
+                cs->ownedShape = std::make_unique<btCapsuleShape>(r, h);
+            }
+            break;
+        }
+        case ColliderShape::Mesh:
+            if (SameVector(g.scale, Vector3::one)) {
+                cs->btShape = cs->mesh->bvh.get();
+            } else {
+                cs->ownedShape = std::make_unique<btScaledBvhTriangleMeshShape>(cs->mesh->bvh.get(),
+                                                                                ToBt(g.scale));
+            }
+            break;
+    }
+    if (cs->ownedShape) cs->btShape = cs->ownedShape.get();
+    cs->shapeHalf = g.half;
+    cs->shapeScale = g.scale;
+}
+
+bool ShapeDimsChanged(const ColliderState* cs) {
+    return !SameVector(cs->geom.half, cs->shapeHalf) ||
+           (cs->shape == ColliderShape::Mesh && !SameVector(cs->geom.scale, cs->shapeScale));
+}
+
+void SendEvent(GameObject* go, int kind, Collider* other, const Collision& collision) {
+    // Handlers may add components; walk by index and re-read the size.
+    for (size_t i = 0; i < go->components().size(); ++i) {
+        auto* mb = dynamic_cast<MonoBehaviour*>(go->components()[i].get());
+        if (mb == nullptr) continue;
+        if (kind == 0) {
+            mb->SendTriggerEnter_(other);
+        } else if (kind == 1) {
+            mb->SendTriggerExit_(other);
+        } else {
+            mb->SendCollisionEnter_(collision);
+        }
+    }
+}
+
+}  // namespace
+
+void InstallAllocator() {
+    static const bool installed = [] {
+        btAlignedAllocSetCustom(BulletAlloc, BulletFree);
+        return true;
+    }();
+    (void)installed;
+}
+
+WorldImpl::WorldImpl() {
+    InstallAllocator();
+    config_ = std::make_unique<btDefaultCollisionConfiguration>();
+    dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+    dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
+                                                          solver_.get(), config_.get());
+    // Static geometry is re-bounded by hand when it moves; Bullet need not do it every step.
+    dynamics_->setForceUpdateAllAabbs(false);
+    appliedGravity_ = Physics::gravity;
+    dynamics_->setGravity(ToBt(appliedGravity_));
+    rayStack_.reserve(256);
+    boxStack_.reserve(256);
+}
+
+WorldImpl::~WorldImpl() {
+    // Components normally leave before the system; whatever is left is cut loose here.
+    for (JointState* js : joints_) {
+        if (js->constraint) dynamics_->removeConstraint(js->constraint.get());
+        js->constraint.reset();
+        js->world = nullptr;
+        js->a = js->b = nullptr;
+    }
+    for (BodyState* bs : bodies_) {
+        if (bs->inWorld) dynamics_->removeRigidBody(bs->body.get());
+        bs->inWorld = false;
+        bs->colliders.clear();
+        bs->body.reset();
+        bs->compound.reset();
+        bs->world = nullptr;
+    }
+    for (ColliderState* cs : colliders_) {
+        if (cs->object) dynamics_->removeCollisionObject(cs->object.get());
+        cs->object.reset();
+        cs->ownedShape.reset();
+        cs->btShape = nullptr;
+        cs->world = nullptr;
+        cs->body = nullptr;
+        cs->inCompound = false;
+    }
+}
+
+// ---------------------------------------------------------------- colliders
+
+BodyState* WorldImpl::FindBodyFor(const Collider* c) const {
+    for (const Transform* t = c->transform(); t != nullptr; t = t->parent()) {
+        if (Rigidbody* rb = t->gameObject()->GetComponent<Rigidbody>()) {
+            BodyState& bs = rb->state_();
+            if (bs.world == this) return &bs;
+        }
+    }
+    return nullptr;
+}
+
+void WorldImpl::AddCollider(ColliderState* cs) {
+    cs->world = this;
+    cs->index = colliders_.size();
+    colliders_.push_back(cs);
+    EnsureGeometry(*cs);
+    cs->syncedVersion = cs->geomVersion;
+    cs->syncedSerial = cs->paramSerial;
+    Home(cs);
+}
+
+void WorldImpl::RemoveCollider(ColliderState* cs) {
+    Unhome(cs);
+    PurgePairs(cs);
+    const size_t i = cs->index;
+    colliders_[i] = colliders_.back();
+    colliders_[i]->index = i;
+    colliders_.pop_back();
+    cs->world = nullptr;
+}
+
+void WorldImpl::ColliderChanged(ColliderState* cs) {
+    Unhome(cs);
+    EnsureGeometry(*cs);
+    cs->syncedVersion = cs->geomVersion;
+    cs->syncedSerial = cs->paramSerial;
+    Home(cs);
+}
+
+void WorldImpl::Home(ColliderState* cs) {
+    BodyState* body = FindBodyFor(cs->owner);
+    cs->body = body;
+    if (!cs->geom.valid) return;
+    // Solid primitives become part of their body; triggers and meshes keep an object of their
+    // own (Bullet has no per-child trigger flag, and triangle meshes cannot be simulated).
+    if (body != nullptr && !cs->owner->isTrigger() && cs->shape != ColliderShape::Mesh) {
+        cs->inCompound = true;
+        body->colliders.push_back(cs);
+        MarkDirty(body);
+        return;
+    }
+    CreateObject(cs);
+}
+
+void WorldImpl::Unhome(ColliderState* cs) {
+    if (cs->inCompound && cs->body != nullptr) {
+        auto& list = cs->body->colliders;
+        list.erase(std::remove(list.begin(), list.end(), cs), list.end());
+        MarkDirty(cs->body);
+    }
+    cs->inCompound = false;
+    cs->childIndex = -1;
+    DestroyObject(cs);
+    cs->body = nullptr;
+}
+
+void WorldImpl::CreateObject(ColliderState* cs) {
+    MakeShape(cs);
+    const bool trigger = cs->owner->isTrigger();
+    auto obj = std::make_unique<btCollisionObject>();
+    obj->setCollisionShape(cs->btShape);
+    obj->setWorldTransform(PoseOf(cs->geom));
+    obj->setUserPointer(static_cast<Tag*>(cs));
+    int flags = btCollisionObject::CF_STATIC_OBJECT;
+    if (trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    obj->setCollisionFlags(flags);
+    // Asleep, so Bullet does not re-bound it every step; moving bodies still meet it.
+    obj->setActivationState(ISLAND_SLEEPING);
+    const int group =
+        trigger ? (cs->body != nullptr ? kGroupBodyTrigger : kGroupTrigger) : kGroupStatic;
+    dynamics_->addCollisionObject(obj.get(), group, MaskFor(group));
+    cs->object = std::move(obj);
+}
+
+void WorldImpl::DestroyObject(ColliderState* cs) {
+    if (cs->object) {
+        dynamics_->removeCollisionObject(cs->object.get());
+        cs->object.reset();
+    }
+    cs->ownedShape.reset();
+    cs->btShape = nullptr;
+}
+
+// ---------------------------------------------------------------- bodies
+
+void WorldImpl::AddBody(BodyState* bs) {
+    bs->world = this;
+    bs->transform = bs->owner->transform();
+    bs->index = bodies_.size();
+    bodies_.push_back(bs);
+    bs->placeholder = std::make_unique<btSphereShape>(0.05f);
+    btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, bs->placeholder.get());
+    bs->body = std::make_unique<btRigidBody>(info);
+    bs->body->setUserPointer(static_cast<Tag*>(bs));
+    bs->body->setLinearVelocity(ToBt(bs->initialVelocity));
+    bs->body->setAngularVelocity(ToBt(bs->initialAngularVelocity));
+    bs->placed = false;
+    bs->dirty = false;
+    bs->inWorld = false;
+    MarkDirty(bs);
+    // Colliders below that stood alone (or went with a body further up) now move with this one.
+    std::vector<Collider*> below;
+    bs->owner->gameObject()->GetComponentsInChildren(below, true);
+    for (Collider* c : below) {
+        ColliderState& cs = c->state_();
+        if (cs.world == this && cs.body != bs && FindBodyFor(c) == bs) {
+            Unhome(&cs);
+            Home(&cs);
+        }
+    }
+}
+
+void WorldImpl::RemoveBody(BodyState* bs) {
+    DropConstraints(bs);
+    RemoveFromWorld(bs);
+    std::vector<ColliderState*> orphans;
+    for (ColliderState* cs : colliders_)
+        if (cs->body == bs) orphans.push_back(cs);
+    for (ColliderState* cs : orphans)
+        Unhome(cs);
+    dirtyBodies_.erase(std::remove(dirtyBodies_.begin(), dirtyBodies_.end(), bs),
+                       dirtyBodies_.end());
+    const size_t i = bs->index;
+    bodies_[i] = bodies_.back();
+    bodies_[i]->index = i;
+    bodies_.pop_back();
+    if (bs->body) {
+        bs->initialVelocity = FromBt(bs->body->getLinearVelocity());
+        bs->initialAngularVelocity = FromBt(bs->body->getAngularVelocity());
+    }
+    bs->world = nullptr;
+    bs->colliders.clear();
+    bs->body.reset();
+    bs->compound.reset();
+    bs->placeholder.reset();
+    bs->dirty = false;
+    bs->hasPendingPosition = bs->hasPendingRotation = false;
+    for (ColliderState* cs : orphans)
+        Home(cs);
+    structureDirty_ = true;
+}
+
+void WorldImpl::MarkDirty(BodyState* bs) {
+    if (bs->world != this) return;
+    // Out of the Bullet world at once: its compound may point at shapes just freed.
+    RemoveFromWorld(bs);
+    if (!bs->dirty) {
+        bs->dirty = true;
+        dirtyBodies_.push_back(bs);
+    }
+    structureDirty_ = true;
+}
+
+void WorldImpl::AddToWorld(BodyState* bs) {
+    if (bs->inWorld || bs->dirty || !bs->body) return;
+    const int group = bs->owner->isKinematic() ? kGroupKinematic : kGroupDynamic;
+    dynamics_->addRigidBody(bs->body.get(), group, MaskFor(group));
+    bs->inWorld = true;
+}
+
+void WorldImpl::RemoveFromWorld(BodyState* bs) {
+    if (!bs->inWorld) return;
+    dynamics_->removeRigidBody(bs->body.get());
+    bs->inWorld = false;
+}
+
+void WorldImpl::UpdateDamping(BodyState* bs) {
+    // The engine's drag takes away drag × dt of the velocity per step; Bullet's damping d keeps
+    // (1 - d)^dt, so match the two at the current step length.
+    const float dt = std::max(dampingStep_, 1e-4f);
+    auto toBullet = [dt](float drag) {
+        const float keep = 1.0f - std::clamp(drag * dt, 0.0f, 1.0f);
+        return keep <= 0.0f ? 1.0f : 1.0f - std::pow(keep, 1.0f / dt);
+    };
+    bs->body->setDamping(toBullet(bs->owner->drag()), toBullet(bs->owner->angularDrag()));
+}
+
+void WorldImpl::ApplyMode(BodyState* bs) {
+    Rigidbody* rb = bs->owner;
+    btRigidBody* b = bs->body.get();
+    int flags = b->getCollisionFlags() &
+                ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT |
+                  btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    if (bs->colliders.empty()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    if (rb->isKinematic()) {
+        b->setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+        b->setMassProps(0.0f, btVector3(0, 0, 0));
+        b->forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+        b->setCollisionFlags(flags);
+        const float mass = std::max(rb->mass(), 1e-4f);
+        btVector3 inertia(0, 0, 0);
+        b->getCollisionShape()->calculateLocalInertia(mass, inertia);
+        b->setMassProps(mass, inertia);
+        b->forceActivationState(ACTIVE_TAG);
+        b->setDeactivationTime(0.0f);
+    }
+    b->updateInertiaTensor();
+    int bodyFlags = b->getFlags();
+    if (rb->useGravity()) {
+        b->setFlags(bodyFlags & ~BT_DISABLE_WORLD_GRAVITY);
+        b->setGravity(ToBt(appliedGravity_));
+    } else {
+        b->setFlags(bodyFlags | BT_DISABLE_WORLD_GRAVITY);
+        b->setGravity(btVector3(0, 0, 0));
+    }
+    UpdateDamping(bs);
+    b->setSleepingThresholds(0.1f, 0.1f);
+}
+
+void WorldImpl::BodyModeChanged(BodyState* bs) {
+    if (bs->dirty) return;  // the rebuild applies it
+    RemoveFromWorld(bs);
+    ApplyMode(bs);
+    AddToWorld(bs);
+}
+
+void WorldImpl::PlaceBodyFromTransform(BodyState* bs, bool teleport) {
+    const Transform* t = bs->transform;
+    const Quaternion rot = t->rotation();
+    const btTransform pose = ToBt(t->position() + rot * bs->centerOfMass, rot);
+    btRigidBody* b = bs->body.get();
+    b->setWorldTransform(pose);
+    // Kinematic bodies keep their previous pose so Bullet derives their velocity from the move.
+    if (teleport || !bs->placed) b->setInterpolationWorldTransform(pose);
+    bs->placed = true;
+    if (!bs->owner->isKinematic()) b->activate(true);
+    if (bs->inWorld) dynamics_->updateSingleAabb(b);
+    bs->syncedVersion = t->worldVersion();
+}
+
+void WorldImpl::RebuildBody(BodyState* bs) {
+    RemoveFromWorld(bs);
+    const Transform* t = bs->transform;
+    const Vector3 framePos = t->position();
+    const Quaternion frameRot = t->rotation();
+    const Quaternion inv = Quaternion::Inverse(frameRot);
+
+    Vector3 com;
+    float total = 0.0f;
+    for (ColliderState* cs : bs->colliders) {
+        const ColliderGeometry& g = EnsureGeometry(*cs);
+        cs->relativePosition = inv * (g.center - framePos);
+        cs->relativeRotation = inv * g.rotation;
+        const float w = std::max(g.volume, 1e-6f);
+        com += cs->relativePosition * w;
+        total += w;
+    }
+    bs->centerOfMass = total > 0.0f ? com / total : Vector3::zero;
+
+    bs->compound = std::make_unique<btCompoundShape>(bs->colliders.size() > 8);
+    for (size_t i = 0; i < bs->colliders.size(); ++i) {
+        ColliderState* cs = bs->colliders[i];
+        MakeShape(cs);
+        const btTransform local =
+            ToBt(cs->relativePosition - bs->centerOfMass, cs->relativeRotation);
+        bs->compound->addChildShape(local, cs->btShape);
+        cs->childIndex = static_cast<int>(i);
+    }
+    btCollisionShape* shape = bs->colliders.empty()
+                                  ? static_cast<btCollisionShape*>(bs->placeholder.get())
+                                  : static_cast<btCollisionShape*>(bs->compound.get());
+    bs->body->setCollisionShape(shape);
+    bs->dirty = false;
+    ApplyMode(bs);
+    bs->placed = false;
+    PlaceBodyFromTransform(bs, true);
+    AddToWorld(bs);
+    dynamics_->updateSingleAabb(bs->body.get());
+}
+
+btRigidBody* WorldImpl::ReadyBody(BodyState* bs) {
+    if (bs->world != this || !bs->body) return nullptr;
+    if (bs->dirty) {
+        DropConstraints(bs);
+        RebuildBody(bs);
+        dirtyBodies_.erase(std::remove(dirtyBodies_.begin(), dirtyBodies_.end(), bs),
+                           dirtyBodies_.end());
+        structureDirty_ = true;  // its joints are made at the next sync
+    }
+    return bs->body.get();
+}
+
+// ---------------------------------------------------------------- joints
+
+void WorldImpl::AddJoint(JointState* js) {
+    js->world = this;
+    js->index = joints_.size();
+    joints_.push_back(js);
+    structureDirty_ = true;
+}
+
+void WorldImpl::RemoveJoint(JointState* js) {
+    if (js->constraint) dynamics_->removeConstraint(js->constraint.get());
+    js->constraint.reset();
+    js->a = js->b = nullptr;
+    const size_t i = js->index;
+    joints_[i] = joints_.back();
+    joints_[i]->index = i;
+    joints_.pop_back();
+    js->world = nullptr;
+}
+
+void WorldImpl::DropConstraints(BodyState* bs) {
+    for (JointState* js : joints_) {
+        if (!js->constraint || (js->a != bs && js->b != bs)) continue;
+        dynamics_->removeConstraint(js->constraint.get());
+        js->constraint.reset();
+        js->a = js->b = nullptr;
+        structureDirty_ = true;
+    }
+}
+
+void WorldImpl::BuildJoint(JointState* js) {
+    CharacterJoint* joint = js->owner;
+    Rigidbody* own = joint->GetComponent<Rigidbody>();
+    if (own == nullptr) return;
+    BodyState* a = &own->state_();
+    if (a->world != this || a->dirty || !a->inWorld) return;
+    BodyState* b = nullptr;
+    if (Rigidbody* other = joint->connectedBody()) {
+        b = &other->state_();
+        if (b == a || b->world != this || b->dirty || !b->inWorld) return;
+    }
+    const Transform* t = joint->transform();
+    const Vector3 pivot = t->TransformPoint(joint->anchor);
+    Vector3 twist = t->TransformDirection(joint->axis).normalized();
+    if (twist.sqrMagnitude() < 0.5f) twist = t->right();
+    Vector3 swing = t->TransformDirection(joint->swingAxis);
+    swing = (swing - twist * Vector3::Dot(swing, twist)).normalized();
+    if (swing.sqrMagnitude() < 0.5f) {
+        swing = Vector3::Cross(twist, std::fabs(twist.y) < 0.9f ? Vector3::up : Vector3::right)
+                    .normalized();
+    }
+    const Vector3 third = Vector3::Cross(twist, swing);
+    const btMatrix3x3 basis(twist.x, swing.x, third.x, twist.y, swing.y, third.y, twist.z, swing.z,
+                            third.z);
+    const btTransform jointWorld(basis, ToBt(pivot));
+    const btTransform frameA = a->body->getWorldTransform().inverse() * jointWorld;
+    std::unique_ptr<btConeTwistConstraint> c;
+    if (b != nullptr) {
+        const btTransform frameB = b->body->getWorldTransform().inverse() * jointWorld;
+        c = std::make_unique<btConeTwistConstraint>(*a->body, *b->body, frameA, frameB);
+    } else {
+        // Bullet's one-body form pins the joint at the world origin; pin it where it is.
+        c = std::make_unique<btConeTwistConstraint>(*a->body, btTypedConstraint::getFixedBody(),
+                                                    frameA, jointWorld);
+    }
+    auto rad = [](float degrees) { return std::max(std::fabs(degrees) * Mathf::Deg2Rad, 0.05f); };
+    const float twistSpan = std::max(rad(joint->lowTwistLimit), rad(joint->highTwistLimit));
+    // Bullet's first swing span is about the frame's z axis, the second about its y axis.
+    c->setLimit(rad(joint->swing2Limit), rad(joint->swing1Limit), twistSpan);
+    dynamics_->addConstraint(c.get(), !joint->enableCollision);
+    js->constraint = std::move(c);
+    js->a = a;
+    js->b = b;
+}
+
+// ---------------------------------------------------------------- sync and step
+
+void WorldImpl::Sync() {
+    auto processStructure = [this] {
+        structureDirty_ = false;
+        for (size_t i = 0; i < dirtyBodies_.size(); ++i)
+            DropConstraints(dirtyBodies_[i]);
+        for (size_t i = 0; i < dirtyBodies_.size(); ++i) {
+            BodyState* bs = dirtyBodies_[i];
+            if (bs->world == this && bs->dirty) RebuildBody(bs);
+        }
+        dirtyBodies_.clear();
+        for (JointState* js : joints_)
+            if (!js->constraint) BuildJoint(js);
+        structureDirty_ = false;
+    };
+    if (structureDirty_) processStructure();
+
+    const uint64_t global = Transform::globalVersion();
+    if (global != syncedGlobalVersion_) {
+        for (size_t i = 0; i < colliders_.size(); ++i) {
+            ColliderState* cs = colliders_[i];
+            const uint64_t v = cs->owner->transform()->worldVersion();
+            if (v == cs->syncedVersion && cs->syncedSerial == cs->paramSerial) continue;
+            cs->syncedVersion = v;
+            cs->syncedSerial = cs->paramSerial;
+            const bool wasValid = cs->geom.valid;
+            const ColliderGeometry& g = EnsureGeometry(*cs);
+            if (g.valid != wasValid) {
+                ColliderChanged(cs);
+            } else if (cs->inCompound) {
+                // Moving with its body needs nothing; moving against it (a collider on a child
+                // object) or changing size rebuilds the body.
+                const Transform* bt = cs->body->transform;
+                bool rebuild = ShapeDimsChanged(cs);
+                if (!rebuild && bt != cs->owner->transform()) {
+                    const Quaternion inv = Quaternion::Inverse(bt->rotation());
+                    const Vector3 rel = inv * (g.center - bt->position());
+                    const Quaternion relRot = inv * g.rotation;
+                    rebuild =
+                        (rel - cs->relativePosition).sqrMagnitude() > 1e-6f ||
+                        std::fabs(Quaternion::Dot(relRot, cs->relativeRotation)) < 1.0f - 1e-5f;
+                }
+                if (rebuild) MarkDirty(cs->body);
+            } else if (cs->object) {
+                if (ShapeDimsChanged(cs)) {
+                    ColliderChanged(cs);
+                } else {
+                    cs->object->setWorldTransform(PoseOf(g));
+                    dynamics_->updateSingleAabb(cs->object.get());
+                }
+            }
+        }
+        for (BodyState* bs : bodies_) {
+            if (bs->dirty) continue;
+            if (bs->transform->worldVersion() != bs->syncedVersion)
+                PlaceBodyFromTransform(bs, !bs->owner->isKinematic());
+        }
+        syncedGlobalVersion_ = global;
+    }
+    if (structureDirty_) processStructure();
+}
+
+void WorldImpl::Step(float dt) {
+    if (dt <= 0.0f) return;
+    Sync();
+    if (!SameVector(appliedGravity_, Physics::gravity)) {
+        appliedGravity_ = Physics::gravity;
+        dynamics_->setGravity(ToBt(appliedGravity_));
+    }
+    if (std::fabs(dampingStep_ - dt) > 1e-7f) {
+        dampingStep_ = dt;
+        for (BodyState* bs : bodies_)
+            if (bs->body) UpdateDamping(bs);
+    }
+    for (BodyState* bs : bodies_) {
+        if (!bs->inWorld || (!bs->hasPendingPosition && !bs->hasPendingRotation)) continue;
+        const Transform* t = bs->transform;
+        const Quaternion rot = bs->hasPendingRotation ? bs->pendingRotation : t->rotation();
+        const Vector3 pos = bs->hasPendingPosition ? bs->pendingPosition : t->position();
+        const btTransform pose = ToBt(pos + rot * bs->centerOfMass, rot);
+        bs->body->setWorldTransform(pose);
+        if (!bs->owner->isKinematic()) {
+            bs->body->setInterpolationWorldTransform(pose);
+            bs->body->activate(true);
+        }
+        dynamics_->updateSingleAabb(bs->body.get());
+    }
+    dynamics_->stepSimulation(dt, 0);
+    WriteBack();
+    CollectContacts();
+    DeliverEvents();
+}
+
+void WorldImpl::WriteBack() {
+    writeOrder_.clear();
+    for (BodyState* bs : bodies_) {
+        if (!bs->inWorld) continue;
+        const bool moved = bs->owner->isKinematic()
+                               ? (bs->hasPendingPosition || bs->hasPendingRotation)
+                               : bs->body->isActive();
+        if (!moved) {
+            bs->hasPendingPosition = bs->hasPendingRotation = false;
+            continue;
+        }
+        int depth = 0;
+        for (const Transform* t = bs->transform->parent(); t != nullptr; t = t->parent())
+            ++depth;
+        bs->depth = depth;
+        writeOrder_.push_back(bs);
+    }
+    // Parents first: a child's world pose is stored relative to its parent.
+    std::sort(writeOrder_.begin(), writeOrder_.end(),
+              [](const BodyState* a, const BodyState* b) { return a->depth < b->depth; });
+    for (BodyState* bs : writeOrder_) {
+        const btTransform& w = bs->body->getWorldTransform();
+        const Quaternion rot = FromBt(w.getRotation()).normalized();
+        const Vector3 pos = FromBt(w.getOrigin()) - rot * bs->centerOfMass;
+        bs->transform->SetPositionAndRotation(pos, rot);
+        bs->hasPendingPosition = bs->hasPendingRotation = false;
+        dynamics_->updateSingleAabb(bs->body.get());
+    }
+    for (BodyState* bs : writeOrder_)
+        bs->syncedVersion = bs->transform->worldVersion();
+}
+
+// ---------------------------------------------------------------- contacts and messages
+
+ColliderState* WorldImpl::ColliderOf(const btCollisionObject* obj, int childIndex) const {
+    const Tag* tag = static_cast<const Tag*>(obj->getUserPointer());
+    if (tag == nullptr) return nullptr;
+    if (tag->kind == Tag::kCollider)
+        return const_cast<ColliderState*>(static_cast<const ColliderState*>(tag));
+    const auto* bs = static_cast<const BodyState*>(tag);
+    if (bs->colliders.empty()) return nullptr;
+    if (childIndex >= 0 && static_cast<size_t>(childIndex) < bs->colliders.size())
+        return bs->colliders[static_cast<size_t>(childIndex)];
+    return bs->colliders.front();
+}
+
+void WorldImpl::PurgePairs(const ColliderState* cs) {
+    pairs_.erase(std::remove_if(pairs_.begin(), pairs_.end(),
+                                [cs](const Pair& p) { return p.a == cs || p.b == cs; }),
+                 pairs_.end());
+}
+
+void WorldImpl::CollectContacts() {
+    currentPairs_.clear();
+    const int manifolds = dispatcher_->getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+        const int n = m->getNumContacts();
+        if (n == 0) continue;
+        int best = 0;
+        for (int j = 1; j < n; ++j)
+            if (m->getContactPoint(j).getDistance() < m->getContactPoint(best).getDistance())
+                best = j;
+        const btManifoldPoint& pt = m->getContactPoint(best);
+        ColliderState* c0 = ColliderOf(m->getBody0(), pt.m_index0);
+        ColliderState* c1 = ColliderOf(m->getBody1(), pt.m_index1);
+        if (c0 == nullptr || c1 == nullptr || c0 == c1) continue;
+        if (c0->body != nullptr && c0->body == c1->body) continue;  // parts of one body
+        const bool trigger = c0->owner->isTrigger() || c1->owner->isTrigger();
+        if (!trigger) {
+            const bool dyn0 = c0->inCompound && !c0->body->owner->isKinematic();
+            const bool dyn1 = c1->inCompound && !c1->body->owner->isKinematic();
+            if (!dyn0 && !dyn1) continue;
+        }
+        Pair p{std::min(c0, c1), std::max(c0, c1), trigger, m, c0 < c1};
+        // A pair that touched keeps going while Bullet keeps its contact; a new one must touch.
+        const bool known = std::binary_search(pairs_.begin(), pairs_.end(), p);
+        if (!known && pt.getDistance() > 0.0f) continue;
+        currentPairs_.push_back(p);
+    }
+    std::sort(currentPairs_.begin(), currentPairs_.end());
+    currentPairs_.erase(std::unique(currentPairs_.begin(), currentPairs_.end()),
+                        currentPairs_.end());
+
+    events_.clear();
+    auto makeCollision = [](const Pair& p, bool selfIsA, Collision& out) {
+        const ColliderState* self = selfIsA ? p.a : p.b;
+        const ColliderState* other = selfIsA ? p.b : p.a;
+        Rigidbody* otherBody = other->body != nullptr ? other->body->owner : nullptr;
+        out.collider = other->owner;
+        out.rigidbody = otherBody;
+        out.transform = otherBody != nullptr ? otherBody->transform() : other->owner->transform();
+        out.gameObject = other->owner->gameObject();
+        // Bullet's normal on body 1 points towards body 0.
+        const bool selfIsBody0 = selfIsA == p.aIsBody0;
+        const int n = std::min(p.manifold->getNumContacts(), Collision::kMaxContacts);
+        out.contactCount = n;
+        for (int j = 0; j < n; ++j) {
+            const btManifoldPoint& pt = p.manifold->getContactPoint(j);
+            ContactPoint& c = out.contacts[j];
+            c.point = FromBt(selfIsBody0 ? pt.getPositionWorldOnA() : pt.getPositionWorldOnB());
+            c.normal = FromBt(selfIsBody0 ? pt.m_normalWorldOnB : -pt.m_normalWorldOnB);
+            c.separation = pt.getDistance();
+            c.thisCollider = self->owner;
+            c.otherCollider = other->owner;
+        }
+        auto velocityAt = [](const ColliderState* cs, Vector3 point) {
+            if (cs->body == nullptr || !cs->body->body) return Vector3::zero;
+            const btRigidBody* b = cs->body->body.get();
+            return FromBt(b->getVelocityInLocalPoint(ToBt(point) - b->getCenterOfMassPosition()));
+        };
+        const Vector3 at = n > 0 ? out.contacts[0].point : Vector3::zero;
+        out.relativeVelocity = velocityAt(other, at) - velocityAt(self, at);
+    };
+    size_t i = 0, j = 0;
+    while (i < currentPairs_.size() || j < pairs_.size()) {
+        const bool takeNew =
+            j >= pairs_.size() || (i < currentPairs_.size() && currentPairs_[i] < pairs_[j]);
+        const bool takeOld =
+            i >= currentPairs_.size() || (j < pairs_.size() && pairs_[j] < currentPairs_[i]);
+        if (takeNew) {
+            const Pair& p = currentPairs_[i++];
+            if (p.trigger) {
+                events_.push_back({PendingEvent::kTriggerEnter, p.a->owner, p.b->owner, {}});
+                events_.push_back({PendingEvent::kTriggerEnter, p.b->owner, p.a->owner, {}});
+            } else {
+                PendingEvent ea{PendingEvent::kCollisionEnter, p.a->owner, p.b->owner, {}};
+                makeCollision(p, true, ea.collision);
+                events_.push_back(ea);
+                PendingEvent eb{PendingEvent::kCollisionEnter, p.b->owner, p.a->owner, {}};
+                makeCollision(p, false, eb.collision);
+                events_.push_back(eb);
+            }
+        } else if (takeOld) {
+            const Pair& p = pairs_[j++];
+            if (p.trigger) {
+                events_.push_back({PendingEvent::kTriggerExit, p.a->owner, p.b->owner, {}});
+                events_.push_back({PendingEvent::kTriggerExit, p.b->owner, p.a->owner, {}});
+            }
+        } else {
+            ++i;
+            ++j;
+        }
+    }
+    pairs_.swap(currentPairs_);
+}
+
+void WorldImpl::DeliverEvents() {
+    // Handlers may change physics (and even add events' targets); the list was made before.
+    for (size_t i = 0; i < events_.size(); ++i) {
+        const PendingEvent e = events_[i];
+        Collider* self = e.self.get();
+        Collider* other = e.other.get();
+        if (self == nullptr || other == nullptr) continue;
+        GameObject* go = self->gameObject();
+        const int kind = e.kind == PendingEvent::kTriggerEnter  ? 0
+                         : e.kind == PendingEvent::kTriggerExit ? 1
+                                                                : 2;
+        SendEvent(go, kind, other, e.collision);
+        // The body's object hears about its colliders' contacts too.
+        if (Rigidbody* rb = self->attachedRigidbody(); rb != nullptr && rb->gameObject() != go)
+            SendEvent(rb->gameObject(), kind, other, e.collision);
+    }
+    events_.clear();
+}
+
+// ---------------------------------------------------------------- queries
+
+template <class Visit>
+void WorldImpl::VisitRay(Vector3 o, Vector3 d, float maxT, Visit&& visit) {
+    float inv[3];
+    for (int i = 0; i < 3; ++i)
+        inv[i] = std::fabs(d[i]) > 1e-20f ? 1.0f / d[i] : (d[i] < 0.0f ? -1e30f : 1e30f);
+    float bound = maxT;
+    for (int set = 0; set < 2; ++set) {
+        const btDbvtNode* root = broadphase_->m_sets[set].m_root;
+        float t;
+        if (root == nullptr || !SlabTest(root->volume, o, inv, bound, t)) continue;
+        rayStack_.clear();
+        rayStack_.push_back({root, t});
+        // Nearer child first and nodes behind the best hit skipped: a closest-hit ray
+        // touches only the leaves in front of what it finally hits.
+        while (!rayStack_.empty()) {
+            const StackEntry e = rayStack_.back();
+            rayStack_.pop_back();
+            if (e.t > bound) continue;
+            if (e.node->isleaf()) {
+                const auto* proxy = static_cast<const btBroadphaseProxy*>(e.node->data);
+                bound = visit(static_cast<const btCollisionObject*>(proxy->m_clientObject), bound);
+                continue;
+            }
+            const btDbvtNode* c0 = e.node->childs[0];
+            const btDbvtNode* c1 = e.node->childs[1];
+            float t0, t1;
+            const bool h0 = SlabTest(c0->volume, o, inv, bound, t0);
+            const bool h1 = SlabTest(c1->volume, o, inv, bound, t1);
+            if (h0 && h1) {
+                if (t0 <= t1) {
+                    rayStack_.push_back({c1, t1});
+                    rayStack_.push_back({c0, t0});
+                } else {
+                    rayStack_.push_back({c0, t0});
+                    rayStack_.push_back({c1, t1});
+                }
+            } else if (h0) {
+                rayStack_.push_back({c0, t0});
+            } else if (h1) {
+                rayStack_.push_back({c1, t1});
+            }
+        }
+    }
+}
+
+template <class Visit>
+void WorldImpl::VisitBox(Vector3 mn, Vector3 mx, Visit&& visit) {
+    for (int set = 0; set < 2; ++set) {
+        const btDbvtNode* root = broadphase_->m_sets[set].m_root;
+        if (root == nullptr) continue;
+        boxStack_.clear();
+        boxStack_.push_back(root);
+        while (!boxStack_.empty()) {
+            const btDbvtNode* node = boxStack_.back();
+            boxStack_.pop_back();
+            if (!BoxOverlap(node->volume, mn, mx)) continue;
+            if (node->isinternal()) {
+                boxStack_.push_back(node->childs[0]);
+                boxStack_.push_back(node->childs[1]);
+                continue;
+            }
+            const auto* proxy = static_cast<const btBroadphaseProxy*>(node->data);
+            if (!visit(static_cast<const btCollisionObject*>(proxy->m_clientObject))) return;
+        }
+    }
+}
+
+namespace {
+
+void FillHit(RaycastHit& hit, const ColliderState* cs, Vector3 o, Vector3 d, const RayResult& r) {
+    hit.point = o + d * r.t;
+    hit.normal = r.normal;
+    hit.distance = r.t;
+    hit.triangleIndex = r.triangle;
+    hit.collider = cs->owner;
+    Rigidbody* rb = cs->body != nullptr ? cs->body->owner : nullptr;
+    hit.rigidbody = rb;
+    hit.transform = rb != nullptr ? rb->transform() : cs->owner->transform();
+}
+
+template <class Fn>
+void ForEachCollider(const btCollisionObject* obj, Fn&& fn) {
+    const Tag* tag = static_cast<const Tag*>(obj->getUserPointer());
+    if (tag == nullptr) return;
+    if (tag->kind == Tag::kCollider) {
+        fn(const_cast<ColliderState*>(static_cast<const ColliderState*>(tag)));
+        return;
+    }
+    for (ColliderState* cs : static_cast<const BodyState*>(tag)->colliders)
+        if (!fn(cs)) return;
+}
+
+}  // namespace
+
+bool WorldImpl::Raycast(Vector3 origin, Vector3 dir, float maxDistance, int mask, bool triggers,
+                        RaycastHit* hit) {
+    const float len = dir.magnitude();
+    if (len < 1e-12f || !(maxDistance > 0.0f)) return false;
+    Sync();
+    const Vector3 d = dir / len;
+    const float maxT = std::min(maxDistance, kMaxRayLength);
+    const bool backfaces = Physics::queriesHitBackfaces;
+    const ColliderState* best = nullptr;
+    RayResult bestResult;
+    VisitRay(origin, d, maxT, [&](const btCollisionObject* obj, float bound) {
+        ForEachCollider(obj, [&](ColliderState* cs) {
+            if (!LayerInMask(cs, mask) || (!triggers && cs->owner->isTrigger())) return true;
+            RayResult r;
+            if (RayTest(*cs, origin, d, bound, backfaces, r) && r.t <= bound) {
+                bound = r.t;
+                bestResult = r;
+                best = cs;
+            }
+            return true;
+        });
+        return bound;
+    });
+    if (best == nullptr) return false;
+    if (hit != nullptr) FillHit(*hit, best, origin, d, bestResult);
+    return true;
+}
+
+int WorldImpl::RaycastAll(Vector3 origin, Vector3 dir, float maxDistance, int mask, bool triggers,
+                          RaycastHit* out, int capacity, std::vector<RaycastHit>* all) {
+    const float len = dir.magnitude();
+    if (len < 1e-12f || !(maxDistance > 0.0f)) return 0;
+    Sync();
+    const Vector3 d = dir / len;
+    const float maxT = std::min(maxDistance, kMaxRayLength);
+    const bool backfaces = Physics::queriesHitBackfaces;
+    int count = 0;
+    VisitRay(origin, d, maxT, [&](const btCollisionObject* obj, float bound) {
+        ForEachCollider(obj, [&](ColliderState* cs) {
+            if (!LayerInMask(cs, mask) || (!triggers && cs->owner->isTrigger())) return true;
+            RayResult r;
+            if (!RayTest(*cs, origin, d, maxT, backfaces, r)) return true;
+            RaycastHit h;
+            FillHit(h, cs, origin, d, r);
+            if (all != nullptr) {
+                all->push_back(h);
+                ++count;
+                return true;
+            }
+            // Keep the nearest `capacity` hits, sorted, in the caller's buffer.
+            if (count < capacity) {
+                out[count++] = h;
+            } else if (capacity > 0 && h.distance < out[capacity - 1].distance) {
+                out[capacity - 1] = h;
+            } else {
+                return true;
+            }
+            for (int k = count - 1; k > 0 && out[k].distance < out[k - 1].distance; --k)
+                std::swap(out[k], out[k - 1]);
+            return true;
+        });
+        return bound;
+    });
+    if (all != nullptr)
+        std::sort(all->begin(), all->end(),
+                  [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    return count;
+}
+
+int WorldImpl::OverlapSphere(Vector3 center, float radius, int mask, bool triggers, Collider** out,
+                             int capacity, std::vector<Collider*>* all) {
+    if (!(radius >= 0.0f)) return 0;
+    if (all == nullptr && capacity <= 0) return 0;
+    Sync();
+    const Vector3 r(radius, radius, radius);
+    int count = 0;
+    VisitBox(center - r, center + r, [&](const btCollisionObject* obj) {
+        bool more = true;
+        ForEachCollider(obj, [&](ColliderState* cs) {
+            if (!LayerInMask(cs, mask) || (!triggers && cs->owner->isTrigger())) return true;
+            if (!SphereTest(*cs, center, radius)) return true;
+            if (all != nullptr) {
+                all->push_back(cs->owner);
+                ++count;
+                return true;
+            }
+            out[count++] = cs->owner;
+            more = count < capacity;
+            return more;
+        });
+        return more;
+    });
+    return count;
+}
+
+}  // namespace physics_internal
+
+// ---------------------------------------------------------------- the system
+
+namespace {
+PhysicsWorld* g_instance = nullptr;
+World* g_instanceWorld = nullptr;
+}  // namespace
+
+PhysicsWorld::PhysicsWorld() : impl_ptr_(std::make_unique<physics_internal::WorldImpl>()) {
+    g_instance = this;
+    g_instanceWorld = World::current();
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    if (g_instance == this) {
+        g_instance = nullptr;
+        g_instanceWorld = nullptr;
+    }
+}
+
+PhysicsWorld* PhysicsWorld::Get() {
+    if (PhysicsWorld* found = Find()) return found;
+    World* w = World::current();
+    return w != nullptr ? w->GetOrAddSystem<PhysicsWorld>() : nullptr;
+}
+
+PhysicsWorld* PhysicsWorld::Find() {
+    World* w = World::current();
+    if (w == nullptr) return nullptr;
+    if (g_instance != nullptr && g_instanceWorld == w) return g_instance;
+    return w->GetSystem<PhysicsWorld>();
+}
+
+void PhysicsWorld::OnFixedStep(float dt) {
+    impl_ptr_->Step(dt);
+}
+
+int PhysicsWorld::colliderCount() const {
+    return impl_ptr_->colliderCount();
+}
+int PhysicsWorld::rigidbodyCount() const {
+    return impl_ptr_->bodyCount();
+}
+
+}  // namespace engine
