@@ -225,7 +225,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     ++globalVersion_;
     MarkWorldDirty_();
     if (World* w = World::current()) w->OnParentChanged(gameObject());
-    OnTransformParentChanged_();
+    OnTransformParentChanged_(worldPositionStays);
 }
 
 void Transform::DetachChildren() {

@@ -94,8 +94,9 @@ public:
     static uint64_t globalVersion() { return globalVersion_; }
 
 protected:
-    // Layout rectangles hook here to follow hierarchy changes.
-    virtual void OnTransformParentChanged_() {}
+    // Layout rectangles hook here to follow hierarchy changes; they keep their layout values or
+    // their world rectangle depending on how the parent was set.
+    virtual void OnTransformParentChanged_(bool worldPositionStays) { (void)worldPositionStays; }
 
 private:
     friend class GameObject;

@@ -52,7 +52,7 @@ void World::Shutdown() {
     Application::quitting.Invoke();
     for (size_t i = 0; i < behaviours_.size(); ++i)
         if (MonoBehaviour* b = behaviours_[i]; b && b->isActiveAndEnabled()) b->OnApplicationQuit();
-    for (auto& s : systems_) s->OnApplicationQuit();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnApplicationQuit();
     DestroyEverything();
     scheduler_.StopEverything();
 }
@@ -106,8 +106,10 @@ void World::AdvanceClock(double unscaled) {
 }
 
 void World::StepWith(double unscaledSeconds) {
+    // Hooks may add systems (a click handler that starts the first tween): loops go by index so
+    // the list can grow under them, and a new system takes part from the current stage on.
     AdvanceClock(unscaledSeconds);
-    for (auto& s : systems_) s->OnFrameStart();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFrameStart();
 
     RunPendingStarts();
     RunFixedSteps();
@@ -119,12 +121,12 @@ void World::StepWith(double unscaledSeconds) {
         if (b && (b->hooks_ & MonoBehaviour::kHookUpdate) && b->isActiveAndEnabled() && b->started_)
             b->Update();
     }
-    for (auto& s : systems_) s->OnUpdate();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnUpdate();
 
     scheduler_.ResumeReady();
     RunInvokes();
 
-    for (auto& s : systems_) s->OnAnimationStage();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnAnimationStage();
 
     const size_t m = behaviours_.size();
     for (size_t i = 0; i < m; ++i) {
@@ -133,11 +135,11 @@ void World::StepWith(double unscaledSeconds) {
             b->started_)
             b->LateUpdate();
     }
-    for (auto& s : systems_) s->OnLateUpdate();
-    for (auto& s : systems_) s->OnRender();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnLateUpdate();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnRender();
 
     scheduler_.ResumeEndOfFrame();
-    for (auto& s : systems_) s->OnEndOfFrame();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnEndOfFrame();
     ProcessDestroys(false);
     ProcessSceneLoads();
     if (behavioursDirty_) CompactBehaviours();
@@ -176,7 +178,8 @@ void World::RunFixedSteps() {
                 b->started_)
                 b->FixedUpdate();
         }
-        for (auto& s : systems_) s->OnFixedStep(static_cast<float>(step));
+        for (size_t i = 0; i < systems_.size(); ++i)
+            systems_[i]->OnFixedStep(static_cast<float>(step));
         Time::inFixedTimeStep = false;
         Time::deltaTime = frameDelta;
     }
@@ -191,7 +194,7 @@ void World::SetApplicationPause(bool paused) {
     for (size_t i = 0; i < n; ++i)
         if (MonoBehaviour* b = behaviours_[i]; b && b->isActiveAndEnabled())
             b->OnApplicationPause(paused);
-    for (auto& s : systems_) s->OnApplicationPause(paused);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnApplicationPause(paused);
 }
 
 // ---------------------------------------------------------------- delayed calls
@@ -538,7 +541,7 @@ void World::UnloadScene(Scene* scene) {
         if (go->scene_ == scene && go->transform_->parent_ == nullptr) roots.push_back(go.get());
     for (GameObject* r : roots) DestroyGameObjectNow(r);
     scene->loaded_ = false;
-    for (auto& s : systems_) s->OnSceneUnloaded(*scene);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnSceneUnloaded(*scene);
     sceneUnloaded.Invoke(scene);
     auto it = std::find_if(scenes_.begin(), scenes_.end(),
                            [scene](const std::unique_ptr<Scene>& p) { return p.get() == scene; });
@@ -566,7 +569,7 @@ void World::LoadSceneNow(const SceneEntry& entry, LoadSceneMode mode) {
     EndBuild();
 
     Debug::LogVerbose("[Scene] loaded ", entry.name, mode == LoadSceneMode::Single ? "" : " (additive)");
-    for (auto& s : systems_) s->OnSceneLoaded(*raw, mode);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnSceneLoaded(*raw, mode);
     sceneLoaded.Invoke(raw, mode);
 }
 
