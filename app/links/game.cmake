@@ -1,0 +1,1 @@
+target_link_libraries(sniper PRIVATE sniper_frontend sniper_scenes sniper_game engine_storage engine_platform)

@@ -1,0 +1,540 @@
+#include "game/core/GameManager.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/math/Color.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/core/LoadingScreen.h"
+#include "game/core/MissionDataManager.h"
+#include "game/core/UiUtil.h"
+#include "game/core/YieldWaitSecondsScript.h"
+#include "game/player/AimControllerManager.h"
+#include "game/player/ControllerManager.h"
+#include "game/player/WeaponData.h"
+#include "game/player/WeaponsCameraRotation.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "meta/GameDataHandler.h"
+#include "services/CustomAdsScript.h"
+
+using NorvaneMediation::CustomAdsScript;
+using NorvaneMediation::InterstitialType;
+
+namespace {
+void Show(const engine::Ref<engine::GameObject>& go, bool on) {
+    if (go) go->SetActive(on);
+}
+void ShowButton(const engine::Ref<engine::Button>& b, bool on) {
+    if (b) b->gameObject()->SetActive(on);
+}
+void ShowImage(const engine::Ref<engine::Image>& i, bool on) {
+    if (i) i->gameObject()->SetActive(on);
+}
+void OnClick(const engine::Ref<engine::Button>& b, std::function<void()> fn) {
+    if (b) b->onClick.AddListener(std::move(fn));
+}
+}  // namespace
+
+void GameManager::Awake() {
+    if (instance == nullptr) instance = this;
+}
+
+void GameManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+int GameManager::CurrentLevel() const {
+    GameDataHandler* store = GameDataHandler::instance.get();
+    return store ? store->GetCurrentLevel() : 1;
+}
+
+WeaponData* GameManager::WeaponInHand() const {
+    ControllerManager* c = ControllerManager::instance.get();
+    if (c == nullptr) return nullptr;
+    return ActiveWeapon == WeaponType::Pistol ? c->PistolInUseData.get() : c->SniperInUseData.get();
+}
+
+void GameManager::Start() {
+    HasBoss = false;
+    TotalBossKilled = 0;
+    auto& ui = AllGameplayUiRefrences;
+    OnClick(ui.PauseBtn, [this] { OnPauseBtn(); });
+    OnClick(ui.PauseScreenResumeBtn, [this] { OnResume(); });
+    OnClick(ui.PauseScreenHomeBtn, [this] { OnHomeBtn(); });
+    OnClick(ui.PauseScreenRestartBtn, [this] { OnRestart(); });
+    OnClick(ui.BtnWinNext, [this] { OnBtnWin(); });
+    OnClick(ui.BtnWinClaimNext_Normal, [this] { OnBtnWinClaim(); });
+    OnClick(ui.BtnWinClaimNext_Special, [this] { OnBtnWinClaim(); });
+    OnClick(ui.BtnLoseNextNormal, [this] { OnBtnLoseNext(); });
+    OnClick(ui.BtnLoseNextVip, [this] { OnBtnLoseNext(); });
+    OnClick(ui.BtnLoseRevive, [this] { OnBtnLoseRevive(); });
+    OnClick(ui.BtnLoseSkip, [this] { OnBtnLoseSkip(); });
+    OnClick(BtnExtraGoldCollect, [this] { OnExtraGoldCollect(); });
+    OnClick(BtnExtraGoldCollectReward, [this] { OnExtraGoldCollect_Reward(); });
+    Invoke("StartGamePlay", 0.5f, &GameManager::StartGamePlay);
+}
+
+void GameManager::StartGamePlay() {
+    ControllerManager* controller = ControllerManager::instance.get();
+    if (controller != nullptr) controller->SetupController();
+    LoadingScreen::SetActive(false, 0.0f);
+
+    if (MissionDataManager* missions = MissionDataManager::instance.get()) {
+        UiUtil::SetSprite(AllGameplayUiRefrences.EnemyShowImage, missions->Get_InGame_EnemyImage());
+        UiUtil::SetSprite(AllGameplayUiRefrences.VipShowImage, missions->Get_MissionScreen_EnemyImage());
+        UiUtil::SetSprite(AllGameplayUiRefrences.LoseFailedIcon_Vip, missions->Get_MissionScreen_EnemyImage());
+        if (controller) controller->DontTakeDamage = false;
+    } else if (controller) {
+        // The session scene played on its own: nothing to lose.
+        controller->DontTakeDamage = true;
+    }
+
+    GameDataHandler* store = GameDataHandler::instance.get();
+    NumberOfHealthBox = store ? store->GetHealthKitValue() : 3;
+    RefreshHealthBoxTexts();
+    Show(CharacterInGameObject, true);
+    if (store && CurrentLevel() <= 1) {
+        IsFirstMission = true;
+        Show(KillEnemyShowObjectTut, true);
+    }
+    StartCoroutine(StartGamePlayProcess());
+    if (CustomAdsScript* facade = CustomAdsScript::Instance.get())
+        facade->SendLevel_Start(CurrentLevel(), "normal");
+}
+
+engine::Coroutine GameManager::StartGamePlayProcess() {
+    MissionDataManager* missions = MissionDataManager::instance.get();
+    const MissionStyleType style = missions && missions->CurrentMissionSet
+                                       ? missions->CurrentMissionSet->LevelData.MissionIs
+                                       : MissionStyleType::Normal;
+    auto& ui = AllGameplayUiRefrences;
+
+    if (style == MissionStyleType::Hard || style == MissionStyleType::BossHard) {
+        HardTargetCheck = false;
+        ShowHardTargetPopup();
+        co_await engine::WaitUntil([] { return HardTargetCheck; });
+    }
+    if (style == MissionStyleType::VIP) {
+        if (missions) UiUtil::SetSprite(ui.ShowSpeicalTargetShowImage, missions->Get_InGame_EnemyImage());
+        ShowImage(ui.ShowSpeicalTargetShowImage, true);
+        Show(ui.VipShowBase, true);
+        co_await YieldWaitSecondsScript::waitForSeconds3;
+        Show(ui.VipShowBase, false);
+    }
+    if (HasBoss) {
+        Show(KillBossShowObject, true);
+        co_await YieldWaitSecondsScript::waitForSeconds2;
+    }
+    if (IsFirstMission) co_await YieldWaitSecondsScript::waitForSeconds2;
+    Show(ui.PlayerHud, true);
+    ShowButton(ui.PauseBtn, true);
+    co_await YieldWaitSecondsScript::waitForSeconds0_5;
+
+    co_await engine::WaitUntil([] {
+        return ControllerManager::instance && ControllerManager::instance->SelectedPlayerGfx;
+    });
+
+    CurrentMissionType = missions ? style : MissionStyleType::Normal;
+    const bool vip = CurrentMissionType == MissionStyleType::VIP;
+    ShowButton(ui.BtnLoseRevive, !vip);
+    ShowButton(ui.BtnLoseNextNormal, !vip);
+    Show(ui.LoseText_Died, !vip);
+    ShowImage(ui.LoseFailedIcon_Normal, !vip);
+    ShowButton(ui.BtnLoseSkip, vip);
+    ShowButton(ui.BtnLoseNextVip, vip);
+    Show(ui.LoseText_Vip, vip);
+    ShowImage(ui.LoseFailedIcon_Vip, vip);
+
+    if (ControllerManager* controller = ControllerManager::instance.get())
+        controller->StartUpGamePlay(CurrentMissionType);
+}
+
+void GameManager::ShowHardTargetPopup() {
+    if (HardTargetPopup_ClaimBtn) HardTargetPopup_ClaimBtn->onClick.RemoveAllListeners();
+    if (HardTargetPopup_ClaimBtn_Free) HardTargetPopup_ClaimBtn_Free->onClick.RemoveAllListeners();
+    if (HardTargetPopup_NoThanks) HardTargetPopup_NoThanks->onClick.RemoveAllListeners();
+    OnClick(HardTargetPopup_ClaimBtn, [this] {
+        engine::Ref<GameManager> self = this;
+        if (CustomAdsScript* facade = CustomAdsScript::Instance.get())
+            facade->ShowRewardedVideo("Hard Target Med Kit", [self] {
+                if (self) self->StartCoroutine(self->HardTargetGrant());
+            });
+    });
+    OnClick(HardTargetPopup_ClaimBtn_Free, [this] { StartCoroutine(HardTargetGrant()); });
+    OnClick(HardTargetPopup_NoThanks, [this] { CloseHardTargetPopup(); });
+    const bool freeUsed = engine::PlayerPrefs::GetInt(kHardTargetFreeUsedKey, 0) != 0;
+    ShowButton(HardTargetPopup_ClaimBtn_Free, !freeUsed);
+    ShowButton(HardTargetPopup_ClaimBtn, freeUsed);
+    ShowButton(HardTargetPopup_NoThanks, freeUsed);
+    Show(HardTargetPopupObjectLock, false);
+    Show(HardTargetPopupObject, true);
+    // Without the popup there is nothing to wait for.
+    if (!HardTargetPopupObject) HardTargetCheck = true;
+}
+
+engine::Coroutine GameManager::HardTargetGrant() {
+    engine::PlayerPrefs::SetInt(kHardTargetFreeUsedKey, 1);
+    Show(HardTargetPopupObjectLock, true);
+    if (GameDataHandler* store = GameDataHandler::instance.get()) store->AddHealthKitValue(1);
+    co_await YieldWaitSecondsScript::waitForSeconds1;
+    if (GameDataHandler* store = GameDataHandler::instance.get()) NumberOfHealthBox = store->GetHealthKitValue();
+    RefreshHealthBoxTexts();
+    co_await YieldWaitSecondsScript::waitForSeconds2;
+    CloseHardTargetPopup();
+}
+
+void GameManager::CloseHardTargetPopup() {
+    Show(HardTargetPopupObject, false);
+    HardTargetCheck = true;
+}
+
+// ---------------------------------------------------------------- counters
+
+void GameManager::SetupEnemiesCount(int TotalEnemiesX) {
+    TotalEnemies = TotalEnemiesX;
+    TotalEnemiesKilled = 0;
+    SetEnemiesCount(0, false);
+}
+
+void GameManager::BossSetup() {
+    HasBoss = true;
+    auto& ui = AllGameplayUiRefrences;
+    if (MissionDataManager* missions = MissionDataManager::instance.get()) {
+        UiUtil::SetSprite(ui.BossShowImage, missions->Get_InGame_BossImage());
+        UiUtil::SetSprite(ui.ShowSpeicalTargetShowImage, missions->Get_InGame_BossImage());
+    }
+    Show(ui.BossShowBase, true);
+    ShowImage(ui.ShowSpeicalTargetShowImage, true);
+}
+
+void GameManager::SetEnemiesCount(int EnemiesKilled, bool IsBoss) {
+    if (IsBoss) {
+        TotalBossKilled = 1;
+    } else {
+        TotalEnemiesKilled = EnemiesKilled;
+    }
+    auto& ui = AllGameplayUiRefrences;
+    const std::string enemies = std::to_string(TotalEnemiesKilled) + "/" + std::to_string(TotalEnemies);
+    UiUtil::SetText(ui.NumberOfEnemies, enemies);
+    UiUtil::SetText(ui.NumberOfBoss, std::to_string(TotalBossKilled) + "/1");
+    if (HasBoss) {
+        UiUtil::SetText(ui.NumberOfTotalEnemiesKills, std::to_string(TotalEnemiesKilled + TotalBossKilled) +
+                                                          "/" + std::to_string(TotalEnemies + 1));
+    } else {
+        UiUtil::SetText(ui.NumberOfTotalEnemiesKills, enemies);
+    }
+}
+
+void GameManager::AddKillToCounter(bool IsHeadShot, bool IsExplosiveShot, bool IsBossShot) {
+    (void)IsExplosiveShot;  // the explosive-kill achievement is reported by the achievements bridge
+    if (IsBossShot) {
+        TotalKills = TotalEnemies;  // the boss's death counts as all enemies down
+        if (ControllerManager* c = ControllerManager::instance.get()) c->BossKilledOverEnemiesKilledCount();
+    } else {
+        ++TotalKills;
+    }
+    if (IsHeadShot) {
+        ++TotalHeadShot;
+        Show(HeadShotShowObject, true);
+    } else {
+        Show(BodyShotShowObject, true);
+    }
+    SetEnemiesCount(TotalKills, IsBossShot);
+}
+
+bool GameManager::IsLastAi(AiType AiCheckedIs) const {
+    if (AiCheckedIs == AiType::Boss) return true;
+    return TotalKills + 1 >= TotalEnemies && !HasBoss;
+}
+
+// ---------------------------------------------------------------- ammunition
+
+void GameManager::SetAmmoData(bool IsPistol, bool IsFirst) {
+    ActiveWeapon = IsPistol ? WeaponType::Pistol : WeaponType::Sniper;
+    if (WeaponData* w = WeaponInHand()) {
+        NumberOfBullets = w->numberOfAmmoInClip();
+        TotalNumberOfBullets = w->WeaponClipSize();
+    }
+    if (ControllerManager* c = ControllerManager::instance.get()) c->ChangeWeapon(ActiveWeapon, IsFirst);
+    UpdateBulletsText();
+}
+
+void GameManager::DecreseBullets(int DecBullets) {
+    NumberOfBullets -= DecBullets;
+    if (WeaponData* w = WeaponInHand()) w->numberOfAmmoInClip(NumberOfBullets);
+    ++TotalBulletFired;
+    UpdateBulletsText();
+    if (NumberOfBullets <= 0) {
+        if (ControllerManager* c = ControllerManager::instance.get())
+            c->StartCoroutine(c->ReloadWeaponProcess(ActiveWeapon == WeaponType::Pistol));
+    }
+    if (AllGameplayUiRefrences.NumberOfBulletsAnim)
+        AllGameplayUiRefrences.NumberOfBulletsAnim->SetTrigger("Shoot");
+}
+
+void GameManager::ReloadComplete() {
+    NumberOfBullets = TotalNumberOfBullets;
+    if (WeaponData* w = WeaponInHand()) w->numberOfAmmoInClip(NumberOfBullets);
+    UpdateBulletsText();
+}
+
+void GameManager::UpdateBulletsText() {
+    engine::Text* t = AllGameplayUiRefrences.NumberOfBulletsText.get();
+    if (t == nullptr) return;
+    UiUtil::SetText(t, std::to_string(NumberOfBullets) + "/" + std::to_string(TotalNumberOfBullets));
+    UiUtil::SetColor(t, NumberOfBullets < 3 ? engine::Color(1, 0, 0, 1) : engine::Color(0, 1, 0, 1));
+}
+
+// ---------------------------------------------------------------- med kits
+
+void GameManager::RefreshHealthBoxTexts() {
+    for (auto& t : AllGameplayUiRefrences.NumberOfHealthBoxText) UiUtil::SetText(t, std::to_string(NumberOfHealthBox));
+}
+
+bool GameManager::Check_DecreseHealthBox() {
+    bool taken = false;
+    if (GameDataHandler* store = GameDataHandler::instance.get()) {
+        taken = store->CheckAndSubHealthKitValue(1);
+        NumberOfHealthBox = store->GetHealthKitValue();
+    } else if (NumberOfHealthBox > 0) {
+        --NumberOfHealthBox;
+        taken = true;
+    }
+    RefreshHealthBoxTexts();
+    return taken;
+}
+
+bool GameManager::GameEnd_Lose_Check() {
+    if (Check_DecreseHealthBox()) return false;
+    if (ControllerManager* c = ControllerManager::instance.get()) c->ReleaseWeapon();
+    if (AimControllerManager* aim = AimControllerManager::instance.get()) aim->InAimMode = false;
+    if (WeaponsCameraRotation* cam = WeaponsCameraRotation::instance.get()) {
+        cam->ActiveWeaponSensitvity = ActiveWeapon;
+        cam->RotationLocks.LeftRightRotationLock.RotationSensitivity = cam->NormalSensitvity;
+        cam->RotationLocks.UpDownRotationLock.RotationSensitivity = cam->NormalSensitvity;
+    }
+    GameEnd_Lose();
+    return true;
+}
+
+// ---------------------------------------------------------------- alert, time, slow motion
+
+void GameManager::AlertAll() {
+    if (EnemiesAlerted) return;
+    EnemiesAlerted = true;
+    if (CurrentMissionType == MissionStyleType::VIP) {
+        Show(VipIsRunningObject, true);
+    } else {
+        Show(EnemiesAlertShowObject, true);
+        Show(EnemiesAlertIconShowObject, true);
+    }
+}
+
+void GameManager::ChangeTime(float TimeValue) { engine::Time::timeScale = TimeValue; }
+
+void GameManager::ExplosiveBarrelTimeChange() { StartCoroutine(ExplosiveBarrelTimeChangeRoutine()); }
+
+engine::Coroutine GameManager::ExplosiveBarrelTimeChangeRoutine() {
+    ChangeTime(0.45f);
+    co_await YieldWaitSecondsScript::waitForSeconds0_9;
+    ChangeTime(1.0f);
+}
+
+void GameManager::SlowMotionBulletActive(bool Value, bool CanChangeTime) {
+    if (Value) {
+        if (CanChangeTime) ChangeTime(0.0001f);
+        Show(PlayerHudCanves, false);
+        Show(AllGameplayUiRefrences.PlayerHud, false);
+        if (ControllerManager* c = ControllerManager::instance.get()) Show(c->ControllerHudBase, false);
+        ShowButton(AllGameplayUiRefrences.PauseBtn, false);
+    } else {
+        ChangeTime(1.0f);
+        SlowMotionKillCompleted();
+    }
+}
+
+void GameManager::SlowMotionKillCompleted() {
+    if (ControllerManager* c = ControllerManager::instance.get()) c->SlowMoOverrideAllMovePoints();
+}
+
+void GameManager::ChestIsShot(const engine::Vector3& ShowKeyStartPos) {
+    // Keys fly to the chest-and-key manager, which this build does not have yet.
+    (void)ShowKeyStartPos;
+}
+
+// ---------------------------------------------------------------- end of the mission
+
+void GameManager::ComputeResults() {
+    ControllerManager* c = ControllerManager::instance.get();
+    const float health = c ? c->CurrentHealth : 0.0f;
+    TotalAccuracy = TotalBulletFired > 0
+                        ? static_cast<float>(TotalBulletHit) / static_cast<float>(TotalBulletFired) * 100.0f
+                        : 0.0f;
+    TotalHealthLeft = health;
+    TotalEarning_Accuracy = static_cast<int>(std::trunc(TotalAccuracy * 0.5f));
+    TotalEarning_Health = static_cast<int>(std::trunc(health * 0.5f));
+    TotalEarning_HeadShot = TotalEnemies > 0 ? TotalHeadShot * (50 / TotalEnemies) : 0;
+    TotalEarning = TotalEarning_Accuracy + TotalEarning_Health + TotalEarning_HeadShot + 250;
+}
+
+void GameManager::GameEnd_Won() {
+    if (gameplayState != GameplayState::OnGoing) return;
+    ShowButton(AllGameplayUiRefrences.PauseBtn, false);
+    gameplayState = GameplayState::Won;
+    if (GameDataHandler* store = GameDataHandler::instance.get()) store->GotoNextLevel();
+    Show(ControllerCanves, false);
+    ComputeResults();
+    engine::Debug::Log("[Mission] won: accuracy ", TotalAccuracy, "%, earnings ", TotalEarning);
+    StartCoroutine(WinSequence());
+    if (CustomAdsScript* facade = CustomAdsScript::Instance.get()) facade->SendLevel_EndWin("normal");
+}
+
+engine::Coroutine GameManager::WinSequence() {
+    if (HasBoss) {
+        co_await YieldWaitSecondsScript::waitForSeconds0_7;
+        Show(BossKilledShowObject, true);
+        co_await YieldWaitSecondsScript::waitForSeconds0_7;
+    }
+    co_await YieldWaitSecondsScript::waitForSeconds2_5;
+    Show(PlayerHudCanves, false);
+    Show(AllGameplayUiRefrences.PlayerHud, false);
+    co_await YieldWaitSecondsScript::waitForSeconds1;
+    auto& ui = AllGameplayUiRefrences;
+    UiUtil::SetText(ui.TotalAccuracyText, std::to_string(static_cast<int>(TotalAccuracy)) + "%");
+    UiUtil::SetText(ui.TotalAccuracyGoldText, std::to_string(TotalEarning_Accuracy));
+    UiUtil::SetText(ui.TotalHeadShotText, std::to_string(TotalHeadShot) + "/" +
+                                              std::to_string(TotalEnemies + TotalBossKilled));
+    UiUtil::SetText(ui.TotalHeadShotGoldText, std::to_string(TotalEarning_HeadShot));
+    UiUtil::SetText(ui.TotalHealthText, std::to_string(static_cast<int>(TotalHealthLeft)) + "%");
+    UiUtil::SetText(ui.TotalHealthGoldText, std::to_string(TotalEarning_Health));
+    UiUtil::SetText(ui.TotalEarningText, std::to_string(TotalEarning));
+    Show(ui.WinScreen, true);
+}
+
+void GameManager::GameEnd_Lose() {
+    if (gameplayState != GameplayState::OnGoing) return;
+    ShowButton(AllGameplayUiRefrences.PauseBtn, false);
+    gameplayState = GameplayState::Lose;
+    Show(ControllerCanves, false);
+    engine::Debug::Log("[Mission] lost");
+    StartCoroutine(LoseSequence());
+    if (CustomAdsScript* facade = CustomAdsScript::Instance.get()) facade->SendLevel_EndLose("normal");
+}
+
+engine::Coroutine GameManager::LoseSequence() {
+    co_await YieldWaitSecondsScript::waitForSeconds1_5;
+    Show(PlayerHudCanves, false);
+    Show(AllGameplayUiRefrences.PlayerHud, false);
+    co_await YieldWaitSecondsScript::waitForSeconds0_5;
+    Show(AllGameplayUiRefrences.LoseScreen, true);
+    co_await YieldWaitSecondsScript::waitForSeconds0_3;
+}
+
+void GameManager::OnBtnWin() {
+    if (GameDataHandler* store = GameDataHandler::instance.get()) store->AddGoldValue(TotalEarning);
+    Show(AllGameplayUiRefrences.WinScreen, false);
+    GototMainMenu();
+    if (CustomAdsScript* facade = CustomAdsScript::Instance.get()) facade->ShowNextBtnAds("OnBtnWinNext");
+}
+
+void GameManager::OnBtnWinClaim() {
+    // Rewards are granted only from a shown video's callback.
+    if (CustomAdsScript* facade = CustomAdsScript::Instance.get())
+        facade->ShowRewardedVideo("Win Claim Reward", [] {});
+}
+
+void GameManager::OnBtnLoseNext() {
+    Show(AllGameplayUiRefrences.LoseScreen, false);
+    GototMainMenu();
+    if (CustomAdsScript* facade = CustomAdsScript::Instance.get()) facade->ShowNextBtnAds("OnBtnLoseNext");
+}
+
+void GameManager::OnBtnLoseRevive() {
+    CustomAdsScript* facade = CustomAdsScript::Instance.get();
+    if (facade == nullptr) return;
+    gameplayState = GameplayState::Revive;
+    engine::Ref<GameManager> self = this;
+    facade->ShowRewardedVideo("Lose Player Revive", [self] {
+        GameManager* gm = self.get();
+        if (gm == nullptr) return;
+        ShowButton(gm->AllGameplayUiRefrences.PauseBtn, true);
+        Show(gm->AllGameplayUiRefrences.PlayerHud, true);
+        if (ControllerManager* c = ControllerManager::instance.get()) c->ReviveHealth();
+        Show(gm->AllGameplayUiRefrences.LoseScreen, false);
+        Show(gm->ControllerCanves, true);
+        Show(gm->PlayerHudCanves, true);
+        gm->gameplayState = GameplayState::OnGoing;
+    });
+}
+
+void GameManager::OnBtnLoseSkip() {
+    CustomAdsScript* facade = CustomAdsScript::Instance.get();
+    if (facade == nullptr) return;
+    engine::Ref<GameManager> self = this;
+    facade->ShowRewardedVideo("Lose Player Skip", [self] {
+        GameManager* gm = self.get();
+        if (gm == nullptr) return;
+        Show(gm->AllGameplayUiRefrences.LoseScreen, false);
+        if (GameDataHandler* store = GameDataHandler::instance.get()) store->GotoNextLevel();
+        gm->GototMainMenu();
+    });
+}
+
+void GameManager::OnExtraGoldCollect() { ExtraGoldScreenActive = false; }
+void GameManager::OnExtraGoldCollect_Reward() {}
+
+// ---------------------------------------------------------------- pause screen
+
+void GameManager::OnPauseBtn() {
+    ChangeTime(0.0f);
+    Show(ControllerCanves, false);
+    Show(PlayerHudCanves, false);
+    Show(AllGameplayUiRefrences.PauseScreen, true);
+}
+
+void GameManager::OnResume() {
+    Show(AllGameplayUiRefrences.PauseScreen, false);
+    ControllerManager* c = ControllerManager::instance.get();
+    Show(ControllerCanves, !(c && c->Moving));
+    Show(PlayerHudCanves, true);
+    ChangeTime(1.0f);
+}
+
+void GameManager::OnHomeBtn() {
+    ShowButton(AllGameplayUiRefrences.PauseBtn, false);
+    Show(AllGameplayUiRefrences.PauseScreen, false);
+    GototMainMenu();
+    if (CustomAdsScript* facade = CustomAdsScript::Instance.get())
+        facade->ShowIntersitial("OnPauseHomeBtn", InterstitialType::Mediation, true, true);
+}
+
+void GameManager::OnRestart() {
+    Show(AllGameplayUiRefrences.PauseScreen, false);
+    LoadingScreen::SetActive(true, 0.0f);
+    StartCoroutine(RestartMission());
+}
+
+engine::Coroutine GameManager::RestartMission() {
+    co_await YieldWaitSecondsScript::waitForSecondsRealtime3;
+    // A restarted mission runs at normal speed from its start.
+    ChangeTime(1.0f);
+    if (MissionDataManager* missions = MissionDataManager::instance.get()) missions->ActivateLevel();
+}
+
+void GameManager::GototMainMenu() {
+    LoadingScreen::SetActive(true, 0.0f);
+    StartCoroutine(LeaveToMainMenu());
+}
+
+engine::Coroutine GameManager::LeaveToMainMenu() {
+    // Real time: the game may be paused when this is pressed.
+    co_await YieldWaitSecondsScript::waitForSecondsRealtime3;
+    engine::SceneManager::LoadScene(ToInt(SceneNames::MainMenu));
+}

@@ -1,0 +1,64 @@
+#include "game/core/GameStarter.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "game/core/GameEnums.h"
+#include "game/core/MissionDataManager.h"
+#include "game/core/YieldWaitSecondsScript.h"
+#include "meta/GameDataHandler.h"
+#include "services/CustomAdsScript.h"
+
+using NorvaneMediation::CustomAdsScript;
+
+void GameStarter::Start() { StartCoroutine(StartRoutine()); }
+
+void GameStarter::StartNotification() {
+    // The reminder needs the local-notification service, which this build does not have yet;
+    // without it no reminder is scheduled and start-up goes on.
+}
+
+NotificationInfo GameStarter::SelectRandomNotification() const {
+    if (AllNotifications.empty()) return {};
+    return AllNotifications[static_cast<size_t>(
+        engine::Random::Range(0, static_cast<int>(AllNotifications.size())))];
+}
+
+engine::Coroutine GameStarter::StartRoutine() {
+    StartNotification();
+    engine::Application::targetFrameRate = 300;
+
+    if (CustomAdsScript* facade = CustomAdsScript::Instance.get()) {
+        facade->StartMediationPlugin();
+        auto initialised = facade->IsPluginInitialized();
+        co_await engine::WaitUntil([initialised] { return initialised(); });
+    }
+    if (CustomAdsScript* facade = CustomAdsScript::Instance.get()) facade->GameStartEvent();
+
+    // The store loads its values when it starts, the frame after it registers; wait for both
+    // so that the level read below is never the placeholder.
+    co_await engine::WaitUntil(
+        [] { return GameDataHandler::instance && GameDataHandler::instance->isLoaded(); });
+    GameDataHandler* store = GameDataHandler::instance.get();
+    if (store->TestLevelLockedMode) store->CurrentLevelNumber = store->TestLevelNumber;
+    const int level = store->CurrentLevelNumber;
+
+    // A feature root without a facade keeps its authored state: the flags live on the facade.
+    if (CustomAdsScript* facade = CustomAdsScript::Instance.get()) {
+        if (ChestAndKeyManagerObject) ChestAndKeyManagerObject->SetActive(facade->CHEST_AND_KEY_SHOW);
+        if (UserEngagementAchievements) UserEngagementAchievements->SetActive(facade->SHOW_ACHIEVEMENT);
+        if (UserEngagementDailyRewards) UserEngagementDailyRewards->SetActive(facade->SHOW_DAILY_REWARD);
+    }
+
+    co_await YieldWaitSecondsScript::waitForSeconds0_5;
+
+    CustomAdsScript* facade = CustomAdsScript::Instance.get();
+    if (facade != nullptr && facade->DIRECT_IN_GAME && level < 5 && MissionDataManager::instance) {
+        engine::Debug::Log("[Start] straight into level ", level);
+        MissionDataManager::instance->ActivateLevel();
+    } else {
+        engine::SceneManager::LoadScene(ToInt(SceneNames::MainMenu));
+    }
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/Ref.h"
+#include "game/core/GameEnums.h"
+
+namespace engine {
+class GameObject;
+class Transform;
+}  // namespace engine
+
+// Creates the mission's agents and chest at the level's marked points and hands each agent its
+// route data.
+class LevelObjectsSpawner : public engine::MonoBehaviour {
+public:
+    static inline engine::Ref<LevelObjectsSpawner> instance;
+
+    engine::Ref<engine::Transform> LookAtPlayerPosForHealth;  // what agents' health bars face
+    engine::Prefab EnemiesPrefab;
+    engine::Prefab BossPrefab;
+    engine::Prefab VipPrefab;
+    engine::Prefab CivilianPrefab;
+    engine::Prefab ChestPrefab;
+    std::vector<engine::Ref<engine::Transform>> EnemiesSpwanPoints;
+    engine::Ref<engine::Transform> BossSpwanPoint;
+    std::vector<engine::Ref<engine::Transform>> VipSpwanPoints;
+    std::vector<engine::Ref<engine::Transform>> CivilianSpwanPoints;
+    engine::Ref<engine::Transform> ChestSpwanPoint;
+    std::vector<engine::Prefab> AiWeapons;  // indexed by AIWeaponTypes
+
+    void SpwanEnemiesAndBoss(const std::vector<engine::Ref<engine::Transform>>& EnemiesSpwanPointsX,
+                             int EnemyVariantionSetToUse, int EnemyBodyVariantionSetToUse,
+                             int EnemyHealthMax, int EnemyHealthMin,
+                             engine::Transform* BossSpwanPointX, int BossPresetToUse,
+                             int BossBodyPresetToUse, int BossHealthMax, int BossHealthMin,
+                             const std::vector<engine::Ref<engine::Transform>>& VipSpwanPointsX,
+                             int VipVariantionSetToUse, int VipBodyVariantionSetToUse,
+                             int VipHealthMax, int VipHealthMin,
+                             const std::vector<engine::Ref<engine::Transform>>& CivilianSpwanPointsX,
+                             engine::Transform* ChestSpwanPointX);
+
+    const engine::Prefab* GetAiWeapon(AIWeaponTypes type) const;
+
+    // What the last spawn created, for the HUD, tests and the bot.
+    std::vector<engine::Ref<engine::GameObject>> Spawned;
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    engine::GameObject* SpawnAt(const engine::Prefab& prefab, engine::Transform* point);
+};

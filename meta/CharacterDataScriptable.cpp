@@ -1,0 +1,41 @@
+#include "meta/CharacterDataScriptable.h"
+
+#include <algorithm>
+
+#include "engine/storage/PlayerPrefs.h"
+
+void CharacterDataScriptable::SetCharacterLevelData(int level) const {
+    engine::PlayerPrefs::SetInt(GetCharacterPrefName(), level);
+}
+
+int CharacterDataScriptable::GetCharacterLevelData() const {
+    return engine::PlayerPrefs::GetInt(GetCharacterPrefName(), -1);
+}
+
+void CharacterDataScriptable::LoadData() {
+    AvaiableUpgrades = static_cast<int>(UpgradeValues.size());
+    CharacterLevelNumber = GetCharacterLevelData();
+    if (CharacterLevelNumber < 0) {
+        CharacterLevelNumber = 0;
+        SetCharacterLevelData(0);
+    }
+}
+
+void CharacterDataScriptable::SetNextUpgrade() {
+    CharacterLevelNumber =
+        std::min(CharacterLevelNumber + 1, static_cast<int>(UpgradeValues.size()));
+    SetCharacterLevelData(CharacterLevelNumber);
+}
+
+CharacterInfoData CharacterDataScriptable::GetCharacterBaseValue() const {
+    if (CharacterLevelNumber <= 0 || UpgradeValues.empty()) return BaseInfo;
+    const size_t i =
+        std::min(static_cast<size_t>(CharacterLevelNumber - 1), UpgradeValues.size() - 1);
+    return UpgradeValues[i];
+}
+
+CharacterInfoData CharacterDataScriptable::GetCharacterUpgrade() const {
+    if (UpgradeValues.empty()) return BaseInfo;
+    const int i = std::clamp(CharacterLevelNumber, 0, static_cast<int>(UpgradeValues.size()) - 1);
+    return UpgradeValues[static_cast<size_t>(i)];
+}

@@ -1,0 +1,121 @@
+#include "meta/GameDataHandler.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/storage/PlayerPrefs.h"
+
+using engine::PlayerPrefs;
+
+void GameDataHandler::Awake() {
+    if (instance != nullptr) return;  // a second copy neither replaces the first nor leaves
+    instance = this;
+    DontDestroyOnLoad(gameObject());
+}
+
+void GameDataHandler::Start() {
+    if (PlayerPrefs::GetInt(ini_system_values, 0) != 0) {
+        CurrentLevelNumber = PlayerPrefs::GetInt(LevelNumber, 0);
+        if (TestLevelLockedMode) CurrentLevelNumber = TestLevelNumber;
+        for (ShopItemsData& d : ShopDatas.shopItemsData)
+            d.selectedItemColor = PlayerPrefs::GetInt(d.nameOfItem + SelectedShopData, 0);
+    } else {
+        PlayerPrefs::SetInt(ini_system_values, 1);
+        PlayerPrefs::SetInt(GoldValue, StartingGold);
+        PlayerPrefs::SetInt(GoldProValue, StartingGoldPro);
+        PlayerPrefs::SetInt(HealthKitValue, StartingHealthKit);
+        CurrentLevelNumber = 1;
+        PlayerPrefs::SetInt(LevelNumber, 1);
+        if (TestLevelLockedMode) CurrentLevelNumber = TestLevelNumber;
+        for (ShopItemsData& d : ShopDatas.shopItemsData) {
+            for (int i = 0; i < d.numberOfItemColors; ++i) PlayerPrefs::SetInt(ItemKey(d.nameOfItem, i), 0);
+            PlayerPrefs::SetInt(ItemKey(d.nameOfItem, 0), 1);
+            PlayerPrefs::SetInt(d.nameOfItem + SelectedShopData, 0);
+            d.selectedItemColor = 0;
+        }
+    }
+    GetGoldValue();
+    GetGoldProValue();
+    GetHealthKitValue();
+    engine::Debug::LogVerbose("[Progress] level ", CurrentLevelNumber, ", gold ", CurrentGold,
+                              ", gold pro ", CurrentGoldPro, ", med kits ", CurrentHealthKit);
+}
+
+std::string GameDataHandler::ItemKey(const std::string& name, int index) {
+    return name + std::to_string(index);
+}
+
+void GameDataHandler::AddGoldValue(int v) {
+    PlayerPrefs::SetInt(GoldValue, PlayerPrefs::GetInt(GoldValue, 0) + v);
+    GetGoldValue();
+}
+void GameDataHandler::AddGoldProValue(int v) {
+    PlayerPrefs::SetInt(GoldProValue, PlayerPrefs::GetInt(GoldProValue, 0) + v);
+    GetGoldProValue();
+}
+void GameDataHandler::AddHealthKitValue(int v) {
+    PlayerPrefs::SetInt(HealthKitValue, PlayerPrefs::GetInt(HealthKitValue, 0) + v);
+    GetHealthKitValue();
+}
+void GameDataHandler::SubGoldValue(int v) { AddGoldValue(-v); }
+void GameDataHandler::SubGoldProValue(int v) { AddGoldProValue(-v); }
+void GameDataHandler::SubHealthKitValue(int v) { AddHealthKitValue(-v); }
+
+bool GameDataHandler::CheckAndSub(const std::string& key, int amount, int& mirror) {
+    const int stored = PlayerPrefs::GetInt(key, 0);
+    if (stored - amount < 0) return false;
+    PlayerPrefs::SetInt(key, stored - amount);
+    mirror = stored - amount;
+    return true;
+}
+bool GameDataHandler::CheckAndSubGoldValue(int v) { return CheckAndSub(GoldValue, v, CurrentGold); }
+bool GameDataHandler::CheckAndSubGoldProValue(int v) {
+    return CheckAndSub(GoldProValue, v, CurrentGoldPro);
+}
+bool GameDataHandler::CheckAndSubHealthKitValue(int v) {
+    return CheckAndSub(HealthKitValue, v, CurrentHealthKit);
+}
+
+int GameDataHandler::GetGoldValue() { return CurrentGold = PlayerPrefs::GetInt(GoldValue, 0); }
+int GameDataHandler::GetGoldProValue() {
+    return CurrentGoldPro = PlayerPrefs::GetInt(GoldProValue, 0);
+}
+int GameDataHandler::GetHealthKitValue() {
+    return CurrentHealthKit = PlayerPrefs::GetInt(HealthKitValue, 0);
+}
+
+int GameDataHandler::GetCurrentLevel() {
+    if (TestLevelLockedMode) CurrentLevelNumber = TestLevelNumber;
+    return CurrentLevelNumber;
+}
+
+void GameDataHandler::SetCurrentLevel(int LevelNumberX) {
+    CurrentLevelNumber = LevelNumberX;
+    PlayerPrefs::SetInt(LevelNumber, LevelNumberX);
+    if (TestLevelLockedMode) CurrentLevelNumber = TestLevelNumber;
+}
+
+void GameDataHandler::GotoNextLevel() {
+    const int step = TestLevelJumpNextMode && TestLevelJumpNextTo >= 2 ? TestLevelJumpNextTo : 1;
+    SetCurrentLevel(CurrentLevelNumber + step);
+}
+
+int GameDataHandler::GetItemDataOf(const std::string& NameOfItem, int Index) const {
+    return PlayerPrefs::GetInt(ItemKey(NameOfItem, Index), 0);
+}
+
+void GameDataHandler::SetUnlockItemDataOf(const std::string& NameOfItem, int Index) {
+    PlayerPrefs::SetInt(ItemKey(NameOfItem, Index), 1);
+}
+
+int GameDataHandler::GetSelectedItemDataOf(const std::string& NameOfItem) const {
+    return PlayerPrefs::GetInt(NameOfItem + SelectedShopData, 0);
+}
+
+void GameDataHandler::SetSelectItemDataOf(const std::string& NameOfItem, int SelectedIndex) {
+    PlayerPrefs::SetInt(NameOfItem + SelectedShopData, SelectedIndex);
+    for (ShopItemsData& d : ShopDatas.shopItemsData)
+        if (d.nameOfItem == NameOfItem) d.selectedItemColor = SelectedIndex;
+}
+
+void GameDataHandler::ExitGame() { engine::Application::Quit(); }

@@ -1,0 +1,146 @@
+#include "meta/ItemCatalogue.h"
+
+#include <set>
+
+#include "engine/content/ContentFiles.h"
+#include "engine/content/JsonReader.h"
+
+using engine::content::ContentErrors;
+using engine::content::JsonReader;
+
+namespace {
+
+WeaponInfoData ReadWeaponInfo(const JsonReader& r) {
+    WeaponInfoData d;
+    d.Damage = r.Int("damage", 0, 100);
+    d.Range = r.Int("range", 0, 100);
+    d.Accuracy = r.Int("accuracy", 0, 100);
+    d.PriceForThis = r.Int("price", 0, 100000000);
+    d.HeadShotDamage = r.Int("headShotDamage", 0, 100000);
+    return d;
+}
+
+CharacterInfoData ReadCharacterInfo(const JsonReader& r) {
+    CharacterInfoData d;
+    d.Health = r.Int("health", 0, 100);
+    d.Hiding = r.Int("hiding", 0, 100);
+    d.Reload = r.Int("reload", 0, 100);
+    d.PriceForThis = r.Int("price", 0, 100000000);
+    return d;
+}
+
+bool LoadFile(const char* relative, ContentErrors& errors,
+              void (ItemCatalogue::*read)(const JsonReader&), ItemCatalogue& self) {
+    auto json = engine::content::ReadJsonFile(engine::content::ContentPath(relative), errors, relative);
+    if (!json) return false;
+    (self.*read)(JsonReader(*json, errors, relative));
+    return true;
+}
+
+}  // namespace
+
+bool ItemCatalogue::Load(ContentErrors& errors) {
+    const size_t before = errors.size();
+    weapons.clear();
+    characters.clear();
+    LoadFile("items/weapons.json", errors, &ItemCatalogue::ReadWeapons, *this);
+    LoadFile("items/characters.json", errors, &ItemCatalogue::ReadCharacters, *this);
+    LoadFile("progress.json", errors, &ItemCatalogue::ReadProgress, *this);
+    return errors.size() == before;
+}
+
+void ItemCatalogue::ReadWeapons(const JsonReader& root) {
+    std::set<std::string> names;
+    root.ForEach("weapons", [&](const JsonReader& w, size_t) {
+        auto rec = std::make_shared<WeaponDataScriptable>();
+        rec->WeaponName = w.String("name");
+        if (!names.insert(rec->WeaponName).second) w.ErrorAt("name", "duplicate weapon name \"" + rec->WeaponName + "\"");
+        rec->WeaponImage = w.OptString("image", "");
+        rec->WeaponTypeIs = static_cast<WeaponType>(w.EnumIndex("type", {"Pistol", "Sniper"}));
+        rec->LevelUnlockAfter = w.OptInt("levelUnlockAfter", -1);
+        rec->WeaponClipSize = w.Int("clipSize", 1, 1000);
+        rec->WeaponDamage = w.Int("damage", 0, 100000);
+        rec->CameraPositionShakeValue = w.OptVec3("cameraPositionShake", engine::Vector3::zero);
+        rec->CameraRotationShakeValue = w.OptVec3("cameraRotationShake", engine::Vector3::zero);
+        rec->BaseInfo = ReadWeaponInfo(w.Child("base"));
+        w.ForEach("upgrades", [&](const JsonReader& u, size_t) {
+            rec->UpgradeValues.push_back(ReadWeaponInfo(u));
+        }, /*optional=*/true);
+        weapons.push_back(std::move(rec));
+    });
+}
+
+void ItemCatalogue::ReadCharacters(const JsonReader& root) {
+    std::set<std::string> names;
+    root.ForEach("characters", [&](const JsonReader& c, size_t) {
+        auto rec = std::make_shared<CharacterDataScriptable>();
+        rec->CharacterName = c.String("name");
+        if (!names.insert(rec->CharacterName).second)
+            c.ErrorAt("name", "duplicate character name \"" + rec->CharacterName + "\"");
+        rec->CharacterImage = c.OptString("image", "");
+        rec->CharacterImageGrey = c.OptString("imageGrey", "");
+        rec->LevelUnlockAfter = c.OptInt("levelUnlockAfter", -1);
+        rec->BaseInfo = ReadCharacterInfo(c.Child("base"));
+        c.ForEach("upgrades", [&](const JsonReader& u, size_t) {
+            rec->UpgradeValues.push_back(ReadCharacterInfo(u));
+        }, /*optional=*/true);
+        characters.push_back(std::move(rec));
+    });
+}
+
+void ItemCatalogue::ReadProgress(const JsonReader& root) {
+    startingGold = root.Int("startingGold", 0, 100000000);
+    startingGoldPro = root.Int("startingGoldPro", 0, 100000000);
+    startingHealthKit = root.Int("startingHealthKit", 0, 100000);
+    for (auto& c : categories) c = Category{};
+    bool seen[3] = {false, false, false};
+    root.ForEach("shop", [&](const JsonReader& cat, size_t) {
+        const int index = cat.EnumIndex("category", {"Characters", "Pistols", "Snipers"});
+        if (seen[index]) cat.ErrorAt("category", "category listed twice");
+        seen[index] = true;
+        Category& out = categories[static_cast<size_t>(index)];
+        out.name = kCategoryNames[index];
+        cat.ForEach("items", [&](const JsonReader& item, size_t) {
+            std::string name = item.AsString();
+            const auto type = static_cast<ShopItemTypes>(index);
+            bool known = false;
+            if (type == ShopItemTypes::Character) {
+                known = FindCharacter(name) != nullptr;
+            } else if (auto w = FindWeapon(name)) {
+                known = true;
+                const WeaponType want = type == ShopItemTypes::Pistol ? WeaponType::Pistol : WeaponType::Sniper;
+                if (w->WeaponTypeIs != want) item.Error("\"" + name + "\" is not a " + (want == WeaponType::Pistol ? "pistol" : "sniper"));
+            }
+            if (!known) item.Error("unknown reference: no item named \"" + name + "\"");
+            out.items.push_back(std::move(name));
+        });
+        if (out.items.empty()) cat.ErrorAt("items", "a shop category needs at least one item");
+    });
+    for (int i = 0; i < 3; ++i)
+        if (!seen[i]) root.ErrorAt("shop", std::string("missing category \"") + kCategoryNames[i] + "\"");
+}
+
+std::shared_ptr<WeaponDataScriptable> ItemCatalogue::FindWeapon(const std::string& name) const {
+    for (const auto& w : weapons)
+        if (w->WeaponName == name) return w;
+    return nullptr;
+}
+
+std::shared_ptr<CharacterDataScriptable> ItemCatalogue::FindCharacter(const std::string& name) const {
+    for (const auto& c : characters)
+        if (c->CharacterName == name) return c;
+    return nullptr;
+}
+
+std::shared_ptr<WeaponDataScriptable> ItemCatalogue::WeaponAt(ShopItemTypes category, int index) const {
+    const auto& items = categories[static_cast<size_t>(category)].items;
+    if (category == ShopItemTypes::Character || index < 0 || index >= static_cast<int>(items.size()))
+        return nullptr;
+    return FindWeapon(items[static_cast<size_t>(index)]);
+}
+
+std::shared_ptr<CharacterDataScriptable> ItemCatalogue::CharacterAt(int index) const {
+    const auto& items = categories[0].items;
+    if (index < 0 || index >= static_cast<int>(items.size())) return nullptr;
+    return FindCharacter(items[static_cast<size_t>(index)]);
+}

@@ -1,0 +1,17 @@
+#include "meta/MenuManager.h"
+
+#include "engine/core/Time.h"
+#include "game/core/LoadingScreen.h"
+
+void MenuManager::Awake() {
+    if (instance == nullptr) instance = this;
+}
+
+void MenuManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void MenuManager::Start() {
+    engine::Time::timeScale = 1.0f;
+    LoadingScreen::SetActive(false, 0.0f);
+}

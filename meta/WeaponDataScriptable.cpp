@@ -1,0 +1,40 @@
+#include "meta/WeaponDataScriptable.h"
+
+#include <algorithm>
+
+#include "engine/storage/PlayerPrefs.h"
+
+void WeaponDataScriptable::SetWeaponLevelData(int level) const {
+    engine::PlayerPrefs::SetInt(GetWeaponPrefName(), level);
+}
+
+int WeaponDataScriptable::GetWeaponLevelData() const {
+    return engine::PlayerPrefs::GetInt(GetWeaponPrefName(), -1);
+}
+
+void WeaponDataScriptable::LoadData() {
+    AvaiableUpgrades = static_cast<int>(UpgradeValues.size());
+    WeaponLevelNumber = GetWeaponLevelData();
+    if (WeaponLevelNumber < 0) {
+        WeaponLevelNumber = 0;
+        SetWeaponLevelData(0);
+    }
+}
+
+void WeaponDataScriptable::SetNextUpgrade() {
+    WeaponLevelNumber = std::min(WeaponLevelNumber + 1, static_cast<int>(UpgradeValues.size()));
+    SetWeaponLevelData(WeaponLevelNumber);
+}
+
+WeaponInfoData WeaponDataScriptable::GetWeaponBaseValue() const {
+    if (WeaponLevelNumber <= 0 || UpgradeValues.empty()) return BaseInfo;
+    const size_t i = std::min(static_cast<size_t>(WeaponLevelNumber - 1), UpgradeValues.size() - 1);
+    return UpgradeValues[i];
+}
+
+WeaponInfoData WeaponDataScriptable::GetWeaponUpgrade() const {
+    // Only meaningful while upgradeable; clamp so a maxed item reads its last step, not past it.
+    if (UpgradeValues.empty()) return BaseInfo;
+    const int i = std::clamp(WeaponLevelNumber, 0, static_cast<int>(UpgradeValues.size()) - 1);
+    return UpgradeValues[static_cast<size_t>(i)];
+}

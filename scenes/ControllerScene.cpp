@@ -1,0 +1,323 @@
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/TouchButton.h"
+#include "engine/input/TouchPad.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventTrigger.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiLayout.h"
+#include "game/core/AutoDisablerOrDestroyer.h"
+#include "game/core/GameManager.h"
+#include "game/core/LevelObjectsSpawner.h"
+#include "game/player/AimControllerManager.h"
+#include "game/player/CharacterInGameData.h"
+#include "game/player/CharacterInGameDataManager.h"
+#include "game/player/CiniCameraController.h"
+#include "game/player/ControllerManager.h"
+#include "game/player/CrossHairAnimatorManager.h"
+#include "game/player/FiringManager.h"
+#include "game/player/InputControlManager.h"
+#include "game/player/WeaponsCameraRotation.h"
+#include "scenes/GameContent.h"
+#include "scenes/Layers.h"
+#include "scenes/SceneBuilders.h"
+#include "scenes/prefabs/Prefabs.h"
+
+using engine::GameObject;
+using engine::Vector3;
+
+namespace scenes {
+
+namespace {
+
+GameObject* Child(const char* name, GameObject* parent, Vector3 localPos = Vector3::zero) {
+    GameObject* go = GameObject::Create(name, parent->transform());
+    go->transform()->SetLocalPosition(localPos);
+    return go;
+}
+
+engine::Animator* AnimatorWith(GameObject* go, const char* controller) {
+    auto* a = go->AddComponent<engine::Animator>();
+    a->SetRuntimeAnimatorController(engine::AnimatorController::Find(controller));
+    return a;
+}
+
+// One of the player's character models: a body with spine and hands, weapon holders and the
+// character animator. Models start switched off; the equipped one is switched on when armed.
+CharacterInGameData* BuildCharacter(GameObject* parent, int index, engine::Color color) {
+    GameObject* model = Child(("Character" + std::to_string(index)).c_str(), parent);
+    model->layer = layers::Player;
+    GameObject* body = Child("Body", model);
+    auto* shape = body->AddComponent<engine::MeshRenderer>(engine::PrimitiveType::Capsule);
+    shape->size = Vector3(0.6f, 1.75f, 0.6f);
+    shape->center = Vector3(0, 0.875f, 0);
+    shape->material.color = color;
+    GameObject* spine = Child("Spine", body, Vector3(0, 1.25f, 0));
+    GameObject* handR = Child("HandR", spine, Vector3(0.25f, 0.05f, 0.3f));
+    GameObject* handL = Child("HandL", spine, Vector3(-0.25f, 0.05f, 0.3f));
+    auto* data = model->AddComponent<CharacterInGameData>();
+    data->mySpineBone = spine->transform();
+    data->myRightHandBone = handR->transform();
+    data->myLeftHandBone = handL->transform();
+    data->myAnimator = AnimatorWith(model, "PlayerCharacter");
+    data->PistolInRightHandPos = Child("PistolInRightHandPos", handR)->transform();
+    data->PistolInLeftHandPos = Child("PistolInLeftHandPos", handL)->transform();
+    data->RifleInHandPos = Child("RifleInHandPos", handR)->transform();
+    data->PistolOnLegPos = Child("PistolOnLegPos", body, Vector3(0.3f, 0.85f, 0))->transform();
+    data->RifleOnBackPos = Child("RifleOnBackPos", body, Vector3(0, 1.3f, -0.25f))->transform();
+    model->SetActive(false);
+    return data;
+}
+
+}  // namespace
+
+void BuildController(engine::Scene&) {
+    const GameContent* content = GameContent::Current();
+
+    // Managers.
+    auto* gm = GameObject::Create("GameManager")->AddComponent<GameManager>();
+    auto* spawner = GameObject::Create("LevelObjectsSpawner")->AddComponent<LevelObjectsSpawner>();
+    spawner->EnemiesPrefab = prefabs::Enemy();
+    spawner->BossPrefab = prefabs::Boss();
+    spawner->VipPrefab = prefabs::Vip();
+    spawner->CivilianPrefab = prefabs::Civilian();
+    spawner->ChestPrefab = prefabs::Chest();
+    auto* firing = GameObject::Create("FiringManager")->AddComponent<FiringManager>();
+    auto* aim = GameObject::Create("AimControllerManager")->AddComponent<AimControllerManager>();
+    auto* look = GameObject::Create("WeaponsCameraRotation")->AddComponent<WeaponsCameraRotation>();
+    auto* cross = GameObject::Create("CrossHairAnimatorManager")->AddComponent<CrossHairAnimatorManager>();
+    auto* cini = GameObject::Create("CiniCameraController")->AddComponent<CiniCameraController>();
+    GameObject* inputObject = GameObject::Create("InputControlManager");
+    auto* input = inputObject->AddComponent<InputControlManager>();
+    auto* controller = GameObject::Create("ControllerManager")->AddComponent<ControllerManager>();
+    auto* characters = GameObject::Create("CharacterInGameDataManager")->AddComponent<CharacterInGameDataManager>();
+
+    // Camera rig: a base on the camera route, a holder easing between close and far, and the
+    // look pivots carrying the player camera.
+    GameObject* base = GameObject::Create("CameraBaseHolder");
+    GameObject* holder = Child("MainCameraPosHolder", base);
+    GameObject* close = Child("CameraClosePos", base);
+    GameObject* far = Child("CameraFarPos", base, Vector3(0, 2.5f, -6.0f));
+    GameObject* leftPivot = Child("LeftRotate", holder);
+    GameObject* upDownPivot = Child("UpDownRotate", leftPivot);
+    GameObject* cameraObject = Child("PlayerCamera", upDownPivot);
+    cameraObject->tag = "MainCamera";
+    auto* camera = cameraObject->AddComponent<engine::Camera>();
+    camera->fieldOfView = 60.0f;
+    camera->nearClipPlane = 0.1f;
+    camera->farClipPlane = 600.0f;
+    camera->cullingMask = ~layers::Bit(layers::Scope);
+    cameraObject->AddComponent<engine::AudioListener>();
+    cini->myPlayerCamera = camera;
+    cini->MainCameraPosHolderObject = holder->transform();
+    cini->CameraClosePos = close->transform();
+    cini->CameraFarPos = far->transform();
+    cini->CameraBaseHolder = base;
+    look->UpDownRotateObject = upDownPivot->transform();
+    look->LeftRotateObject = leftPivot->transform();
+    look->RotationLocks.LeftRightRotationLock = {-40.0f, 40.0f, 0.0f, 0.4f};
+    look->RotationLocks.UpDownRotationLock = {-25.0f, 25.0f, 0.0f, 0.4f};
+    aim->WeaponsCameraRotationScript = look;
+    aim->aimTransform = cameraObject->transform();
+    firing->PlayerCamera = camera;
+    firing->SlowMoBulletIniPoint = cameraObject->transform();
+    firing->range = 400.0f;
+    firing->inaccuracy = 0.004f;
+    firing->mask = ~(layers::Bit(layers::Player) | layers::Bit(layers::IgnoreRaycast) | layers::Bit(layers::UI));
+    spawner->LookAtPlayerPosForHealth = cameraObject->transform();
+    gm->myPlayerCamera = camera;
+
+    // The player's body walks the route on the navigation mesh; it is switched on at set-up.
+    GameObject* player = GameObject::Create("Player");
+    player->layer = layers::Player;
+    auto* agent = player->AddComponent<engine::NavMeshAgent>();
+    agent->radius = 0.4f;
+    agent->height = 1.8f;
+    agent->speed = 10.0f;
+    agent->angularSpeed = 720.0f;
+    agent->acceleration = 40.0f;
+    agent->stoppingDistance = 0.0f;
+    GameObject* models = Child("Characters", player);
+    models->SetActive(false);
+    const engine::Color looks[] = {engine::Color(0.2f, 0.25f, 0.3f), engine::Color(0.3f, 0.28f, 0.2f),
+                                   engine::Color(0.12f, 0.12f, 0.12f)};
+    const int characterCount = content ? std::max(1, content->items.CategorySize(ShopItemTypes::Character)) : 1;
+    for (int i = 0; i < characterCount; ++i) characters->AllCharacters.emplace_back(BuildCharacter(models, i, looks[i % 3]));
+    if (content != nullptr) {
+        for (int i = 0; i < content->items.CategorySize(ShopItemTypes::Pistol); ++i)
+            characters->PistolPrefabs.push_back(prefabs::Weapon(content->items.WeaponAt(ShopItemTypes::Pistol, i)));
+        for (int i = 0; i < content->items.CategorySize(ShopItemTypes::Sniper); ++i)
+            characters->RiflesPrefabs.push_back(prefabs::Weapon(content->items.WeaponAt(ShopItemTypes::Sniper, i)));
+    }
+    player->SetActive(false);
+    controller->myNavMeshAgent = agent;
+    controller->PlayerCamera = camera;
+    controller->NormalCameraCulling = ~layers::Bit(layers::Scope);
+    controller->SniperCameraCulling = ~0;
+    controller->CameraFovValueIncrimenter = 1.5f;
+    controller->AudioSourcePrefab = prefabs::AudioSourcePlayer();
+    for (const char* n : {"HurtFemale1", "HurtFemale2"}) controller->FemaleHurtSounds.push_back(engine::AudioClip::Find(n));
+    for (const char* n : {"HurtMale1", "HurtMale2"}) controller->MaleHurtSounds.push_back(engine::AudioClip::Find(n));
+    controller->myInputControlManager = input;
+    gm->CharacterInGameObject = models;
+
+    // The in-mission interface.
+    engine::UiLayout ui = engine::UiLayout::Load("ui/controller.json");
+    if (ui.root() == nullptr) {
+        engine::Debug::LogError("[Controller] the mission interface did not load: ", ui.errorMessage());
+        inputObject->SetActive(false);
+        return;
+    }
+    auto go = [&ui](const char* path) { return ui.FindGameObject(path); };
+    auto text = [&ui](const char* path) { return ui.Find<engine::Text>(path); };
+    auto image = [&ui](const char* path) { return ui.Find<engine::Image>(path); };
+    auto button = [&ui](const char* path) { return ui.Find<engine::Button>(path); };
+    auto group = [&ui](const char* path) { return ui.Find<engine::CanvasGroup>(path); };
+
+    GameplayUiRefrecnces& r = gm->AllGameplayUiRefrences;
+    r.PlayerHud = go("PlayerHudCanves/PlayerHud");
+    r.NumberOfBulletsText = text("PlayerHudCanves/PlayerHud/Bullets/NumberOfBulletsText");
+    r.NumberOfHealthBoxText = {text("PlayerHudCanves/PlayerHud/MedKits/NumberOfHealthBoxText")};
+    if (r.NumberOfBulletsText) r.NumberOfBulletsAnim = AnimatorWith(r.NumberOfBulletsText->gameObject(), "HudCounter");
+    r.EnemyShowImage = image("PlayerHudCanves/PlayerHud/Enemies/EnemyShowImage");
+    r.NumberOfEnemies = text("PlayerHudCanves/PlayerHud/Enemies/NumberOfEnemies");
+    r.BossShowBase = go("PlayerHudCanves/PlayerHud/BossShowBase");
+    r.BossShowImage = image("PlayerHudCanves/PlayerHud/BossShowBase/BossShowImage");
+    r.NumberOfBoss = text("PlayerHudCanves/PlayerHud/BossShowBase/NumberOfBoss");
+    r.ShowSpeicalTargetShowImage = image("PlayerHudCanves/PlayerHud/ShowSpeicalTargetShowImage");
+    r.NumberOfTotalEnemiesKills = text("PlayerHudCanves/PlayerHud/NumberOfTotalEnemiesKills");
+    r.VipShowBase = go("Banners/VipShowBase");
+    r.VipShowImage = image("Banners/VipShowBase/VipShowImage");
+    r.PauseBtn = button("PauseBtn");
+    r.PauseScreenResumeBtn = button("PauseScreen/PauseScreenResumeBtn");
+    r.PauseScreenHomeBtn = button("PauseScreen/PauseScreenHomeBtn");
+    r.PauseScreenRestartBtn = button("PauseScreen/PauseScreenRestartBtn");
+    r.PauseScreen = go("PauseScreen");
+    r.WinScreen = go("WinScreen");
+    r.WinScreenBlock = go("WinScreen/WinScreenBlock");
+    r.WinScreenClaimGold = go("WinScreen/WinScreenClaimGold");
+    r.BtnWinNext = button("WinScreen/BtnWinNext");
+    r.BtnWinClaimNext_Normal = button("WinScreen/BtnWinClaimNext_Normal");
+    r.BtnWinClaimNext_Special = button("WinScreen/BtnWinClaimNext_Special");
+    r.WinScreenScrollerReward_Normal = go("WinScreen/WinScreenScrollerReward_Normal");
+    r.WinScreenScrollerReward_Special = go("WinScreen/WinScreenScrollerReward_Special");
+    r.TotalHeadShotText = text("WinScreen/TotalHeadShotText");
+    r.TotalHeadShotGoldText = text("WinScreen/TotalHeadShotGoldText");
+    r.TotalAccuracyText = text("WinScreen/TotalAccuracyText");
+    r.TotalAccuracyGoldText = text("WinScreen/TotalAccuracyGoldText");
+    r.TotalHealthText = text("WinScreen/TotalHealthText");
+    r.TotalHealthGoldText = text("WinScreen/TotalHealthGoldText");
+    r.TotalEarningText = text("WinScreen/TotalEarningText");
+    r.LoseScreen = go("LoseScreen");
+    r.LoseFailedIcon_Normal = image("LoseScreen/LoseFailedIcon_Normal");
+    r.LoseFailedIcon_Vip = image("LoseScreen/LoseFailedIcon_Vip");
+    r.LoseText_Died = go("LoseScreen/LoseText_Died");
+    r.LoseText_Vip = go("LoseScreen/LoseText_Vip");
+    r.BtnLoseRevive = button("LoseScreen/BtnLoseRevive");
+    r.BtnLoseNextNormal = button("LoseScreen/BtnLoseNextNormal");
+    r.BtnLoseSkip = button("LoseScreen/BtnLoseSkip");
+    r.BtnLoseNextVip = button("LoseScreen/BtnLoseNextVip");
+
+    gm->ControllerCanves = go("ControllerCanves");
+    gm->PlayerHudCanves = go("PlayerHudCanves");
+    gm->BodyShotShowObject = go("Banners/BodyShotShowObject");
+    gm->HeadShotShowObject = go("Banners/HeadShotShowObject");
+    gm->EnemiesAlertShowObject = go("Banners/EnemiesAlertShowObject");
+    gm->EnemiesAlertIconShowObject = go("Banners/EnemiesAlertIconShowObject");
+    gm->KillBossShowObject = go("Banners/KillBossShowObject");
+    gm->BossKilledShowObject = go("Banners/BossKilledShowObject");
+    gm->VipIsRunningObject = go("Banners/VipIsRunningObject");
+    gm->KillEnemyShowObjectTut = go("Banners/KillEnemyShowObjectTut");
+    gm->ExtraGoldScreen = go("ExtraGoldScreen");
+    gm->ExtraGoldTextValues = {text("ExtraGoldScreen/ExtraGoldTextValue")};
+    gm->BtnExtraGoldCollect = button("ExtraGoldScreen/BtnExtraGoldCollect");
+    gm->BtnExtraGoldCollectReward = button("ExtraGoldScreen/BtnExtraGoldCollectReward");
+    gm->HardTargetPopupObject = go("HardTargetPopupObject");
+    gm->HardTargetPopupObjectLock = go("HardTargetPopupObject/HardTargetPopupObjectLock");
+    gm->HardTargetPopup_ClaimBtn = button("HardTargetPopupObject/HardTargetPopup_ClaimBtn");
+    gm->HardTargetPopup_ClaimBtn_Free = button("HardTargetPopupObject/HardTargetPopup_ClaimBtn_Free");
+    gm->HardTargetPopup_NoThanks = button("HardTargetPopupObject/HardTargetPopup_NoThanks");
+    // Banners switch themselves off after a moment.
+    for (auto* banner : {gm->BodyShotShowObject.get(), gm->HeadShotShowObject.get(), gm->KillBossShowObject.get(),
+                         gm->KillEnemyShowObjectTut.get()})
+        if (banner) banner->AddComponent<AutoDisablerOrDestroyer>()->DelayToCheck = 1.5f;
+
+    controller->ControllerHudBase = go("ControllerCanves/ControllerHudBase");
+    controller->SniperScopeBaseObject = go("PlayerHudCanves/SniperScopeBaseObject");
+    controller->PistolScopeBaseObject = go("PlayerHudCanves/PistolScopeBaseObject");
+    controller->PistolInHoldBgObject = go("PlayerHudCanves/PistolInHoldBgObject");
+    controller->PistolInHoldBgCanvas = group("PlayerHudCanves/PistolInHoldBgObject");
+    controller->MainFireBtn = go("ControllerCanves/ControllerHudBase/MainFireBtn");
+    controller->TouchFireBtn = go("ControllerCanves/ControllerHudBase/TouchFireBtn");
+    controller->MainWeaponChangeBtn = go("ControllerCanves/ControllerHudBase/MainWeaponChangeBtn");
+    controller->CancelAim = go("ControllerCanves/ControllerHudBase/CancelAim");
+    controller->CancelAimActiveObject = go("ControllerCanves/ControllerHudBase/CancelAimActiveObject");
+    controller->ReloadingWeaponTextBase = go("ControllerCanves/ControllerHudBase/ReloadingWeaponTextBase");
+    controller->HealthFill = image("PlayerHudCanves/PlayerHud/Health/HealthFill");
+    controller->HealthFillDelayer = image("PlayerHudCanves/PlayerHud/Health/HealthFillDelayer");
+    controller->HealthIcon = image("PlayerHudCanves/PlayerHud/Health/HealthIcon");
+    if (GameObject* flash = go("Feedback/DamageFlash")) controller->DamageAnim = AnimatorWith(flash, "ScreenFlash");
+    if (GameObject* flash = go("Feedback/HealthRecoverFlash")) controller->HealthRecoverAnim = AnimatorWith(flash, "ScreenFlash");
+
+    characters->PistolShowIcon = go("ControllerCanves/ControllerHudBase/MainWeaponChangeBtn/PistolShowIcon");
+    characters->SniperShowIcon = go("ControllerCanves/ControllerHudBase/MainWeaponChangeBtn/SniperShowIcon");
+    if (engine::Button* change = button("ControllerCanves/ControllerHudBase/MainWeaponChangeBtn"))
+        change->onClick.AddListener([characters] { characters->TestChangeWeapon(); });
+
+    if (auto* crosshair = ui.Find<engine::RectTransform>("PlayerHudCanves/PistolScopeBaseObject/CrossHair"))
+        cross->AimBaseToAnim = crosshair;
+    look->PistolSensitvitySlider = ui.Find<engine::Slider>("PauseScreen/PistolSensitvitySlider");
+    look->SniperSensitvitySlider = ui.Find<engine::Slider>("PauseScreen/SniperSensitvitySlider");
+    look->PistolSensitvitySliderPlusBtn = button("PauseScreen/PistolSensitvitySliderPlusBtn");
+    look->PistolSensitvitySliderMinusBtn = button("PauseScreen/PistolSensitvitySliderMinusBtn");
+    look->SniperSensitvitySliderPlusBtn = button("PauseScreen/SniperSensitvitySliderPlusBtn");
+    look->SniperSensitvitySliderMinusBtn = button("PauseScreen/SniperSensitvitySliderMinusBtn");
+
+    // The touch-controls kit: the fire control holds "Fire1" and aims while dragged; the look
+    // pad turns the view when not aiming; the cancel area and the edge zones listen to pointers.
+    const float padSensitivity = 0.5f;
+    if (GameObject* face = go("ControllerCanves/ControllerHudBase/MainFireBtn/FireButtonFace")) {
+        face->AddComponent<engine::TouchButton>();
+        face->AddComponent<engine::TouchPad>()->sensitivity = padSensitivity;
+    }
+    if (GameObject* area = go("ControllerCanves/ControllerHudBase/TouchFireBtn")) {
+        area->AddComponent<engine::TouchButton>();
+        area->AddComponent<engine::TouchPad>()->sensitivity = padSensitivity;
+    }
+    if (GameObject* pad = go("ControllerCanves/LookPad")) pad->AddComponent<engine::TouchPad>()->sensitivity = padSensitivity;
+    if (GameObject* cancel = go("ControllerCanves/ControllerHudBase/CancelAim")) {
+        auto* trigger = cancel->AddComponent<engine::EventTrigger>();
+        trigger->onPointerEnter.AddListener([controller](engine::PointerEventData&) { controller->OnCancelAimEnter(); });
+        trigger->onPointerUp.AddListener([controller](engine::PointerEventData&) { controller->OnCancelAimUp(); });
+        trigger->onPointerExit.AddListener([controller](engine::PointerEventData&) { controller->OnCancelAimExit(); });
+    }
+    const float edgeTurn = 1.5f;  // look units per frame while a finger rests on an edge
+    for (auto [path, value] : {std::pair{"ControllerCanves/LeftEdge/LeftEdgeImage", -edgeTurn},
+                               std::pair{"ControllerCanves/RightEdge/RightEdgeImage", edgeTurn}}) {
+        if (GameObject* edge = go(path)) {
+            auto* trigger = edge->AddComponent<engine::EventTrigger>();
+            trigger->onPointerEnter.AddListener([input, value](engine::PointerEventData&) { input->OnEnterEdge(value); });
+            trigger->onPointerExit.AddListener([input](engine::PointerEventData&) { input->OnExitEdge(); });
+        }
+    }
+    input->LeftEdgeImage = group("ControllerCanves/LeftEdge");
+    input->RightEdgeImage = group("ControllerCanves/RightEdge");
+    inputObject->SetActive(false);
+
+    if (!ui.ok()) engine::Debug::LogError("[Controller] ", ui.errorMessage());
+}
+
+}  // namespace scenes

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <array>
+#include <optional>
+
+#include "engine/content/ContentError.h"
+#include "meta/ItemCatalogue.h"
+#include "scenes/MapFile.h"
+#include "scenes/MissionsFile.h"
+
+// Every authored file the scenes are built from, loaded and validated once when the game
+// starts. A load with errors leaves nothing half-installed: the game reports the errors and
+// does not start.
+struct GameContent {
+    ItemCatalogue items;
+    MissionsFile missions;
+    std::array<std::optional<mapfile::Map>, 3> maps;  // by MissionLevelTypes; absent: not authored
+
+    // Loads everything; also registers animation controllers, audio clips and mixers, and the
+    // sprite table with the engine. Cross-file references (missions to maps) are checked too.
+    static bool Load(engine::content::ContentErrors& errors);
+    static const GameContent* Current();
+    // Tests install their own content (or none).
+    static void Install(std::unique_ptr<GameContent> content);
+
+    static inline const char* kMapFiles[3] = {"maps/city.json", "maps/factory.json", "maps/town.json"};
+
+    // Missions must name a map that exists and a mission number that map has.
+    void CheckReferences(engine::content::ContentErrors& errors) const;
+};

@@ -1,0 +1,23 @@
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiLayout.h"
+#include "meta/MenuManager.h"
+#include "meta/MissionScreenHandler.h"
+#include "scenes/SceneBuilders.h"
+
+namespace scenes {
+
+void BuildMainMenu(engine::Scene&) {
+    using engine::GameObject;
+    GameObject::Create("MenuManager")->AddComponent<MenuManager>();
+    engine::UiLayout ui = engine::UiLayout::Load("ui/main_menu.json");
+    auto* mission = GameObject::Create("MissionScreen")->AddComponent<MissionScreenHandler>();
+    if (ui.root() != nullptr) {
+        mission->MainMenu_MainCanvas = ui.root()->transform()->root()->gameObject();
+        mission->BtnPlay = ui.Find<engine::Button>("MissionScreen/BtnPlay");
+        mission->MissionNumber = ui.Find<engine::Text>("MissionScreen/MissionNumber");
+    }
+}
+
+}  // namespace scenes

@@ -1,0 +1,173 @@
+#include "scenes/MapFile.h"
+
+#include <set>
+
+#include "engine/content/ContentFiles.h"
+#include "engine/content/JsonReader.h"
+
+using engine::content::JsonReader;
+
+namespace mapfile {
+
+namespace {
+
+Pose ReadPose(const JsonReader& r) {
+    Pose p;
+    p.position = r.Vec3("position");
+    p.rotation = r.OptVec3("rotation", engine::Vector3::zero);
+    return p;
+}
+
+CoverPoint ReadCover(const JsonReader& r) {
+    CoverPoint c;
+    c.pose = ReadPose(r);
+    c.direction = r.OptInt("direction", 0);
+    c.height = r.OptInt("height", 0);
+    return c;
+}
+
+SpawnPoint ReadSpawn(const JsonReader& r) {
+    SpawnPoint s;
+    s.pose = ReadPose(r);
+    s.checkId = r.OptInt("checkId", -1);
+    r.ForEach("route", [&](const JsonReader& p, size_t) { s.route.push_back(ReadPose(p)); }, true);
+    if (r.Has("cover")) s.cover = ReadCover(r.Child("cover"));
+    r.ForEach("missFire", [&](const JsonReader& p, size_t) { s.missFire.push_back(p.AsVec3()); }, true);
+    s.damage = r.OptFloat("damage", 10.0f);
+    s.twoHanded = r.OptBool("twoHanded", false);
+    if (r.Has("cover2")) s.cover2 = ReadCover(r.Child("cover2"));
+    if (s.twoHanded && !s.cover2) r.ErrorAt("cover2", "a two-handed enemy needs a second cover point");
+    s.spawnWait = r.OptInt("spawnWait", -1);
+    return s;
+}
+
+void ReadHealth(const JsonReader& r, const char* key, int& lo, int& hi) {
+    if (!r.Has(key)) return;
+    JsonReader h = r.Child(key);
+    if (!h.isArray() || h.json().size() != 2) {
+        r.ErrorAt(key, "expected [min, max]");
+        return;
+    }
+    lo = h.Element(0).AsInt();
+    hi = h.Element(1).AsInt();
+    if (lo <= 0 || hi < lo) r.ErrorAt(key, "value out of range: need 0 < min <= max");
+}
+
+AgentGroup ReadGroup(const JsonReader& r, bool withHealth) {
+    AgentGroup g;
+    g.variation = r.OptInt("variation", 0);
+    g.bodyVariation = r.OptInt("bodyVariation", 0);
+    if (withHealth) ReadHealth(r, "health", g.healthMin, g.healthMax);
+    r.ForEach("points", [&](const JsonReader& p, size_t) { g.points.push_back(ReadSpawn(p)); });
+    return g;
+}
+
+RoutePoint ReadRoutePoint(const JsonReader& r) {
+    RoutePoint p;
+    p.pose = ReadPose(r);
+    p.enemies = r.Int("enemies", 0, 1000);
+    p.coverDirectionGoingTowards = r.OptInt("coverDirectionGoingTowards", 0);
+    p.coverHeightGoingTowards = r.OptInt("coverHeightGoingTowards", 1);
+    p.coverDirectionOnPoint = r.OptInt("coverDirectionOnPoint", 0);
+    p.coverHeightOnPoint = r.OptInt("coverHeightOnPoint", 0);
+    p.cameraMoveSpeed = r.OptFloat("cameraMoveSpeed", 0.5f);
+    p.cameraRotationSpeed = r.OptFloat("cameraRotationSpeed", 0.5f);
+    p.cameraLookAtPlayer = r.OptBool("cameraLookAtPlayer", false);
+    p.cameraLookAtStartPoint = r.OptBool("cameraLookAtStartPoint", false);
+    p.cameraLookAtLastPoint = r.OptBool("cameraLookAtLastPoint", false);
+    return p;
+}
+
+Mission ReadMission(const JsonReader& r, const std::set<std::string>& geometryNames) {
+    Mission m;
+    JsonReader player = r.Child("player");
+    m.playerStart = ReadPose(player);
+    player.ForEach("route", [&](const JsonReader& p, size_t) { m.playerRoute.push_back(ReadRoutePoint(p)); });
+    if (player.isObject() && m.playerRoute.empty()) player.ErrorAt("route", "the player's route needs at least one point");
+    JsonReader camera = r.Child("camera");
+    m.cameraStart = ReadPose(camera);
+    camera.ForEach("route", [&](const JsonReader& p, size_t) { m.cameraRoute.push_back(ReadPose(p)); }, true);
+
+    if (r.Has("soldiers")) m.soldiers = ReadGroup(r.Child("soldiers"), true);
+    if (r.Has("boss")) {
+        JsonReader b = r.Child("boss");
+        m.boss = ReadSpawn(b.Child("point"));
+        m.bossPreset = b.OptInt("preset", 0);
+        m.bossBodyPreset = b.OptInt("bodyPreset", 0);
+        ReadHealth(b, "health", m.bossHealthMin, m.bossHealthMax);
+    }
+    if (r.Has("vips")) m.vips = ReadGroup(r.Child("vips"), true);
+    if (r.Has("civilians")) m.civilians = ReadGroup(r.Child("civilians"), false).points;
+    if (r.Has("chest")) m.chest = ReadPose(r.Child("chest"));
+    r.ForEach("objectsToTurnOff", [&](const JsonReader& n, size_t) {
+        std::string name = n.AsString();
+        if (!geometryNames.count(name)) n.Error("unknown reference: no geometry named \"" + name + "\"");
+        m.objectsToTurnOff.push_back(std::move(name));
+    }, true);
+    if (r.Has("zoomFov")) {
+        JsonReader z = r.Child("zoomFov");
+        if (z.isArray() && z.json().size() == 2) {
+            m.zoomFov[0] = z.Element(0).AsFloat();
+            m.zoomFov[1] = z.Element(1).AsFloat();
+        } else {
+            r.ErrorAt("zoomFov", "expected [pistol, sniper]");
+        }
+    }
+
+    // Each firing position asks for kills; the kills must be there to be had.
+    int needed = 0;
+    for (const RoutePoint& p : m.playerRoute) needed += p.enemies;
+    const int available = static_cast<int>(m.soldiers.points.size() + m.vips.points.size()) + (m.boss ? 1 : 0);
+    if (needed > available)
+        player.ErrorAt("route", "the route asks for " + std::to_string(needed) + " kills but the mission has " +
+                                    std::to_string(available) + " enemies");
+    const int routeLength = static_cast<int>(m.playerRoute.size());
+    auto checkAttackPoint = [&](const SpawnPoint& s, const std::string& where) {
+        if (s.checkId >= routeLength)
+            r.ErrorAt(where, "checkId " + std::to_string(s.checkId) + " is past the player's route (" +
+                                 std::to_string(routeLength) + " points)");
+    };
+    for (size_t i = 0; i < m.soldiers.points.size(); ++i)
+        checkAttackPoint(m.soldiers.points[i], "soldiers.points[" + std::to_string(i) + "]");
+    if (m.boss) checkAttackPoint(*m.boss, "boss.point");
+    return m;
+}
+
+}  // namespace
+
+Map ReadMap(const JsonReader& root) {
+    Map map;
+    map.file = root.file();
+    map.name = root.String("name");
+    std::set<std::string> names;
+    root.ForEach("geometry", [&](const JsonReader& g, size_t) {
+        Geometry geo;
+        geo.name = g.String("name");
+        if (!names.insert(geo.name).second) g.ErrorAt("name", "duplicate geometry name \"" + geo.name + "\"");
+        geo.shape = g.Enum("shape", {"box", "sphere", "capsule", "cylinder", "plane"});
+        geo.pose = ReadPose(g);
+        geo.size = g.OptVec3("size", engine::Vector3::one);
+        if (geo.size.x <= 0 || geo.size.y <= 0 || geo.size.z <= 0)
+            g.ErrorAt("size", "value out of range: every size must be above 0");
+        geo.color = g.OptColor("color", engine::Color::gray);
+        geo.layer = g.OptString("layer", "Default");
+        geo.tag = g.OptString("tag", "Untagged");
+        geo.collider = g.OptBool("collider", true);
+        map.geometry.push_back(std::move(geo));
+    });
+    root.ForEach("barrels", [&](const JsonReader& b, size_t) { map.barrels.push_back(ReadPose(b)); }, true);
+    root.ForEach("missions", [&](const JsonReader& m, size_t) { map.missions.push_back(ReadMission(m, names)); });
+    if (root.isObject() && map.missions.empty()) root.ErrorAt("missions", "a map needs at least one mission");
+    return map;
+}
+
+std::optional<Map> LoadMap(const std::string& relativePath, engine::content::ContentErrors& errors) {
+    const size_t before = errors.size();
+    auto json = engine::content::ReadJsonFile(engine::content::ContentPath(relativePath), errors, relativePath);
+    if (!json) return std::nullopt;
+    Map map = ReadMap(JsonReader(*json, errors, relativePath));
+    if (errors.size() != before) return std::nullopt;
+    return map;
+}
+
+}  // namespace mapfile

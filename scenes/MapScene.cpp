@@ -1,0 +1,229 @@
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/nav/NavMeshBuilder.h"
+#include "engine/nav/NavMeshSystem.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/core/GizmoShow.h"
+#include "game/core/LevelDataHandler.h"
+#include "game/core/LevelDataSet.h"
+#include "game/player/MovePointsHolder.h"
+#include "game/player/PlayerMovePointData.h"
+#include "scenes/GameContent.h"
+#include "scenes/Layers.h"
+#include "scenes/MapGeometry.h"
+#include "scenes/SceneBuilders.h"
+#include "scenes/prefabs/Prefabs.h"
+
+using engine::GameObject;
+using engine::Quaternion;
+using engine::Transform;
+using engine::Vector3;
+
+namespace scenes {
+
+namespace {
+
+GameObject* Place(const char* name, Transform* parent, const mapfile::Pose& pose) {
+    GameObject* go = GameObject::Create(name, parent);
+    go->transform()->SetPositionAndRotation(pose.position, Quaternion::Euler(pose.rotation));
+    return go;
+}
+
+void Mark(GameObject* go, SpwanGizmoType type, bool forward = false) {
+    auto* g = go->AddComponent<GizmoShow>();
+    g->SpwanType = type;
+    g->CheckForwardLine = forward;
+    g->ShowColorOut = GizmoShow::OuterColorOf(type);
+    g->ShowColorIn = GizmoShow::InnerColorOf(type);
+}
+
+engine::PrimitiveType PrimitiveOf(const std::string& shape) {
+    if (shape == "sphere") return engine::PrimitiveType::Sphere;
+    if (shape == "capsule") return engine::PrimitiveType::Capsule;
+    if (shape == "cylinder") return engine::PrimitiveType::Cylinder;
+    if (shape == "plane") return engine::PrimitiveType::Plane;
+    return engine::PrimitiveType::Cube;
+}
+
+// A spawn point with its holder and the points the holder names, all below `parent`.
+Transform* BuildSpawnPoint(const char* name, Transform* parent, const mapfile::SpawnPoint& s,
+                           SpwanGizmoType kind) {
+    GameObject* point = Place(name, parent, s.pose);
+    Mark(point, kind, true);
+    auto* h = point->AddComponent<MovePointsHolder>();
+    h->MovePointCheckId = s.checkId;
+    h->EnemiesDamageToPlayer = s.damage;
+    h->Is2HandedEnemy = s.twoHanded;
+    h->IsVipCiviOnSpwanWait = s.spawnWait;
+    for (size_t i = 0; i < s.route.size(); ++i) {
+        GameObject* p = Place(("Move" + std::to_string(i)).c_str(), parent, s.route[i]);
+        Mark(p, kind == SpwanGizmoType::Civilian ? SpwanGizmoType::MovePointsCivilian : SpwanGizmoType::MovePointsEnemy);
+        h->MovePoints.emplace_back(p->transform());
+    }
+    if (s.cover) {
+        GameObject* c = Place("Cover", parent, s.cover->pose);
+        Mark(c, SpwanGizmoType::EnemyCoverPoint);
+        h->EnemyCoverPoint = c->transform();
+    }
+    if (s.cover2) {
+        GameObject* c = Place("Cover2", parent, s.cover2->pose);
+        Mark(c, SpwanGizmoType::EnemyCoverPoint);
+        h->EnemyCoverPoint2HandedEnemy = c->transform();
+    }
+    for (size_t i = 0; i < s.missFire.size(); ++i) {
+        GameObject* m = Place(("MissFire" + std::to_string(i)).c_str(), parent, mapfile::Pose{s.missFire[i], {}});
+        Mark(m, SpwanGizmoType::EnemyMissFirePoints);
+        h->EnemyMissFireParticalPoints.emplace_back(m->transform());
+    }
+    return point->transform();
+}
+
+LevelDataSet* BuildMission(size_t index, const mapfile::Mission& m, Transform* parent,
+                           const std::map<std::string, GameObject*>& geometryByName) {
+    // The level data sits at the origin, so its points' local rotations are world rotations:
+    // the player's alignment on a point compares local rotations.
+    GameObject* root = GameObject::Create("LevelData_" + std::to_string(index), parent);
+    auto* data = root->AddComponent<LevelDataSet>();
+    Transform* t = root->transform();
+
+    GameObject* playerStart = Place("PlayerStartPosition", t, m.playerStart);
+    Mark(playerStart, SpwanGizmoType::Player, true);
+    auto* route = playerStart->AddComponent<MovePointsHolder>();
+    route->IsPlayer = true;
+    for (size_t i = 0; i < m.playerRoute.size(); ++i) {
+        const mapfile::RoutePoint& rp = m.playerRoute[i];
+        GameObject* p = Place(("PlayerPoint" + std::to_string(i)).c_str(), t, rp.pose);
+        Mark(p, SpwanGizmoType::MovePointsPlayer, true);
+        auto* d = p->AddComponent<PlayerMovePointData>();
+        d->NumberOfEnemies = rp.enemies;
+        d->CoverDirectionGoingTowards = rp.coverDirectionGoingTowards;
+        d->CoverHeightGoingTowards = rp.coverHeightGoingTowards;
+        d->CoverDirectionOnPoint = rp.coverDirectionOnPoint;
+        d->CoverHeightOnPoint = rp.coverHeightOnPoint;
+        d->CameraMoveSpeed = rp.cameraMoveSpeed;
+        d->CameraRotaionSpeed = rp.cameraRotationSpeed;
+        d->CameraLookAtPlayer = rp.cameraLookAtPlayer;
+        d->CameraLookAtStartPoint = rp.cameraLookAtStartPoint;
+        d->CameraLookAtLastPoint = rp.cameraLookAtLastPoint;
+        route->MovePoints.emplace_back(p->transform());
+    }
+    data->PlayerStartPosition = playerStart->transform();
+
+    GameObject* cameraStart = Place("CameraStartPosition", t, m.cameraStart);
+    Mark(cameraStart, SpwanGizmoType::CameraPos, true);
+    auto* cameraRoute = cameraStart->AddComponent<MovePointsHolder>();
+    for (size_t i = 0; i < m.cameraRoute.size(); ++i) {
+        GameObject* p = Place(("CameraPoint" + std::to_string(i)).c_str(), t, m.cameraRoute[i]);
+        Mark(p, SpwanGizmoType::MovePointsCamera, true);
+        cameraRoute->MovePoints.emplace_back(p->transform());
+    }
+    data->CameraStartPosition = cameraStart->transform();
+
+    for (size_t i = 0; i < m.soldiers.points.size(); ++i)
+        data->EnemySpwanPoints.emplace_back(
+            BuildSpawnPoint(("Enemy" + std::to_string(i)).c_str(), t, m.soldiers.points[i], SpwanGizmoType::Enemy));
+    data->EnemyVariantionSetToUse = m.soldiers.variation;
+    data->EnemyBodyVariantionSetToUse = m.soldiers.bodyVariation;
+    data->EnemyHealthMin = m.soldiers.healthMin;
+    data->EnemyHealthMax = m.soldiers.healthMax;
+    if (m.boss) data->BossSpwanPoints = BuildSpawnPoint("Boss", t, *m.boss, SpwanGizmoType::Boss);
+    data->BossPresetToUse = m.bossPreset;
+    data->BossBodyPresetToUse = m.bossBodyPreset;
+    data->BossHealthMin = m.bossHealthMin;
+    data->BossHealthMax = m.bossHealthMax;
+    for (size_t i = 0; i < m.vips.points.size(); ++i)
+        data->VipSpwanPoints.emplace_back(
+            BuildSpawnPoint(("Vip" + std::to_string(i)).c_str(), t, m.vips.points[i], SpwanGizmoType::Enemy));
+    data->VipPresetToUse = m.vips.variation;
+    data->VipBodyPresetToUse = m.vips.bodyVariation;
+    data->VipHealthMin = m.vips.healthMin;
+    data->VipHealthMax = m.vips.healthMax;
+    for (size_t i = 0; i < m.civilians.size(); ++i)
+        data->CivilainSpwanPoints.emplace_back(
+            BuildSpawnPoint(("Civilian" + std::to_string(i)).c_str(), t, m.civilians[i], SpwanGizmoType::Civilian));
+    if (m.chest) {
+        GameObject* chest = Place("ChestSpwanPoint", t, *m.chest);
+        Mark(chest, SpwanGizmoType::Chest);
+        data->ChestSpwanPoint = chest->transform();
+    }
+    for (const std::string& name : m.objectsToTurnOff)
+        if (auto it = geometryByName.find(name); it != geometryByName.end()) data->ObjectsToTurnOffOnStart.emplace_back(it->second);
+    data->ZoomInFov[0] = m.zoomFov[0];
+    data->ZoomInFov[1] = m.zoomFov[1];
+    root->SetActive(false);
+    return data;
+}
+
+}  // namespace
+
+void BuildMap(engine::Scene& scene, MissionLevelTypes type) {
+    const GameContent* content = GameContent::Current();
+    const mapfile::Map* map =
+        content != nullptr && content->maps[static_cast<size_t>(type)] ? &*content->maps[static_cast<size_t>(type)] : nullptr;
+    if (map == nullptr) {
+        engine::Debug::LogError("[Map] ", GameContent::kMapFiles[static_cast<size_t>(type)],
+                                " is not authored; scene ", scene.name(), " is empty");
+        return;
+    }
+
+    GameObject* sun = GameObject::Create("Sun");
+    sun->transform()->SetRotation(Quaternion::Euler(50, -30, 0));
+    sun->AddComponent<engine::Light>();
+
+    GameObject* area = GameObject::Create("LevelArea");
+    std::map<std::string, GameObject*> byName;
+    std::vector<Vector3> navVertices;
+    std::vector<int> navTriangles;
+    for (const mapfile::Geometry& g : map->geometry) {
+        GameObject* go = Place(g.name.c_str(), area->transform(), g.pose);
+        const int layer = layers::FromName(g.layer.c_str());
+        go->layer = layer >= 0 ? layer : layers::Default;
+        go->tag = g.tag;
+        auto* r = go->AddComponent<engine::MeshRenderer>(PrimitiveOf(g.shape));
+        r->size = g.size;
+        r->material.color = g.color;
+        if (g.collider) {
+            if (g.shape == "sphere") {
+                go->AddComponent<engine::SphereCollider>()->SetRadius(g.size.x * 0.5f);
+            } else if (g.shape == "capsule" || g.shape == "cylinder") {
+                auto* c = go->AddComponent<engine::CapsuleCollider>();
+                c->SetRadius(g.size.x * 0.5f);
+                c->SetHeight(g.size.y);
+            } else {
+                go->AddComponent<engine::BoxCollider>()->SetSize(g.size);
+            }
+            AppendBoxTriangles(g.pose.position, Quaternion::Euler(g.pose.rotation), g.size, navVertices, navTriangles);
+        }
+        byName[g.name] = go;
+    }
+    for (size_t i = 0; i < map->barrels.size(); ++i) {
+        GameObject* barrel = engine::Object::Instantiate(prefabs::Barrel(), map->barrels[i].position,
+                                                         Quaternion::Euler(map->barrels[i].rotation), area->transform());
+        if (barrel) Mark(barrel, SpwanGizmoType::Explosive);
+    }
+
+    engine::NavMeshBuildSettings settings;
+    settings.agentRadius = 0.4f;
+    settings.agentHeight = 1.8f;
+    auto mesh = engine::NavMeshBuilder::Build(navVertices, navTriangles, settings);
+    if (!mesh) engine::Debug::LogError("[Map] ", map->file, ": the navigation mesh could not be built");
+    engine::NavMeshSystem::Get()->SetNavMesh(std::move(mesh), &scene);
+
+    auto* handler = GameObject::Create("LevelDataHandler")->AddComponent<LevelDataHandler>();
+    handler->myLevelArea = area;
+    GameObject* missions = GameObject::Create("Missions");
+    for (size_t i = 0; i < map->missions.size(); ++i)
+        handler->MissionDatas.emplace_back(BuildMission(i, map->missions[i], missions->transform(), byName));
+}
+
+}  // namespace scenes

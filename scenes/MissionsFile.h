@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/content/ContentError.h"
+#include "game/core/MissionDataScriptable.h"
+
+namespace engine::content {
+class JsonReader;
+}
+
+// The mission assets in campaign order and the repeating list (content/missions.json).
+struct MissionsFile {
+    std::vector<MissionAsset> campaign;
+    std::vector<MissionAsset> repeating;
+
+    bool Load(engine::content::ContentErrors& errors, const std::string& relative = "missions.json");
+    void Read(const engine::content::JsonReader& root);
+};

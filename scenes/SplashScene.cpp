@@ -1,0 +1,52 @@
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/UiLayout.h"
+#include "game/core/GameStarter.h"
+#include "game/core/LoadingScreen.h"
+#include "game/core/MissionDataManager.h"
+#include "meta/GameDataHandler.h"
+#include "scenes/GameContent.h"
+#include "scenes/SceneBuilders.h"
+
+namespace scenes {
+
+void BuildSplash(engine::Scene&) {
+    const GameContent* content = GameContent::Current();
+    using engine::GameObject;
+
+    // The splash picture itself; it goes with the scene.
+    engine::UiLayout::Load("ui/splash.json");
+
+    auto* store = GameObject::Create("GameDataHandler")->AddComponent<GameDataHandler>();
+    auto* missions = GameObject::Create("MissionDataManager")->AddComponent<MissionDataManager>();
+    if (content != nullptr) {
+        const ItemCatalogue& items = content->items;
+        store->StartingGold = items.startingGold;
+        store->StartingGoldPro = items.startingGoldPro;
+        store->StartingHealthKit = items.startingHealthKit;
+        for (const auto& category : items.categories)
+            store->ShopDatas.shopItemsData.push_back(
+                ShopItemsData{category.name, static_cast<int>(category.items.size()), 0});
+        missions->AllMissionsSet = content->missions.campaign;
+        missions->AllRepatingMissionsSet = content->missions.repeating;
+    } else {
+        engine::Debug::LogError("[Splash] no game content loaded; the store starts empty");
+    }
+
+    engine::UiLayout overlay = engine::UiLayout::Load("ui/loading.json");
+    if (GameObject* root = overlay.root()) {
+        // The overlay's canvas is its own root so that it survives scene loads with the manager.
+        GameObject* canvasRoot = root->transform()->root()->gameObject();
+        auto* loading = canvasRoot->AddComponent<LoadingScreen>();
+        loading->LoadScreenObject = overlay.FindGameObject("LoadScreenObject");
+    }
+
+    auto* starter = GameObject::Create("GameStarter")->AddComponent<GameStarter>();
+    starter->AllNotifications = {
+        {"Your targets are waiting", "A new contract is ready. Take the shot."},
+        {"The city needs you", "Fresh intel on a high-value target has come in."},
+        {"Daily reward ready", "Come back and claim today's reward."},
+    };
+}
+
+}  // namespace scenes

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include "engine/storage/PlayerPrefs.h"
+#include "meta/GameDataHandler.h"
+#include "tests/support/TestWorld.h"
+
+using engine::PlayerPrefs;
+using testing_support::TestWorld;
+
+namespace {
+
+// A store configured as a scene would, started in a fresh world over the current prefs.
+GameDataHandler* StartStore(TestWorld& world, int gold = 500, int goldPro = 20, int kits = 3) {
+    world.BeginBuild(nullptr);
+    auto* store = world.Add<GameDataHandler>("Store");
+    store->StartingGold = gold;
+    store->StartingGoldPro = goldPro;
+    store->StartingHealthKit = kits;
+    store->ShopDatas.shopItemsData = {{"Characters", 3, 0}, {"Pistols", 2, 0}, {"Snipers", 2, 0}};
+    world.EndBuild();
+    world.Step();
+    return store;
+}
+
+class ProgressStore : public ::testing::Test {
+protected:
+    void SetUp() override { PlayerPrefs::UseFreshMemoryStore(); }
+};
+
+TEST_F(ProgressStore, FirstLaunchWritesStartingValuesAndUnlocksFirstItems) {
+    TestWorld world;
+    GameDataHandler* store = StartStore(world);
+    EXPECT_EQ(PlayerPrefs::GetInt("IniSystemsValues"), 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("Gold_"), 500);
+    EXPECT_EQ(PlayerPrefs::GetInt("GoldPro_"), 20);
+    EXPECT_EQ(PlayerPrefs::GetInt("HealthKit_"), 3);
+    EXPECT_EQ(PlayerPrefs::GetInt("_Level"), 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("Characters0", -1), 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("Characters1", -1), 0);
+    EXPECT_EQ(PlayerPrefs::GetInt("Characters2", -1), 0);
+    EXPECT_EQ(PlayerPrefs::GetInt("Characters_Selected", -1), 0);
+    EXPECT_EQ(store->CurrentGold, 500);
+    EXPECT_EQ(store->GetCurrentLevel(), 1);
+    EXPECT_EQ(GameDataHandler::instance.get(), store);
+}
+
+TEST_F(ProgressStore, SecondLaunchKeepsProgress) {
+    {
+        TestWorld world;
+        GameDataHandler* store = StartStore(world);
+        store->AddGoldValue(250);
+        store->GotoNextLevel();
+        store->SetUnlockItemDataOf("Pistols", 1);
+        store->SetSelectItemDataOf("Pistols", 1);
+    }
+    TestWorld world;
+    GameDataHandler* store = StartStore(world, 9999, 9999, 9999);
+    EXPECT_EQ(store->CurrentGold, 750);
+    EXPECT_EQ(store->CurrentGoldPro, 20);
+    EXPECT_EQ(store->GetCurrentLevel(), 2);
+    EXPECT_EQ(store->GetItemDataOf("Pistols", 1), 1);
+    EXPECT_EQ(store->ShopDatas.shopItemsData[1].selectedItemColor, 1);
+}
+
+TEST_F(ProgressStore, CheckAndSubtractAtTheBoundary) {
+    TestWorld world;
+    GameDataHandler* store = StartStore(world);
+    EXPECT_TRUE(store->CheckAndSubGoldValue(500));
+    EXPECT_EQ(store->GetGoldValue(), 0);
+    store->AddGoldValue(499);
+    EXPECT_FALSE(store->CheckAndSubGoldValue(500));
+    EXPECT_EQ(store->GetGoldValue(), 499);
+    EXPECT_TRUE(store->CheckAndSubHealthKitValue(3));
+    EXPECT_FALSE(store->CheckAndSubHealthKitValue(1));
+    EXPECT_EQ(PlayerPrefs::GetInt("HealthKit_"), 0);
+    // Plain subtraction has no floor; callers check first.
+    store->SubGoldProValue(25);
+    EXPECT_EQ(store->CurrentGoldPro, -5);
+}
+
+TEST_F(ProgressStore, LevelJumpSwitch) {
+    struct Case {
+        bool mode;
+        int jump;
+        int expected;
+    };
+    for (Case c : {Case{false, 5, 2}, Case{true, 1, 2}, Case{true, 5, 6}, Case{true, -1, 2}}) {
+        PlayerPrefs::UseFreshMemoryStore();
+        TestWorld world;
+        GameDataHandler* store = StartStore(world);
+        store->TestLevelJumpNextMode = c.mode;
+        store->TestLevelJumpNextTo = c.jump;
+        store->GotoNextLevel();
+        EXPECT_EQ(store->GetCurrentLevel(), c.expected) << "mode " << c.mode << " jump " << c.jump;
+    }
+}
+
+TEST_F(ProgressStore, LockedLevelPinsTheLevelButStoresTheAdvance) {
+    TestWorld world;
+    world.BeginBuild(nullptr);
+    auto* store = world.Add<GameDataHandler>("Store");
+    store->TestLevelLockedMode = true;
+    store->TestLevelNumber = 7;
+    world.EndBuild();
+    world.Step();
+    EXPECT_EQ(store->GetCurrentLevel(), 7);
+    store->GotoNextLevel();
+    EXPECT_EQ(PlayerPrefs::GetInt("_Level"), 8);
+    EXPECT_EQ(store->GetCurrentLevel(), 7);
+}
+
+TEST_F(ProgressStore, SecondStoreDoesNotReplaceTheFirst) {
+    TestWorld world;
+    GameDataHandler* first = StartStore(world);
+    auto* second = world.Add<GameDataHandler>("Store 2");
+    world.Step();
+    EXPECT_EQ(GameDataHandler::instance.get(), first);
+    EXPECT_NE(second, nullptr);
+}
+
+}  // namespace
