@@ -12,17 +12,17 @@ setup:
 
 build: setup
 	@cmake --preset $(PRESET) >/dev/null
-	@cmake --build --preset $(PRESET) -j $(JOBS)
+	@cmake --build --preset $(PRESET) -j $(JOBS) -- --no-print-directory
 
 test: setup
 	@cmake --preset $(PRESET) >/dev/null
-	@cmake --build --preset $(PRESET) -j $(JOBS)
+	@cmake --build --preset $(PRESET) -j $(JOBS) -- --no-print-directory
 	@ctest --preset $(PRESET) -j $(JOBS)
 
 # Scenario tests that play whole missions; kept out of `make test` so it stays fast.
 test-slow: setup
 	@cmake --preset debug >/dev/null
-	@cmake --build --preset debug -j $(JOBS)
+	@cmake --build --preset debug -j $(JOBS) -- --no-print-directory
 	@ctest --preset slow -j $(JOBS)
 
 asan:
@@ -33,12 +33,12 @@ tsan:
 
 bench: setup
 	@cmake --preset release >/dev/null
-	@cmake --build --preset release -j $(JOBS)
+	@cmake --build --preset release -j $(JOBS) -- --no-print-directory
 	@scripts/run-benchmarks build/release/bench
 
 run: setup
 	@cmake --preset release >/dev/null
-	@cmake --build --preset release -j $(JOBS) --target sniper
+	@cmake --build --preset release -j $(JOBS) --target sniper -- --no-print-directory
 	@build/release/app/sniper $(ARGS)
 
 format:

@@ -10,10 +10,10 @@ namespace app {
 
 // Options every command shares (parsed before the sub-command runs).
 struct GlobalOptions {
-    std::string dataDir;      // --data-dir; empty: $SNIPER_DATA_DIR, else the XDG data home
-    std::string profile;      // --profile FILE; empty: the built-in simulation profile
-    unsigned seed = 1;        // --seed
-    bool verbose = false;     // --verbose
+    std::string dataDir;   // --data-dir; empty: $SNIPER_DATA_DIR, else the XDG data home
+    std::string profile;   // --profile FILE; empty: the built-in simulation profile
+    unsigned seed = 1;     // --seed
+    bool verbose = false;  // --verbose
 };
 
 // A sub-command adds itself to the parser and returns the code to run when it is chosen.

@@ -28,7 +28,8 @@ GameSession::~GameSession() {
 }
 
 std::unique_ptr<GameSession> GameSession::Open(const GlobalOptions& options, std::string& error) {
-    engine::Debug::SetMinimumLevel(options.verbose ? engine::LogLevel::Verbose : engine::LogLevel::Warning);
+    engine::Debug::SetMinimumLevel(options.verbose ? engine::LogLevel::Verbose
+                                                   : engine::LogLevel::Warning);
     engine::content::ContentErrors errors;
     if (!GameContent::Load(errors)) {
         error = "the game's content has errors:\n" + errors.ToString();
@@ -61,7 +62,8 @@ std::unique_ptr<GameSession> GameSession::Open(const GlobalOptions& options, std
     engine::WorldConfig config;
     config.seed = options.seed;
     s->world_ = std::make_unique<engine::World>(config);
-    s->platform_ = std::make_unique<engine::DesktopPlatform>(std::move(*profile), s->log_.get(), s->dataFolder_);
+    s->platform_ = std::make_unique<engine::DesktopPlatform>(std::move(*profile), s->log_.get(),
+                                                             s->dataFolder_);
     engine::Platform::Install(s->platform_->services());
     s->world_->AddSystem<engine::DesktopPlatformSystem>(*s->platform_);
     s->world_->AddSystem<engine::PrefsCheckpointSystem>();
@@ -69,6 +71,8 @@ std::unique_ptr<GameSession> GameSession::Open(const GlobalOptions& options, std
     return s;
 }
 
-void GameSession::Start() { engine::SceneManager::LoadScene(ToInt(SceneNames::Splash)); }
+void GameSession::Start() {
+    engine::SceneManager::LoadScene(ToInt(SceneNames::Splash));
+}
 
 }  // namespace app

@@ -10,6 +10,7 @@
 #include "engine/content/ContentFiles.h"
 #include "engine/content/ContentValidators.h"
 #include "engine/platform/SimulationProfile.h"
+#include "scenes/ContentValidation.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ namespace {
 void RegisterContentValidators() {
     engine::content::ContentValidators::Clear();
     engine::RegisterSimulationProfileValidator();
+    scenes::RegisterContentValidators();
 }
 
 int Check(const app::GlobalOptions& options, const std::string& dir) {
@@ -28,6 +30,9 @@ int Check(const app::GlobalOptions& options, const std::string& dir) {
         ++report.files;
         if (engine::SimulationProfile::Load(options.profile, report.errors)) ++report.validated;
     }
+    // References between files mean something only once every file reads well on its own,
+    // and only for the game's own content folder.
+    if (report.errors.ok() && dir.empty()) scenes::CheckContentReferences(report.errors);
     for (const auto& e : report.errors.all())
         std::printf("%s\n", e.message().c_str());
     std::printf("%s: %d files checked (%d by a validator), %zu error%s\n", root.c_str(),

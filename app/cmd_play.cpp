@@ -45,13 +45,15 @@ int RunAuto(const GlobalOptions& options, const AutoOptions& autoOptions) {
         bot.Act();
     }
     // Give the last mission's way back to the menu time to finish, so its progress is kept.
-    for (int i = 0; i < 400 && !engine::Application::quitRequested(); ++i) world.Step();
+    for (int i = 0; i < 400 && !engine::Application::quitRequested(); ++i)
+        world.Step();
     const int level = GameDataHandler::instance ? GameDataHandler::instance->GetCurrentLevel() : 0;
-    std::printf("sniper: %d won, %d lost, %d shots; next mission %d\n", bot.missionsWon(), bot.missionsLost(),
-                bot.shotsFired(), level);
+    std::printf("sniper: %d won, %d lost, %d shots; next mission %d\n", bot.missionsWon(),
+                bot.missionsLost(), bot.shotsFired(), level);
     if (bot.missionsFinished() < autoOptions.missions) {
-        std::fprintf(stderr, "sniper: stopped after %.0f s of game time with %d of %d missions played\n",
-                     engine::Time::unscaledTimeAsDouble, bot.missionsFinished(), autoOptions.missions);
+        std::fprintf(
+            stderr, "sniper: stopped after %.0f s of game time with %d of %d missions played\n",
+            engine::Time::unscaledTimeAsDouble, bot.missionsFinished(), autoOptions.missions);
         return 1;
     }
     return 0;
@@ -60,8 +62,10 @@ int RunAuto(const GlobalOptions& options, const AutoOptions& autoOptions) {
 AutoOptions g_auto;
 
 Registrar reg("auto", [](CLI::App& root, const GlobalOptions& options, std::function<int()>& run) {
-    CLI::App* cmd = root.add_subcommand("auto", "play headless: the bot plays missions through the UI");
-    cmd->add_option("--missions", g_auto.missions, "missions to play before stopping")->check(CLI::PositiveNumber);
+    CLI::App* cmd =
+        root.add_subcommand("auto", "play headless: the bot plays missions through the UI");
+    cmd->add_option("--missions", g_auto.missions, "missions to play before stopping")
+        ->check(CLI::PositiveNumber);
     cmd->add_option("--max-minutes", g_auto.maxMinutes, "stop after this much game time");
     cmd->callback([&options, &run] { run = [&options] { return RunAuto(options, g_auto); }; });
     DefaultPlay() = [](const GlobalOptions& o) {

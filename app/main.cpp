@@ -30,7 +30,8 @@ int main(int argc, char** argv) {
     root.require_subcommand(0, 1);
 
     std::function<int()> run;
-    for (auto& entry : app::CommandRegistry()) entry.setup(root, options, run);
+    for (auto& entry : app::CommandRegistry())
+        entry.setup(root, options, run);
 
     try {
         root.parse(argc, argv);

@@ -47,10 +47,12 @@ struct Waiter : engine::MonoBehaviour {
 void BM_FrameWithBusyWorld(benchmark::State& state) {
     engine::World world;
     std::vector<Waiter*> waiters;
-    for (int i = 0; i < 1000; ++i) engine::GameObject::Create("Mover")->AddComponent<Mover>();
+    for (int i = 0; i < 1000; ++i)
+        engine::GameObject::Create("Mover")->AddComponent<Mover>();
     for (int i = 0; i < 500; ++i)
         waiters.push_back(engine::GameObject::Create("Waiter")->AddComponent<Waiter>());
-    for (int i = 0; i < 600; ++i) world.Step();  // warm: every wait length seen, pools filled
+    for (int i = 0; i < 600; ++i)
+        world.Step();  // warm: every wait length seen, pools filled
 
     uint64_t frames = 0;
     uint64_t allocations = 0;
@@ -61,7 +63,8 @@ void BM_FrameWithBusyWorld(benchmark::State& state) {
         ++frames;
     }
     int finished = 0;
-    for (auto* w : waiters) finished += w->finished;
+    for (auto* w : waiters)
+        finished += w->finished;
     state.counters["allocs_per_frame"] =
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(frames));
     state.counters["routines_waiting"] = static_cast<double>(world.coroutines().activeCount());

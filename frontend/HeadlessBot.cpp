@@ -21,13 +21,17 @@ namespace frontend {
 
 namespace {
 constexpr const char* kPlay = "MainMenuCanvas/MainMenu/MissionScreen/BtnPlay";
-constexpr const char* kFireFace = "MissionCanvas/MissionUi/ControllerCanves/ControllerHudBase/MainFireBtn/FireButtonFace";
-constexpr const char* kFireArea = "MissionCanvas/MissionUi/ControllerCanves/ControllerHudBase/TouchFireBtn";
+constexpr const char* kFireFace =
+    "MissionCanvas/MissionUi/ControllerCanves/ControllerHudBase/MainFireBtn/FireButtonFace";
+constexpr const char* kFireArea =
+    "MissionCanvas/MissionUi/ControllerCanves/ControllerHudBase/TouchFireBtn";
 constexpr const char* kWinNext = "MissionCanvas/MissionUi/WinScreen/BtnWinNext";
 constexpr const char* kLoseNext = "MissionCanvas/MissionUi/LoseScreen/BtnLoseNextNormal";
 constexpr const char* kLoseNextVip = "MissionCanvas/MissionUi/LoseScreen/BtnLoseNextVip";
-constexpr const char* kHardFree = "MissionCanvas/MissionUi/HardTargetPopupObject/HardTargetPopup_ClaimBtn_Free";
-constexpr const char* kHardNoThanks = "MissionCanvas/MissionUi/HardTargetPopupObject/HardTargetPopup_NoThanks";
+constexpr const char* kHardFree =
+    "MissionCanvas/MissionUi/HardTargetPopupObject/HardTargetPopup_ClaimBtn_Free";
+constexpr const char* kHardNoThanks =
+    "MissionCanvas/MissionUi/HardTargetPopupObject/HardTargetPopup_NoThanks";
 
 // The agent to shoot: alive, not a civilian, engaged from the player's current point when one
 // is, the nearest otherwise.
@@ -96,8 +100,9 @@ void HeadlessBot::ActInMission() {
             endFrames_ = 0;
             if (gm->gameplayState == GameplayState::Won) {
                 ++won_;
-                report_("mission won: accuracy " + std::to_string(static_cast<int>(gm->TotalAccuracy)) +
-                        "%, earnings " + std::to_string(gm->TotalEarning));
+                report_("mission won: accuracy " +
+                        std::to_string(static_cast<int>(gm->TotalAccuracy)) + "%, earnings " +
+                        std::to_string(gm->TotalEarning));
             } else {
                 ++lost_;
                 report_("mission lost");
@@ -122,7 +127,8 @@ void HeadlessBot::ActInMission() {
             return;
         }
     if (c == nullptr || gm->gameplayState != GameplayState::OnGoing) return;
-    if (c->Moving || c->IsReloading || !c->ControllerHudBase || !c->ControllerHudBase->activeInHierarchy()) {
+    if (c->Moving || c->IsReloading || !c->ControllerHudBase ||
+        !c->ControllerHudBase->activeInHierarchy()) {
         if (holding_ && !c->IsReloading) ReleaseFire(false);
         return;
     }
@@ -156,12 +162,15 @@ void HeadlessBot::Aim() {
     ControllerManager* c = ControllerManager::instance.get();
     WeaponsCameraRotation* look = WeaponsCameraRotation::instance.get();
     CiniCameraController* rig = CiniCameraController::instance.get();
-    if (c == nullptr || look == nullptr || rig == nullptr || !rig->myPlayerCamera || !rig->CameraBaseHolder) return;
+    if (c == nullptr || look == nullptr || rig == nullptr || !rig->myPlayerCamera ||
+        !rig->CameraBaseHolder)
+        return;
     engine::Transform* cam = rig->myPlayerCamera->transform();
     AiScriptBase* target = PickTarget(cam->position(), c->MoveIndex);
     if (target == nullptr) return;
-    const engine::Vector3 d = engine::Quaternion::Inverse(rig->CameraBaseHolder->transform()->rotation()) *
-                              (HeadOf(target) - cam->position());
+    const engine::Vector3 d =
+        engine::Quaternion::Inverse(rig->CameraBaseHolder->transform()->rotation()) *
+        (HeadOf(target) - cam->position());
     const float yaw = std::atan2(d.x, d.z) * engine::Mathf::Rad2Deg;
     const float pitch = -std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)) * engine::Mathf::Rad2Deg;
     RotationLock& lr = look->RotationLocks.LeftRightRotationLock;

@@ -28,7 +28,8 @@ void GameDataHandler::Start() {
         PlayerPrefs::SetInt(LevelNumber, 1);
         if (TestLevelLockedMode) CurrentLevelNumber = TestLevelNumber;
         for (ShopItemsData& d : ShopDatas.shopItemsData) {
-            for (int i = 0; i < d.numberOfItemColors; ++i) PlayerPrefs::SetInt(ItemKey(d.nameOfItem, i), 0);
+            for (int i = 0; i < d.numberOfItemColors; ++i)
+                PlayerPrefs::SetInt(ItemKey(d.nameOfItem, i), 0);
             PlayerPrefs::SetInt(ItemKey(d.nameOfItem, 0), 1);
             PlayerPrefs::SetInt(d.nameOfItem + SelectedShopData, 0);
             d.selectedItemColor = 0;
@@ -57,9 +58,15 @@ void GameDataHandler::AddHealthKitValue(int v) {
     PlayerPrefs::SetInt(HealthKitValue, PlayerPrefs::GetInt(HealthKitValue, 0) + v);
     GetHealthKitValue();
 }
-void GameDataHandler::SubGoldValue(int v) { AddGoldValue(-v); }
-void GameDataHandler::SubGoldProValue(int v) { AddGoldProValue(-v); }
-void GameDataHandler::SubHealthKitValue(int v) { AddHealthKitValue(-v); }
+void GameDataHandler::SubGoldValue(int v) {
+    AddGoldValue(-v);
+}
+void GameDataHandler::SubGoldProValue(int v) {
+    AddGoldProValue(-v);
+}
+void GameDataHandler::SubHealthKitValue(int v) {
+    AddHealthKitValue(-v);
+}
 
 bool GameDataHandler::CheckAndSub(const std::string& key, int amount, int& mirror) {
     const int stored = PlayerPrefs::GetInt(key, 0);
@@ -68,7 +75,9 @@ bool GameDataHandler::CheckAndSub(const std::string& key, int amount, int& mirro
     mirror = stored - amount;
     return true;
 }
-bool GameDataHandler::CheckAndSubGoldValue(int v) { return CheckAndSub(GoldValue, v, CurrentGold); }
+bool GameDataHandler::CheckAndSubGoldValue(int v) {
+    return CheckAndSub(GoldValue, v, CurrentGold);
+}
 bool GameDataHandler::CheckAndSubGoldProValue(int v) {
     return CheckAndSub(GoldProValue, v, CurrentGoldPro);
 }
@@ -76,7 +85,9 @@ bool GameDataHandler::CheckAndSubHealthKitValue(int v) {
     return CheckAndSub(HealthKitValue, v, CurrentHealthKit);
 }
 
-int GameDataHandler::GetGoldValue() { return CurrentGold = PlayerPrefs::GetInt(GoldValue, 0); }
+int GameDataHandler::GetGoldValue() {
+    return CurrentGold = PlayerPrefs::GetInt(GoldValue, 0);
+}
 int GameDataHandler::GetGoldProValue() {
     return CurrentGoldPro = PlayerPrefs::GetInt(GoldProValue, 0);
 }
@@ -118,4 +129,6 @@ void GameDataHandler::SetSelectItemDataOf(const std::string& NameOfItem, int Sel
         if (d.nameOfItem == NameOfItem) d.selectedItemColor = SelectedIndex;
 }
 
-void GameDataHandler::ExitGame() { engine::Application::Quit(); }
+void GameDataHandler::ExitGame() {
+    engine::Application::Quit();
+}

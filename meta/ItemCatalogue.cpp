@@ -31,7 +31,8 @@ CharacterInfoData ReadCharacterInfo(const JsonReader& r) {
 
 bool LoadFile(const char* relative, ContentErrors& errors,
               void (ItemCatalogue::*read)(const JsonReader&), ItemCatalogue& self) {
-    auto json = engine::content::ReadJsonFile(engine::content::ContentPath(relative), errors, relative);
+    auto json =
+        engine::content::ReadJsonFile(engine::content::ContentPath(relative), errors, relative);
     if (!json) return false;
     (self.*read)(JsonReader(*json, errors, relative));
     return true;
@@ -54,7 +55,8 @@ void ItemCatalogue::ReadWeapons(const JsonReader& root) {
     root.ForEach("weapons", [&](const JsonReader& w, size_t) {
         auto rec = std::make_shared<WeaponDataScriptable>();
         rec->WeaponName = w.String("name");
-        if (!names.insert(rec->WeaponName).second) w.ErrorAt("name", "duplicate weapon name \"" + rec->WeaponName + "\"");
+        if (!names.insert(rec->WeaponName).second)
+            w.ErrorAt("name", "duplicate weapon name \"" + rec->WeaponName + "\"");
         rec->WeaponImage = w.OptString("image", "");
         rec->WeaponTypeIs = static_cast<WeaponType>(w.EnumIndex("type", {"Pistol", "Sniper"}));
         rec->LevelUnlockAfter = w.OptInt("levelUnlockAfter", -1);
@@ -63,9 +65,10 @@ void ItemCatalogue::ReadWeapons(const JsonReader& root) {
         rec->CameraPositionShakeValue = w.OptVec3("cameraPositionShake", engine::Vector3::zero);
         rec->CameraRotationShakeValue = w.OptVec3("cameraRotationShake", engine::Vector3::zero);
         rec->BaseInfo = ReadWeaponInfo(w.Child("base"));
-        w.ForEach("upgrades", [&](const JsonReader& u, size_t) {
-            rec->UpgradeValues.push_back(ReadWeaponInfo(u));
-        }, /*optional=*/true);
+        w.ForEach(
+            "upgrades",
+            [&](const JsonReader& u, size_t) { rec->UpgradeValues.push_back(ReadWeaponInfo(u)); },
+            /*optional=*/true);
         weapons.push_back(std::move(rec));
     });
 }
@@ -81,9 +84,12 @@ void ItemCatalogue::ReadCharacters(const JsonReader& root) {
         rec->CharacterImageGrey = c.OptString("imageGrey", "");
         rec->LevelUnlockAfter = c.OptInt("levelUnlockAfter", -1);
         rec->BaseInfo = ReadCharacterInfo(c.Child("base"));
-        c.ForEach("upgrades", [&](const JsonReader& u, size_t) {
-            rec->UpgradeValues.push_back(ReadCharacterInfo(u));
-        }, /*optional=*/true);
+        c.ForEach(
+            "upgrades",
+            [&](const JsonReader& u, size_t) {
+                rec->UpgradeValues.push_back(ReadCharacterInfo(u));
+            },
+            /*optional=*/true);
         characters.push_back(std::move(rec));
     });
 }
@@ -92,7 +98,8 @@ void ItemCatalogue::ReadProgress(const JsonReader& root) {
     startingGold = root.Int("startingGold", 0, 100000000);
     startingGoldPro = root.Int("startingGoldPro", 0, 100000000);
     startingHealthKit = root.Int("startingHealthKit", 0, 100000);
-    for (auto& c : categories) c = Category{};
+    for (auto& c : categories)
+        c = Category{};
     bool seen[3] = {false, false, false};
     root.ForEach("shop", [&](const JsonReader& cat, size_t) {
         const int index = cat.EnumIndex("category", {"Characters", "Pistols", "Snipers"});
@@ -108,8 +115,11 @@ void ItemCatalogue::ReadProgress(const JsonReader& root) {
                 known = FindCharacter(name) != nullptr;
             } else if (auto w = FindWeapon(name)) {
                 known = true;
-                const WeaponType want = type == ShopItemTypes::Pistol ? WeaponType::Pistol : WeaponType::Sniper;
-                if (w->WeaponTypeIs != want) item.Error("\"" + name + "\" is not a " + (want == WeaponType::Pistol ? "pistol" : "sniper"));
+                const WeaponType want =
+                    type == ShopItemTypes::Pistol ? WeaponType::Pistol : WeaponType::Sniper;
+                if (w->WeaponTypeIs != want)
+                    item.Error("\"" + name + "\" is not a " +
+                               (want == WeaponType::Pistol ? "pistol" : "sniper"));
             }
             if (!known) item.Error("unknown reference: no item named \"" + name + "\"");
             out.items.push_back(std::move(name));
@@ -117,7 +127,8 @@ void ItemCatalogue::ReadProgress(const JsonReader& root) {
         if (out.items.empty()) cat.ErrorAt("items", "a shop category needs at least one item");
     });
     for (int i = 0; i < 3; ++i)
-        if (!seen[i]) root.ErrorAt("shop", std::string("missing category \"") + kCategoryNames[i] + "\"");
+        if (!seen[i])
+            root.ErrorAt("shop", std::string("missing category \"") + kCategoryNames[i] + "\"");
 }
 
 std::shared_ptr<WeaponDataScriptable> ItemCatalogue::FindWeapon(const std::string& name) const {
@@ -126,15 +137,18 @@ std::shared_ptr<WeaponDataScriptable> ItemCatalogue::FindWeapon(const std::strin
     return nullptr;
 }
 
-std::shared_ptr<CharacterDataScriptable> ItemCatalogue::FindCharacter(const std::string& name) const {
+std::shared_ptr<CharacterDataScriptable> ItemCatalogue::FindCharacter(
+    const std::string& name) const {
     for (const auto& c : characters)
         if (c->CharacterName == name) return c;
     return nullptr;
 }
 
-std::shared_ptr<WeaponDataScriptable> ItemCatalogue::WeaponAt(ShopItemTypes category, int index) const {
+std::shared_ptr<WeaponDataScriptable> ItemCatalogue::WeaponAt(ShopItemTypes category,
+                                                              int index) const {
     const auto& items = categories[static_cast<size_t>(category)].items;
-    if (category == ShopItemTypes::Character || index < 0 || index >= static_cast<int>(items.size()))
+    if (category == ShopItemTypes::Character || index < 0 ||
+        index >= static_cast<int>(items.size()))
         return nullptr;
     return FindWeapon(items[static_cast<size_t>(index)]);
 }

@@ -15,7 +15,8 @@ using NorvaneMediation::CustomAdsScript;
 
 void MissionScreenHandler::Start() {
     if (GameDataHandler* store = GameDataHandler::instance.get())
-        if (MissionNumber) MissionNumber->text = "MISSION " + std::to_string(store->GetCurrentLevel());
+        if (MissionNumber)
+            MissionNumber->text = "MISSION " + std::to_string(store->GetCurrentLevel());
     if (BtnPlay) BtnPlay->onClick.AddListener([this] { PlayButton(); });
 }
 
@@ -24,7 +25,8 @@ void MissionScreenHandler::ShowPlayBtnAds() {
     GameDataHandler* store = GameDataHandler::instance.get();
     if (facade == nullptr || facade->PLAY_BTN_MOD <= 0 || store == nullptr) return;
     if (store->GetCurrentLevel() % facade->PLAY_BTN_MOD == 0)
-        facade->ShowIntersitial("ShowPlayBtnAds", NorvaneMediation::InterstitialType::Mediation, true, true);
+        facade->ShowIntersitial("ShowPlayBtnAds", NorvaneMediation::InterstitialType::Mediation,
+                                true, true);
 }
 
 void MissionScreenHandler::PlayButton() {
@@ -39,5 +41,6 @@ void MissionScreenHandler::PlayButton() {
 
 engine::Coroutine MissionScreenHandler::PlayAfterLoading() {
     co_await YieldWaitSecondsScript::waitForSeconds3;
-    if (MissionDataManager* missions = MissionDataManager::instance.get()) missions->ActivateLevel();
+    if (MissionDataManager* missions = MissionDataManager::instance.get())
+        missions->ActivateLevel();
 }

@@ -16,8 +16,8 @@ public:
     WeaponType WeaponTypeIs = WeaponType::Pistol;
     WeaponInfoData BaseInfo;
     int LevelUnlockAfter = -1;
-    int WeaponLevelNumber = -1;  // -1 until loaded
-    int AvaiableUpgrades = -1;   // -1 until loaded
+    int WeaponLevelNumber = -1;                 // -1 until loaded
+    int AvaiableUpgrades = -1;                  // -1 until loaded
     std::vector<WeaponInfoData> UpgradeValues;  // entry k-1 holds level k
     int WeaponClipSize = 0;
     int numberOfAmmoInClip = 0;  // live round count during a mission

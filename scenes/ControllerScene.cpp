@@ -22,6 +22,7 @@
 #include "game/core/AutoDisablerOrDestroyer.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelObjectsSpawner.h"
+#include "game/core/SafeAreaScript.h"
 #include "game/player/AimControllerManager.h"
 #include "game/player/CharacterInGameData.h"
 #include "game/player/CharacterInGameDataManager.h"
@@ -98,12 +99,14 @@ void BuildController(engine::Scene&) {
     auto* firing = GameObject::Create("FiringManager")->AddComponent<FiringManager>();
     auto* aim = GameObject::Create("AimControllerManager")->AddComponent<AimControllerManager>();
     auto* look = GameObject::Create("WeaponsCameraRotation")->AddComponent<WeaponsCameraRotation>();
-    auto* cross = GameObject::Create("CrossHairAnimatorManager")->AddComponent<CrossHairAnimatorManager>();
+    auto* cross =
+        GameObject::Create("CrossHairAnimatorManager")->AddComponent<CrossHairAnimatorManager>();
     auto* cini = GameObject::Create("CiniCameraController")->AddComponent<CiniCameraController>();
     GameObject* inputObject = GameObject::Create("InputControlManager");
     auto* input = inputObject->AddComponent<InputControlManager>();
     auto* controller = GameObject::Create("ControllerManager")->AddComponent<ControllerManager>();
-    auto* characters = GameObject::Create("CharacterInGameDataManager")->AddComponent<CharacterInGameDataManager>();
+    auto* characters = GameObject::Create("CharacterInGameDataManager")
+                           ->AddComponent<CharacterInGameDataManager>();
 
     // Camera rig: a base on the camera route, a holder easing between close and far, and the
     // look pivots carrying the player camera.
@@ -136,7 +139,8 @@ void BuildController(engine::Scene&) {
     firing->SlowMoBulletIniPoint = cameraObject->transform();
     firing->range = 400.0f;
     firing->inaccuracy = 0.004f;
-    firing->mask = ~(layers::Bit(layers::Player) | layers::Bit(layers::IgnoreRaycast) | layers::Bit(layers::UI));
+    firing->mask = ~(layers::Bit(layers::Player) | layers::Bit(layers::IgnoreRaycast) |
+                     layers::Bit(layers::UI));
     spawner->LookAtPlayerPosForHealth = cameraObject->transform();
     gm->myPlayerCamera = camera;
 
@@ -152,15 +156,20 @@ void BuildController(engine::Scene&) {
     agent->stoppingDistance = 0.0f;
     GameObject* models = Child("Characters", player);
     models->SetActive(false);
-    const engine::Color looks[] = {engine::Color(0.2f, 0.25f, 0.3f), engine::Color(0.3f, 0.28f, 0.2f),
+    const engine::Color looks[] = {engine::Color(0.2f, 0.25f, 0.3f),
+                                   engine::Color(0.3f, 0.28f, 0.2f),
                                    engine::Color(0.12f, 0.12f, 0.12f)};
-    const int characterCount = content ? std::max(1, content->items.CategorySize(ShopItemTypes::Character)) : 1;
-    for (int i = 0; i < characterCount; ++i) characters->AllCharacters.emplace_back(BuildCharacter(models, i, looks[i % 3]));
+    const int characterCount =
+        content ? std::max(1, content->items.CategorySize(ShopItemTypes::Character)) : 1;
+    for (int i = 0; i < characterCount; ++i)
+        characters->AllCharacters.emplace_back(BuildCharacter(models, i, looks[i % 3]));
     if (content != nullptr) {
         for (int i = 0; i < content->items.CategorySize(ShopItemTypes::Pistol); ++i)
-            characters->PistolPrefabs.push_back(prefabs::Weapon(content->items.WeaponAt(ShopItemTypes::Pistol, i)));
+            characters->PistolPrefabs.push_back(
+                prefabs::Weapon(content->items.WeaponAt(ShopItemTypes::Pistol, i)));
         for (int i = 0; i < content->items.CategorySize(ShopItemTypes::Sniper); ++i)
-            characters->RiflesPrefabs.push_back(prefabs::Weapon(content->items.WeaponAt(ShopItemTypes::Sniper, i)));
+            characters->RiflesPrefabs.push_back(
+                prefabs::Weapon(content->items.WeaponAt(ShopItemTypes::Sniper, i)));
     }
     player->SetActive(false);
     controller->myNavMeshAgent = agent;
@@ -169,18 +178,22 @@ void BuildController(engine::Scene&) {
     controller->SniperCameraCulling = ~0;
     controller->CameraFovValueIncrimenter = 1.5f;
     controller->AudioSourcePrefab = prefabs::AudioSourcePlayer();
-    for (const char* n : {"HurtFemale1", "HurtFemale2"}) controller->FemaleHurtSounds.push_back(engine::AudioClip::Find(n));
-    for (const char* n : {"HurtMale1", "HurtMale2"}) controller->MaleHurtSounds.push_back(engine::AudioClip::Find(n));
+    for (const char* n : {"HurtFemale1", "HurtFemale2"})
+        controller->FemaleHurtSounds.push_back(engine::AudioClip::Find(n));
+    for (const char* n : {"HurtMale1", "HurtMale2"})
+        controller->MaleHurtSounds.push_back(engine::AudioClip::Find(n));
     controller->myInputControlManager = input;
     gm->CharacterInGameObject = models;
 
     // The in-mission interface.
     engine::UiLayout ui = engine::UiLayout::Load("ui/controller.json");
     if (ui.root() == nullptr) {
-        engine::Debug::LogError("[Controller] the mission interface did not load: ", ui.errorMessage());
+        engine::Debug::LogError("[Controller] the mission interface did not load: ",
+                                ui.errorMessage());
         inputObject->SetActive(false);
         return;
     }
+    ui.root()->AddComponent<SafeAreaScript>();
     auto go = [&ui](const char* path) { return ui.FindGameObject(path); };
     auto text = [&ui](const char* path) { return ui.Find<engine::Text>(path); };
     auto image = [&ui](const char* path) { return ui.Find<engine::Image>(path); };
@@ -191,7 +204,8 @@ void BuildController(engine::Scene&) {
     r.PlayerHud = go("PlayerHudCanves/PlayerHud");
     r.NumberOfBulletsText = text("PlayerHudCanves/PlayerHud/Bullets/NumberOfBulletsText");
     r.NumberOfHealthBoxText = {text("PlayerHudCanves/PlayerHud/MedKits/NumberOfHealthBoxText")};
-    if (r.NumberOfBulletsText) r.NumberOfBulletsAnim = AnimatorWith(r.NumberOfBulletsText->gameObject(), "HudCounter");
+    if (r.NumberOfBulletsText)
+        r.NumberOfBulletsAnim = AnimatorWith(r.NumberOfBulletsText->gameObject(), "HudCounter");
     r.EnemyShowImage = image("PlayerHudCanves/PlayerHud/Enemies/EnemyShowImage");
     r.NumberOfEnemies = text("PlayerHudCanves/PlayerHud/Enemies/NumberOfEnemies");
     r.BossShowBase = go("PlayerHudCanves/PlayerHud/BossShowBase");
@@ -248,11 +262,12 @@ void BuildController(engine::Scene&) {
     gm->HardTargetPopupObject = go("HardTargetPopupObject");
     gm->HardTargetPopupObjectLock = go("HardTargetPopupObject/HardTargetPopupObjectLock");
     gm->HardTargetPopup_ClaimBtn = button("HardTargetPopupObject/HardTargetPopup_ClaimBtn");
-    gm->HardTargetPopup_ClaimBtn_Free = button("HardTargetPopupObject/HardTargetPopup_ClaimBtn_Free");
+    gm->HardTargetPopup_ClaimBtn_Free =
+        button("HardTargetPopupObject/HardTargetPopup_ClaimBtn_Free");
     gm->HardTargetPopup_NoThanks = button("HardTargetPopupObject/HardTargetPopup_NoThanks");
     // Banners switch themselves off after a moment.
-    for (auto* banner : {gm->BodyShotShowObject.get(), gm->HeadShotShowObject.get(), gm->KillBossShowObject.get(),
-                         gm->KillEnemyShowObjectTut.get()})
+    for (auto* banner : {gm->BodyShotShowObject.get(), gm->HeadShotShowObject.get(),
+                         gm->KillBossShowObject.get(), gm->KillEnemyShowObjectTut.get()})
         if (banner) banner->AddComponent<AutoDisablerOrDestroyer>()->DelayToCheck = 1.5f;
 
     controller->ControllerHudBase = go("ControllerCanves/ControllerHudBase");
@@ -264,20 +279,27 @@ void BuildController(engine::Scene&) {
     controller->TouchFireBtn = go("ControllerCanves/ControllerHudBase/TouchFireBtn");
     controller->MainWeaponChangeBtn = go("ControllerCanves/ControllerHudBase/MainWeaponChangeBtn");
     controller->CancelAim = go("ControllerCanves/ControllerHudBase/CancelAim");
-    controller->CancelAimActiveObject = go("ControllerCanves/ControllerHudBase/CancelAimActiveObject");
-    controller->ReloadingWeaponTextBase = go("ControllerCanves/ControllerHudBase/ReloadingWeaponTextBase");
+    controller->CancelAimActiveObject =
+        go("ControllerCanves/ControllerHudBase/CancelAimActiveObject");
+    controller->ReloadingWeaponTextBase =
+        go("ControllerCanves/ControllerHudBase/ReloadingWeaponTextBase");
     controller->HealthFill = image("PlayerHudCanves/PlayerHud/Health/HealthFill");
     controller->HealthFillDelayer = image("PlayerHudCanves/PlayerHud/Health/HealthFillDelayer");
     controller->HealthIcon = image("PlayerHudCanves/PlayerHud/Health/HealthIcon");
-    if (GameObject* flash = go("Feedback/DamageFlash")) controller->DamageAnim = AnimatorWith(flash, "ScreenFlash");
-    if (GameObject* flash = go("Feedback/HealthRecoverFlash")) controller->HealthRecoverAnim = AnimatorWith(flash, "ScreenFlash");
+    if (GameObject* flash = go("Feedback/DamageFlash"))
+        controller->DamageAnim = AnimatorWith(flash, "ScreenFlash");
+    if (GameObject* flash = go("Feedback/HealthRecoverFlash"))
+        controller->HealthRecoverAnim = AnimatorWith(flash, "ScreenFlash");
 
-    characters->PistolShowIcon = go("ControllerCanves/ControllerHudBase/MainWeaponChangeBtn/PistolShowIcon");
-    characters->SniperShowIcon = go("ControllerCanves/ControllerHudBase/MainWeaponChangeBtn/SniperShowIcon");
+    characters->PistolShowIcon =
+        go("ControllerCanves/ControllerHudBase/MainWeaponChangeBtn/PistolShowIcon");
+    characters->SniperShowIcon =
+        go("ControllerCanves/ControllerHudBase/MainWeaponChangeBtn/SniperShowIcon");
     if (engine::Button* change = button("ControllerCanves/ControllerHudBase/MainWeaponChangeBtn"))
         change->onClick.AddListener([characters] { characters->TestChangeWeapon(); });
 
-    if (auto* crosshair = ui.Find<engine::RectTransform>("PlayerHudCanves/PistolScopeBaseObject/CrossHair"))
+    if (auto* crosshair =
+            ui.Find<engine::RectTransform>("PlayerHudCanves/PistolScopeBaseObject/CrossHair"))
         cross->AimBaseToAnim = crosshair;
     look->PistolSensitvitySlider = ui.Find<engine::Slider>("PauseScreen/PistolSensitvitySlider");
     look->SniperSensitvitySlider = ui.Find<engine::Slider>("PauseScreen/SniperSensitvitySlider");
@@ -297,20 +319,26 @@ void BuildController(engine::Scene&) {
         area->AddComponent<engine::TouchButton>();
         area->AddComponent<engine::TouchPad>()->sensitivity = padSensitivity;
     }
-    if (GameObject* pad = go("ControllerCanves/LookPad")) pad->AddComponent<engine::TouchPad>()->sensitivity = padSensitivity;
+    if (GameObject* pad = go("ControllerCanves/LookPad"))
+        pad->AddComponent<engine::TouchPad>()->sensitivity = padSensitivity;
     if (GameObject* cancel = go("ControllerCanves/ControllerHudBase/CancelAim")) {
         auto* trigger = cancel->AddComponent<engine::EventTrigger>();
-        trigger->onPointerEnter.AddListener([controller](engine::PointerEventData&) { controller->OnCancelAimEnter(); });
-        trigger->onPointerUp.AddListener([controller](engine::PointerEventData&) { controller->OnCancelAimUp(); });
-        trigger->onPointerExit.AddListener([controller](engine::PointerEventData&) { controller->OnCancelAimExit(); });
+        trigger->onPointerEnter.AddListener(
+            [controller](engine::PointerEventData&) { controller->OnCancelAimEnter(); });
+        trigger->onPointerUp.AddListener(
+            [controller](engine::PointerEventData&) { controller->OnCancelAimUp(); });
+        trigger->onPointerExit.AddListener(
+            [controller](engine::PointerEventData&) { controller->OnCancelAimExit(); });
     }
     const float edgeTurn = 1.5f;  // look units per frame while a finger rests on an edge
     for (auto [path, value] : {std::pair{"ControllerCanves/LeftEdge/LeftEdgeImage", -edgeTurn},
                                std::pair{"ControllerCanves/RightEdge/RightEdgeImage", edgeTurn}}) {
         if (GameObject* edge = go(path)) {
             auto* trigger = edge->AddComponent<engine::EventTrigger>();
-            trigger->onPointerEnter.AddListener([input, value](engine::PointerEventData&) { input->OnEnterEdge(value); });
-            trigger->onPointerExit.AddListener([input](engine::PointerEventData&) { input->OnExitEdge(); });
+            trigger->onPointerEnter.AddListener(
+                [input, value](engine::PointerEventData&) { input->OnEnterEdge(value); });
+            trigger->onPointerExit.AddListener(
+                [input](engine::PointerEventData&) { input->OnExitEdge(); });
         }
     }
     input->LeftEdgeImage = group("ControllerCanves/LeftEdge");

@@ -15,8 +15,12 @@ std::unique_ptr<GameContent>& Slot() {
 }
 }  // namespace
 
-const GameContent* GameContent::Current() { return Slot().get(); }
-void GameContent::Install(std::unique_ptr<GameContent> content) { Slot() = std::move(content); }
+const GameContent* GameContent::Current() {
+    return Slot().get();
+}
+void GameContent::Install(std::unique_ptr<GameContent> content) {
+    Slot() = std::move(content);
+}
 
 void GameContent::CheckReferences(engine::content::ContentErrors& errors) const {
     auto check = [&](const std::vector<MissionAsset>& list, const char* listName) {
@@ -25,13 +29,14 @@ void GameContent::CheckReferences(engine::content::ContentErrors& errors) const 
             const auto map = static_cast<size_t>(d.LevelIs);
             const std::string path = std::string("$.") + listName + "[" + std::to_string(i) + "]";
             if (!maps[map]) {
-                errors.Add("missions.json", path + ".map",
-                           std::string("unknown reference: ") + kMapFiles[map] + " is not authored");
+                errors.Add(
+                    "missions.json", path + ".map",
+                    std::string("unknown reference: ") + kMapFiles[map] + " is not authored");
             } else if (d.LevelMissionNumberIs >= static_cast<int>(maps[map]->missions.size())) {
                 errors.Add("missions.json", path + ".missionNumber",
                            "unknown reference: " + std::string(kMapFiles[map]) + " has " +
-                               std::to_string(maps[map]->missions.size()) + " missions, no mission " +
-                               std::to_string(d.LevelMissionNumberIs));
+                               std::to_string(maps[map]->missions.size()) +
+                               " missions, no mission " + std::to_string(d.LevelMissionNumberIs));
             }
         }
     };
@@ -46,12 +51,13 @@ bool GameContent::Load(engine::content::ContentErrors& errors) {
     content->missions.Load(errors);
     for (size_t i = 0; i < 3; ++i) {
         const std::filesystem::path file = engine::content::ContentPath(kMapFiles[i]);
-        if (std::filesystem::exists(file)) content->maps[i] = mapfile::LoadMap(kMapFiles[i], errors);
+        if (std::filesystem::exists(file))
+            content->maps[i] = mapfile::LoadMap(kMapFiles[i], errors);
     }
     if (errors.size() == before) content->CheckReferences(errors);
 
-    engine::LoadAnimationContent(engine::content::ContentPath(engine::kAnimationContentPath), errors,
-                                 engine::kAnimationContentPath);
+    engine::LoadAnimationContent(engine::content::ContentPath(engine::kAnimationContentPath),
+                                 errors, engine::kAnimationContentPath);
     engine::LoadAudioClipTable(engine::content::ContentPath(engine::kAudioClipTablePath), errors,
                                engine::kAudioClipTablePath);
     engine::LoadAudioMixers(engine::content::ContentPath(engine::kAudioMixersPath), errors,

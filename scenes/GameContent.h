@@ -23,7 +23,8 @@ struct GameContent {
     // Tests install their own content (or none).
     static void Install(std::unique_ptr<GameContent> content);
 
-    static inline const char* kMapFiles[3] = {"maps/city.json", "maps/factory.json", "maps/town.json"};
+    static inline const char* kMapFiles[3] = {"maps/city.json", "maps/factory.json",
+                                              "maps/town.json"};
 
     // Missions must name a map that exists and a mission number that map has.
     void CheckReferences(engine::content::ContentErrors& errors) const;

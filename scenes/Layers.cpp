@@ -11,14 +11,21 @@ struct Named {
     int layer;
     const char* name;
 };
-constexpr Named kNames[] = {{Default, "Default"}, {IgnoreRaycast, "Ignore Raycast"}, {UI, "UI"},
-                            {Ground, "Ground"},   {Building, "Building"},         {Enemy, "Enemy"},
-                            {Player, "Player"},   {Barrel, "Barrel"},             {Chest, "Chest"},
+constexpr Named kNames[] = {{Default, "Default"},
+                            {IgnoreRaycast, "Ignore Raycast"},
+                            {UI, "UI"},
+                            {Ground, "Ground"},
+                            {Building, "Building"},
+                            {Enemy, "Enemy"},
+                            {Player, "Player"},
+                            {Barrel, "Barrel"},
+                            {Chest, "Chest"},
                             {Scope, "Scope"}};
 }  // namespace
 
 void RegisterLayerNames() {
-    for (const Named& n : kNames) engine::LayerMask::SetLayerName(n.layer, n.name);
+    for (const Named& n : kNames)
+        engine::LayerMask::SetLayerName(n.layer, n.name);
 }
 
 int FromName(const char* name) {

@@ -15,7 +15,9 @@ inline constexpr int Barrel = 12;
 inline constexpr int Chest = 13;
 inline constexpr int Scope = 14;  // drawn only through the sniper scope
 
-constexpr int Bit(int layer) { return 1 << layer; }
+constexpr int Bit(int layer) {
+    return 1 << layer;
+}
 
 // Gives the engine's layer table these names.
 void RegisterLayerNames();

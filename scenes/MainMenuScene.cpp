@@ -2,6 +2,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiLayout.h"
+#include "game/core/SafeAreaScript.h"
 #include "meta/MenuManager.h"
 #include "meta/MissionScreenHandler.h"
 #include "scenes/SceneBuilders.h"
@@ -14,6 +15,7 @@ void BuildMainMenu(engine::Scene&) {
     engine::UiLayout ui = engine::UiLayout::Load("ui/main_menu.json");
     auto* mission = GameObject::Create("MissionScreen")->AddComponent<MissionScreenHandler>();
     if (ui.root() != nullptr) {
+        ui.root()->AddComponent<SafeAreaScript>();
         mission->MainMenu_MainCanvas = ui.root()->transform()->root()->gameObject();
         mission->BtnPlay = ui.Find<engine::Button>("MissionScreen/BtnPlay");
         mission->MissionNumber = ui.Find<engine::Text>("MissionScreen/MissionNumber");

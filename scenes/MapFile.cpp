@@ -30,13 +30,16 @@ SpawnPoint ReadSpawn(const JsonReader& r) {
     SpawnPoint s;
     s.pose = ReadPose(r);
     s.checkId = r.OptInt("checkId", -1);
-    r.ForEach("route", [&](const JsonReader& p, size_t) { s.route.push_back(ReadPose(p)); }, true);
+    r.ForEach(
+        "route", [&](const JsonReader& p, size_t) { s.route.push_back(ReadPose(p)); }, true);
     if (r.Has("cover")) s.cover = ReadCover(r.Child("cover"));
-    r.ForEach("missFire", [&](const JsonReader& p, size_t) { s.missFire.push_back(p.AsVec3()); }, true);
+    r.ForEach(
+        "missFire", [&](const JsonReader& p, size_t) { s.missFire.push_back(p.AsVec3()); }, true);
     s.damage = r.OptFloat("damage", 10.0f);
     s.twoHanded = r.OptBool("twoHanded", false);
     if (r.Has("cover2")) s.cover2 = ReadCover(r.Child("cover2"));
-    if (s.twoHanded && !s.cover2) r.ErrorAt("cover2", "a two-handed enemy needs a second cover point");
+    if (s.twoHanded && !s.cover2)
+        r.ErrorAt("cover2", "a two-handed enemy needs a second cover point");
     s.spawnWait = r.OptInt("spawnWait", -1);
     return s;
 }
@@ -82,11 +85,14 @@ Mission ReadMission(const JsonReader& r, const std::set<std::string>& geometryNa
     Mission m;
     JsonReader player = r.Child("player");
     m.playerStart = ReadPose(player);
-    player.ForEach("route", [&](const JsonReader& p, size_t) { m.playerRoute.push_back(ReadRoutePoint(p)); });
-    if (player.isObject() && m.playerRoute.empty()) player.ErrorAt("route", "the player's route needs at least one point");
+    player.ForEach(
+        "route", [&](const JsonReader& p, size_t) { m.playerRoute.push_back(ReadRoutePoint(p)); });
+    if (player.isObject() && m.playerRoute.empty())
+        player.ErrorAt("route", "the player's route needs at least one point");
     JsonReader camera = r.Child("camera");
     m.cameraStart = ReadPose(camera);
-    camera.ForEach("route", [&](const JsonReader& p, size_t) { m.cameraRoute.push_back(ReadPose(p)); }, true);
+    camera.ForEach(
+        "route", [&](const JsonReader& p, size_t) { m.cameraRoute.push_back(ReadPose(p)); }, true);
 
     if (r.Has("soldiers")) m.soldiers = ReadGroup(r.Child("soldiers"), true);
     if (r.Has("boss")) {
@@ -99,11 +105,15 @@ Mission ReadMission(const JsonReader& r, const std::set<std::string>& geometryNa
     if (r.Has("vips")) m.vips = ReadGroup(r.Child("vips"), true);
     if (r.Has("civilians")) m.civilians = ReadGroup(r.Child("civilians"), false).points;
     if (r.Has("chest")) m.chest = ReadPose(r.Child("chest"));
-    r.ForEach("objectsToTurnOff", [&](const JsonReader& n, size_t) {
-        std::string name = n.AsString();
-        if (!geometryNames.count(name)) n.Error("unknown reference: no geometry named \"" + name + "\"");
-        m.objectsToTurnOff.push_back(std::move(name));
-    }, true);
+    r.ForEach(
+        "objectsToTurnOff",
+        [&](const JsonReader& n, size_t) {
+            std::string name = n.AsString();
+            if (!geometryNames.count(name))
+                n.Error("unknown reference: no geometry named \"" + name + "\"");
+            m.objectsToTurnOff.push_back(std::move(name));
+        },
+        true);
     if (r.Has("zoomFov")) {
         JsonReader z = r.Child("zoomFov");
         if (z.isArray() && z.json().size() == 2) {
@@ -116,16 +126,20 @@ Mission ReadMission(const JsonReader& r, const std::set<std::string>& geometryNa
 
     // Each firing position asks for kills; the kills must be there to be had.
     int needed = 0;
-    for (const RoutePoint& p : m.playerRoute) needed += p.enemies;
-    const int available = static_cast<int>(m.soldiers.points.size() + m.vips.points.size()) + (m.boss ? 1 : 0);
+    for (const RoutePoint& p : m.playerRoute)
+        needed += p.enemies;
+    const int available =
+        static_cast<int>(m.soldiers.points.size() + m.vips.points.size()) + (m.boss ? 1 : 0);
     if (needed > available)
-        player.ErrorAt("route", "the route asks for " + std::to_string(needed) + " kills but the mission has " +
-                                    std::to_string(available) + " enemies");
+        player.ErrorAt("route", "the route asks for " + std::to_string(needed) +
+                                    " kills but the mission has " + std::to_string(available) +
+                                    " enemies");
     const int routeLength = static_cast<int>(m.playerRoute.size());
     auto checkAttackPoint = [&](const SpawnPoint& s, const std::string& where) {
         if (s.checkId >= routeLength)
-            r.ErrorAt(where, "checkId " + std::to_string(s.checkId) + " is past the player's route (" +
-                                 std::to_string(routeLength) + " points)");
+            r.ErrorAt(where, "checkId " + std::to_string(s.checkId) +
+                                 " is past the player's route (" + std::to_string(routeLength) +
+                                 " points)");
     };
     for (size_t i = 0; i < m.soldiers.points.size(); ++i)
         checkAttackPoint(m.soldiers.points[i], "soldiers.points[" + std::to_string(i) + "]");
@@ -143,7 +157,8 @@ Map ReadMap(const JsonReader& root) {
     root.ForEach("geometry", [&](const JsonReader& g, size_t) {
         Geometry geo;
         geo.name = g.String("name");
-        if (!names.insert(geo.name).second) g.ErrorAt("name", "duplicate geometry name \"" + geo.name + "\"");
+        if (!names.insert(geo.name).second)
+            g.ErrorAt("name", "duplicate geometry name \"" + geo.name + "\"");
         geo.shape = g.Enum("shape", {"box", "sphere", "capsule", "cylinder", "plane"});
         geo.pose = ReadPose(g);
         geo.size = g.OptVec3("size", engine::Vector3::one);
@@ -155,15 +170,21 @@ Map ReadMap(const JsonReader& root) {
         geo.collider = g.OptBool("collider", true);
         map.geometry.push_back(std::move(geo));
     });
-    root.ForEach("barrels", [&](const JsonReader& b, size_t) { map.barrels.push_back(ReadPose(b)); }, true);
-    root.ForEach("missions", [&](const JsonReader& m, size_t) { map.missions.push_back(ReadMission(m, names)); });
-    if (root.isObject() && map.missions.empty()) root.ErrorAt("missions", "a map needs at least one mission");
+    root.ForEach(
+        "barrels", [&](const JsonReader& b, size_t) { map.barrels.push_back(ReadPose(b)); }, true);
+    root.ForEach("missions", [&](const JsonReader& m, size_t) {
+        map.missions.push_back(ReadMission(m, names));
+    });
+    if (root.isObject() && map.missions.empty())
+        root.ErrorAt("missions", "a map needs at least one mission");
     return map;
 }
 
-std::optional<Map> LoadMap(const std::string& relativePath, engine::content::ContentErrors& errors) {
+std::optional<Map> LoadMap(const std::string& relativePath,
+                           engine::content::ContentErrors& errors) {
     const size_t before = errors.size();
-    auto json = engine::content::ReadJsonFile(engine::content::ContentPath(relativePath), errors, relativePath);
+    auto json = engine::content::ReadJsonFile(engine::content::ContentPath(relativePath), errors,
+                                              relativePath);
     if (!json) return std::nullopt;
     Map map = ReadMap(JsonReader(*json, errors, relativePath));
     if (errors.size() != before) return std::nullopt;

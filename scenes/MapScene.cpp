@@ -67,7 +67,8 @@ Transform* BuildSpawnPoint(const char* name, Transform* parent, const mapfile::S
     h->IsVipCiviOnSpwanWait = s.spawnWait;
     for (size_t i = 0; i < s.route.size(); ++i) {
         GameObject* p = Place(("Move" + std::to_string(i)).c_str(), parent, s.route[i]);
-        Mark(p, kind == SpwanGizmoType::Civilian ? SpwanGizmoType::MovePointsCivilian : SpwanGizmoType::MovePointsEnemy);
+        Mark(p, kind == SpwanGizmoType::Civilian ? SpwanGizmoType::MovePointsCivilian
+                                                 : SpwanGizmoType::MovePointsEnemy);
         h->MovePoints.emplace_back(p->transform());
     }
     if (s.cover) {
@@ -81,7 +82,8 @@ Transform* BuildSpawnPoint(const char* name, Transform* parent, const mapfile::S
         h->EnemyCoverPoint2HandedEnemy = c->transform();
     }
     for (size_t i = 0; i < s.missFire.size(); ++i) {
-        GameObject* m = Place(("MissFire" + std::to_string(i)).c_str(), parent, mapfile::Pose{s.missFire[i], {}});
+        GameObject* m = Place(("MissFire" + std::to_string(i)).c_str(), parent,
+                              mapfile::Pose{s.missFire[i], {}});
         Mark(m, SpwanGizmoType::EnemyMissFirePoints);
         h->EnemyMissFireParticalPoints.emplace_back(m->transform());
     }
@@ -130,8 +132,8 @@ LevelDataSet* BuildMission(size_t index, const mapfile::Mission& m, Transform* p
     data->CameraStartPosition = cameraStart->transform();
 
     for (size_t i = 0; i < m.soldiers.points.size(); ++i)
-        data->EnemySpwanPoints.emplace_back(
-            BuildSpawnPoint(("Enemy" + std::to_string(i)).c_str(), t, m.soldiers.points[i], SpwanGizmoType::Enemy));
+        data->EnemySpwanPoints.emplace_back(BuildSpawnPoint(
+            ("Enemy" + std::to_string(i)).c_str(), t, m.soldiers.points[i], SpwanGizmoType::Enemy));
     data->EnemyVariantionSetToUse = m.soldiers.variation;
     data->EnemyBodyVariantionSetToUse = m.soldiers.bodyVariation;
     data->EnemyHealthMin = m.soldiers.healthMin;
@@ -142,22 +144,23 @@ LevelDataSet* BuildMission(size_t index, const mapfile::Mission& m, Transform* p
     data->BossHealthMin = m.bossHealthMin;
     data->BossHealthMax = m.bossHealthMax;
     for (size_t i = 0; i < m.vips.points.size(); ++i)
-        data->VipSpwanPoints.emplace_back(
-            BuildSpawnPoint(("Vip" + std::to_string(i)).c_str(), t, m.vips.points[i], SpwanGizmoType::Enemy));
+        data->VipSpwanPoints.emplace_back(BuildSpawnPoint(("Vip" + std::to_string(i)).c_str(), t,
+                                                          m.vips.points[i], SpwanGizmoType::Enemy));
     data->VipPresetToUse = m.vips.variation;
     data->VipBodyPresetToUse = m.vips.bodyVariation;
     data->VipHealthMin = m.vips.healthMin;
     data->VipHealthMax = m.vips.healthMax;
     for (size_t i = 0; i < m.civilians.size(); ++i)
-        data->CivilainSpwanPoints.emplace_back(
-            BuildSpawnPoint(("Civilian" + std::to_string(i)).c_str(), t, m.civilians[i], SpwanGizmoType::Civilian));
+        data->CivilainSpwanPoints.emplace_back(BuildSpawnPoint(
+            ("Civilian" + std::to_string(i)).c_str(), t, m.civilians[i], SpwanGizmoType::Civilian));
     if (m.chest) {
         GameObject* chest = Place("ChestSpwanPoint", t, *m.chest);
         Mark(chest, SpwanGizmoType::Chest);
         data->ChestSpwanPoint = chest->transform();
     }
     for (const std::string& name : m.objectsToTurnOff)
-        if (auto it = geometryByName.find(name); it != geometryByName.end()) data->ObjectsToTurnOffOnStart.emplace_back(it->second);
+        if (auto it = geometryByName.find(name); it != geometryByName.end())
+            data->ObjectsToTurnOffOnStart.emplace_back(it->second);
     data->ZoomInFov[0] = m.zoomFov[0];
     data->ZoomInFov[1] = m.zoomFov[1];
     root->SetActive(false);
@@ -168,8 +171,9 @@ LevelDataSet* BuildMission(size_t index, const mapfile::Mission& m, Transform* p
 
 void BuildMap(engine::Scene& scene, MissionLevelTypes type) {
     const GameContent* content = GameContent::Current();
-    const mapfile::Map* map =
-        content != nullptr && content->maps[static_cast<size_t>(type)] ? &*content->maps[static_cast<size_t>(type)] : nullptr;
+    const mapfile::Map* map = content != nullptr && content->maps[static_cast<size_t>(type)]
+                                  ? &*content->maps[static_cast<size_t>(type)]
+                                  : nullptr;
     if (map == nullptr) {
         engine::Debug::LogError("[Map] ", GameContent::kMapFiles[static_cast<size_t>(type)],
                                 " is not authored; scene ", scene.name(), " is empty");
@@ -202,13 +206,15 @@ void BuildMap(engine::Scene& scene, MissionLevelTypes type) {
             } else {
                 go->AddComponent<engine::BoxCollider>()->SetSize(g.size);
             }
-            AppendBoxTriangles(g.pose.position, Quaternion::Euler(g.pose.rotation), g.size, navVertices, navTriangles);
+            AppendBoxTriangles(g.pose.position, Quaternion::Euler(g.pose.rotation), g.size,
+                               navVertices, navTriangles);
         }
         byName[g.name] = go;
     }
     for (size_t i = 0; i < map->barrels.size(); ++i) {
-        GameObject* barrel = engine::Object::Instantiate(prefabs::Barrel(), map->barrels[i].position,
-                                                         Quaternion::Euler(map->barrels[i].rotation), area->transform());
+        GameObject* barrel = engine::Object::Instantiate(
+            prefabs::Barrel(), map->barrels[i].position,
+            Quaternion::Euler(map->barrels[i].rotation), area->transform());
         if (barrel) Mark(barrel, SpwanGizmoType::Explosive);
     }
 
@@ -216,14 +222,16 @@ void BuildMap(engine::Scene& scene, MissionLevelTypes type) {
     settings.agentRadius = 0.4f;
     settings.agentHeight = 1.8f;
     auto mesh = engine::NavMeshBuilder::Build(navVertices, navTriangles, settings);
-    if (!mesh) engine::Debug::LogError("[Map] ", map->file, ": the navigation mesh could not be built");
+    if (!mesh)
+        engine::Debug::LogError("[Map] ", map->file, ": the navigation mesh could not be built");
     engine::NavMeshSystem::Get()->SetNavMesh(std::move(mesh), &scene);
 
     auto* handler = GameObject::Create("LevelDataHandler")->AddComponent<LevelDataHandler>();
     handler->myLevelArea = area;
     GameObject* missions = GameObject::Create("Missions");
     for (size_t i = 0; i < map->missions.size(); ++i)
-        handler->MissionDatas.emplace_back(BuildMission(i, map->missions[i], missions->transform(), byName));
+        handler->MissionDatas.emplace_back(
+            BuildMission(i, map->missions[i], missions->transform(), byName));
 }
 
 }  // namespace scenes

@@ -9,7 +9,8 @@ namespace {
 MissionAsset ReadMission(const JsonReader& r) {
     auto m = std::make_shared<MissionDataScriptable>();
     m->name = r.String("name");
-    m->LevelData.LevelIs = static_cast<MissionLevelTypes>(r.EnumIndex("map", {"City", "Factory", "Town"}));
+    m->LevelData.LevelIs =
+        static_cast<MissionLevelTypes>(r.EnumIndex("map", {"City", "Factory", "Town"}));
     m->LevelData.LevelMissionNumberIs = r.Int("missionNumber", 0, 1000);
     m->LevelData.MissionIs = static_cast<MissionStyleType>(
         r.EnumIndex("style", {"Normal", "Hard", "VIP", "Boss", "BossHard"}));
@@ -24,16 +25,21 @@ MissionAsset ReadMission(const JsonReader& r) {
 void MissionsFile::Read(const JsonReader& root) {
     campaign.clear();
     repeating.clear();
-    root.ForEach("campaign", [&](const JsonReader& m, size_t) { campaign.push_back(ReadMission(m)); });
-    root.ForEach("repeating", [&](const JsonReader& m, size_t) { repeating.push_back(ReadMission(m)); });
-    if (root.isObject() && campaign.empty()) root.ErrorAt("campaign", "the campaign needs at least one mission");
+    root.ForEach("campaign",
+                 [&](const JsonReader& m, size_t) { campaign.push_back(ReadMission(m)); });
+    root.ForEach("repeating",
+                 [&](const JsonReader& m, size_t) { repeating.push_back(ReadMission(m)); });
+    if (root.isObject() && campaign.empty())
+        root.ErrorAt("campaign", "the campaign needs at least one mission");
     // Levels past the campaign wrap into this list.
-    if (root.isObject() && repeating.empty()) root.ErrorAt("repeating", "at least one repeating mission is needed");
+    if (root.isObject() && repeating.empty())
+        root.ErrorAt("repeating", "at least one repeating mission is needed");
 }
 
 bool MissionsFile::Load(engine::content::ContentErrors& errors, const std::string& relative) {
     const size_t before = errors.size();
-    auto json = engine::content::ReadJsonFile(engine::content::ContentPath(relative), errors, relative);
+    auto json =
+        engine::content::ReadJsonFile(engine::content::ContentPath(relative), errors, relative);
     if (!json) return false;
     Read(JsonReader(*json, errors, relative));
     return errors.size() == before;

@@ -15,6 +15,7 @@ struct MissionsFile {
     std::vector<MissionAsset> campaign;
     std::vector<MissionAsset> repeating;
 
-    bool Load(engine::content::ContentErrors& errors, const std::string& relative = "missions.json");
+    bool Load(engine::content::ContentErrors& errors,
+              const std::string& relative = "missions.json");
     void Read(const engine::content::JsonReader& root);
 };

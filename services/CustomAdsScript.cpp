@@ -17,10 +17,16 @@ void CustomAdsScript::Awake() {
     DontDestroyOnLoad(gameObject());
 }
 
-void CustomAdsScript::Start() { engine::Application::targetFrameRate = 300; }
+void CustomAdsScript::Start() {
+    engine::Application::targetFrameRate = 300;
+}
 
-int CustomAdsScript::SeassionNumber() const { return engine::PlayerPrefs::GetInt(kSessionKey, 0); }
-void CustomAdsScript::SetSeassionNumber(int value) { engine::PlayerPrefs::SetInt(kSessionKey, value); }
+int CustomAdsScript::SeassionNumber() const {
+    return engine::PlayerPrefs::GetInt(kSessionKey, 0);
+}
+void CustomAdsScript::SetSeassionNumber(int value) {
+    engine::PlayerPrefs::SetInt(kSessionKey, value);
+}
 
 void CustomAdsScript::StartMediationPlugin() {
     SetSeassionNumber(SeassionNumber() + 1);

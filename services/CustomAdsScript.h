@@ -58,7 +58,8 @@ public:
                     bool BannerOnBottomAndSqaureBannerOnTop);
     void ShowIntersitial(const std::string& placement, InterstitialType type, bool WithTimer,
                          bool ResetTimer);
-    void ShowRewardedVideo(const std::string& EventTextToSend, std::function<void()> RewardCallBack);
+    void ShowRewardedVideo(const std::string& EventTextToSend,
+                           std::function<void()> RewardCallBack);
     void ShowNextBtnAds(const std::string& placement);
     bool IsInterstitialLoaded() const { return false; }
     bool IsRewardedVideoLoaded() const { return false; }

@@ -34,8 +34,14 @@ std::string Point(Vector2 p) {
     return os.str();
 }
 
+// Built by appending: g++ 12 at -O3 misreports `"'" + std::string(...)` as overlapping memcpy.
 std::string Quote(std::string_view s) {
-    return "'" + std::string(s) + "'";
+    std::string q;
+    q.reserve(s.size() + 2);
+    q += '\'';
+    q.append(s);
+    q += '\'';
+    return q;
 }
 
 const char* KindOf(const GameObject* go) {
@@ -143,7 +149,9 @@ nlohmann::json UiAutomation::Dump(bool includeInactive) {
                 w["fillAmount"] = image->fillAmount();
             }
             if (auto* g = go->GetComponent<Graphic>()) {
-                w["color"] = "#" + ColorUtility::ToHtmlStringRGBA(g->color);
+                std::string color(1, '#');
+                color += ColorUtility::ToHtmlStringRGBA(g->color);
+                w["color"] = color;
                 w["raycastTarget"] = g->raycastTarget;
             }
             if (auto* slider = go->GetComponent<Slider>()) w["value"] = slider->value();

@@ -16,11 +16,16 @@ Debug::Sink& CurrentSink() {
 }
 const char* LevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Verbose: return "verbose";
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
-        case LogLevel::Off: break;
+        case LogLevel::Verbose:
+            return "verbose";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
+        case LogLevel::Off:
+            break;
     }
     return "";
 }

@@ -33,7 +33,9 @@ public:
         Write(LogLevel::Error, std::forward<Args>(args)...);
     }
 
-    static bool IsEnabled(LogLevel level) { return level >= minimumLevel_ && level != LogLevel::Off; }
+    static bool IsEnabled(LogLevel level) {
+        return level >= minimumLevel_ && level != LogLevel::Off;
+    }
     static void SetMinimumLevel(LogLevel level) { minimumLevel_ = level; }
     static LogLevel minimumLevel() { return minimumLevel_; }
     // Replaces where lines go; an empty sink restores the default (stderr).

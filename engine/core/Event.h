@@ -25,7 +25,8 @@ public:
         dirty_ = true;
     }
     void Clear() {
-        for (auto& e : listeners_) e.fn = nullptr;
+        for (auto& e : listeners_)
+            e.fn = nullptr;
         dirty_ = true;
     }
     size_t Count() const {

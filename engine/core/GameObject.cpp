@@ -14,7 +14,8 @@ GameObject::GameObject(std::string n, std::unique_ptr<Transform> t) : name(std::
 
 GameObject::~GameObject() {
     // Later components may still look at the transform while they go.
-    while (!components_.empty()) components_.pop_back();
+    while (!components_.empty())
+        components_.pop_back();
 }
 
 GameObject* GameObject::CreateWithTransform_(std::string name, std::unique_ptr<Transform> t,

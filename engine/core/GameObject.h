@@ -112,7 +112,8 @@ T* GameObject::GetComponentInChildren(bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_) return nullptr;
     if (T* p = GetComponent<T>()) return p;
     for (int i = 0; i < transform_->childCount(); ++i)
-        if (T* p = transform_->GetChild(i)->gameObject()->GetComponentInChildren<T>(includeInactive))
+        if (T* p =
+                transform_->GetChild(i)->gameObject()->GetComponentInChildren<T>(includeInactive))
             return p;
     return nullptr;
 }

@@ -20,8 +20,8 @@ public:
     InlineFunction(std::nullptr_t) {}
 
     template <class F, class D = std::decay_t<F>>
-        requires(!std::is_same_v<D, InlineFunction> && std::is_invocable_r_v<R, D&, Args...>)
-    InlineFunction(F&& f) {  // NOLINT(google-explicit-constructor)
+    requires(!std::is_same_v<D, InlineFunction> && std::is_invocable_r_v<R, D&, Args...>)
+        InlineFunction(F&& f) {  // NOLINT(google-explicit-constructor)
         static_assert(sizeof(D) <= Capacity, "callable too large for InlineFunction");
         static_assert(alignof(D) <= alignof(std::max_align_t));
         static_assert(std::is_nothrow_move_constructible_v<D>);

@@ -26,7 +26,8 @@ void MonoBehaviour::StopAllCoroutines() {
 }
 
 void MonoBehaviour::ScheduleInvoke_(uint64_t nameHash, float delay, float repeatRate, Callback fn) {
-    if (World* w = World::current()) w->ScheduleInvoke(this, nameHash, delay, repeatRate, std::move(fn));
+    if (World* w = World::current())
+        w->ScheduleInvoke(this, nameHash, delay, repeatRate, std::move(fn));
 }
 
 void MonoBehaviour::CancelInvoke() {
@@ -49,7 +50,9 @@ bool MonoBehaviour::IsInvoking(std::string_view methodName) const {
     return w != nullptr && w->HasInvoke(this, &h);
 }
 
-void MonoBehaviour::InternalAwake() { Awake(); }
+void MonoBehaviour::InternalAwake() {
+    Awake();
+}
 
 void MonoBehaviour::InternalEnable() {
     OnEnable();
@@ -57,7 +60,9 @@ void MonoBehaviour::InternalEnable() {
         if (World* w = World::current()) w->QueueStart_(this);
 }
 
-void MonoBehaviour::InternalDisable() { OnDisable(); }
+void MonoBehaviour::InternalDisable() {
+    OnDisable();
+}
 
 void MonoBehaviour::InternalDestroy() {
     if (World* w = World::current()) {

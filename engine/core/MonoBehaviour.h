@@ -104,7 +104,8 @@ private:
     template <class F>
     Callback Bind(F&& fn) {
         if constexpr (std::is_member_function_pointer_v<std::decay_t<F>>) {
-            return Callback([this, fn] { (static_cast<MemberOwner<std::decay_t<F>>*>(this)->*fn)(); });
+            return Callback(
+                [this, fn] { (static_cast<MemberOwner<std::decay_t<F>>*>(this)->*fn)(); });
         } else {
             return Callback(std::forward<F>(fn));
         }

@@ -31,7 +31,9 @@ void Object::Destroy(Object* obj, float delay) {
     if (World* w = World::current()) w->RequestDestroy(obj, delay);
 }
 
-void Object::Destroy(GameObject* obj, float delay) { Destroy(static_cast<Object*>(obj), delay); }
+void Object::Destroy(GameObject* obj, float delay) {
+    Destroy(static_cast<Object*>(obj), delay);
+}
 
 void Object::DontDestroyOnLoad(Object* obj) {
     if (obj == nullptr) return;

@@ -6,7 +6,9 @@
 namespace engine {
 
 namespace {
-uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+uint32_t Rotl(uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 uint32_t SplitMix(uint32_t& state) {
     uint32_t z = (state += 0x9E3779B9u);
     z = (z ^ (z >> 16)) * 0x85EBCA6Bu;
@@ -17,7 +19,8 @@ uint32_t SplitMix(uint32_t& state) {
 
 void Random::InitState(uint32_t seed) {
     uint32_t st = seed;
-    for (uint32_t& s : s_) s = SplitMix(st);
+    for (uint32_t& s : s_)
+        s = SplitMix(st);
     if ((s_[0] | s_[1] | s_[2] | s_[3]) == 0) s_[0] = 1;
 }
 
@@ -63,7 +66,9 @@ Vector3 Random::onUnitSphere() {
     return Vector3(r * std::cos(angle), r * std::sin(angle), z);
 }
 
-Vector3 Random::insideUnitSphere() { return onUnitSphere() * std::cbrt(value()); }
+Vector3 Random::insideUnitSphere() {
+    return onUnitSphere() * std::cbrt(value());
+}
 
 Quaternion Random::rotation() {
     return Quaternion::Euler(Range(0.0f, 360.0f), Range(0.0f, 360.0f), Range(0.0f, 360.0f));

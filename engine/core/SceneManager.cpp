@@ -19,7 +19,9 @@ void SceneManager::RegisterScene(int buildIndex, std::string name, Builder build
     W().RegisterScene(buildIndex, std::move(name), std::move(builder));
 }
 
-int SceneManager::sceneCountInBuildSettings() { return W().sceneCountInBuildSettings(); }
+int SceneManager::sceneCountInBuildSettings() {
+    return W().sceneCountInBuildSettings();
+}
 
 std::string_view SceneManager::NameOfBuildIndex(int buildIndex) {
     const auto* e = W().FindSceneEntry(buildIndex);
@@ -44,9 +46,15 @@ void SceneManager::LoadScene(std::string_view name, LoadSceneMode mode) {
     W().RequestSceneLoad(*e, mode);
 }
 
-Scene* SceneManager::GetActiveScene() { return W().activeScene(); }
-bool SceneManager::SetActiveScene(Scene* scene) { return W().SetActiveScene(scene); }
-int SceneManager::sceneCount() { return static_cast<int>(W().loadedScenes().size()); }
+Scene* SceneManager::GetActiveScene() {
+    return W().activeScene();
+}
+bool SceneManager::SetActiveScene(Scene* scene) {
+    return W().SetActiveScene(scene);
+}
+int SceneManager::sceneCount() {
+    return static_cast<int>(W().loadedScenes().size());
+}
 
 Scene* SceneManager::GetSceneAt(int index) {
     const auto& scenes = W().loadedScenes();
@@ -66,7 +74,11 @@ Scene* SceneManager::GetSceneByBuildIndex(int buildIndex) {
     return nullptr;
 }
 
-Event<Scene*, LoadSceneMode>& SceneManager::sceneLoaded() { return W().sceneLoaded; }
-Event<Scene*>& SceneManager::sceneUnloaded() { return W().sceneUnloaded; }
+Event<Scene*, LoadSceneMode>& SceneManager::sceneLoaded() {
+    return W().sceneLoaded;
+}
+Event<Scene*>& SceneManager::sceneUnloaded() {
+    return W().sceneUnloaded;
+}
 
 }  // namespace engine

@@ -9,14 +9,17 @@
 namespace engine {
 
 namespace {
-float SafeDiv(float a, float b) { return b == 0.0f ? 0.0f : a / b; }
+float SafeDiv(float a, float b) {
+    return b == 0.0f ? 0.0f : a / b;
+}
 }  // namespace
 
 void Transform::MarkWorldDirty_() {
     worldDirty_ = true;
     hasChanged = true;
     ++worldVersion_;
-    for (Transform* c : children_) c->MarkWorldDirty_();
+    for (Transform* c : children_)
+        c->MarkWorldDirty_();
 }
 
 void Transform::SetLocalPosition(const Vector3& p) {
@@ -137,7 +140,8 @@ void Transform::LookAt(const Transform* target, const Vector3& worldUp) {
 
 Transform* Transform::root() const {
     const Transform* t = this;
-    while (t->parent_ != nullptr) t = t->parent_;
+    while (t->parent_ != nullptr)
+        t = t->parent_;
     return const_cast<Transform*>(t);
 }
 
@@ -216,7 +220,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
             localScale_ = worldScale;
         } else {
             localPosition_ = newParent->InverseTransformPoint(worldPos);
-            localRotation_ = Quaternion::Normalize(Quaternion::Inverse(newParent->rotation()) * worldRot);
+            localRotation_ =
+                Quaternion::Normalize(Quaternion::Inverse(newParent->rotation()) * worldRot);
             Vector3 ps = newParent->lossyScale();
             localScale_ = Vector3(SafeDiv(worldScale.x, ps.x), SafeDiv(worldScale.y, ps.y),
                                   SafeDiv(worldScale.z, ps.z));
@@ -229,7 +234,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 }
 
 void Transform::DetachChildren() {
-    while (!children_.empty()) children_.back()->SetParent(nullptr, true);
+    while (!children_.empty())
+        children_.back()->SetParent(nullptr, true);
 }
 
 }  // namespace engine

@@ -49,13 +49,17 @@ public:
     const Matrix4x4& localToWorldMatrix() const;
     Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
 
-    Vector3 TransformPoint(const Vector3& p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
+    Vector3 TransformPoint(const Vector3& p) const {
+        return localToWorldMatrix().MultiplyPoint3x4(p);
+    }
     Vector3 InverseTransformPoint(const Vector3& p) const;
     Vector3 TransformDirection(const Vector3& d) const { return rotation() * d; }
     Vector3 InverseTransformDirection(const Vector3& d) const {
         return Quaternion::Inverse(rotation()) * d;
     }
-    Vector3 TransformVector(const Vector3& v) const { return localToWorldMatrix().MultiplyVector(v); }
+    Vector3 TransformVector(const Vector3& v) const {
+        return localToWorldMatrix().MultiplyVector(v);
+    }
     Vector3 InverseTransformVector(const Vector3& v) const {
         return worldToLocalMatrix().MultiplyVector(v);
     }

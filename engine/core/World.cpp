@@ -52,18 +52,21 @@ void World::Shutdown() {
     Application::quitting.Invoke();
     for (size_t i = 0; i < behaviours_.size(); ++i)
         if (MonoBehaviour* b = behaviours_[i]; b && b->isActiveAndEnabled()) b->OnApplicationQuit();
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnApplicationQuit();
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->OnApplicationQuit();
     DestroyEverything();
     scheduler_.StopEverything();
 }
 
 void World::DestroyEverything() {
     // Scenes go in load order, the surviving scene last, as at the end of a run.
-    while (!scenes_.empty()) UnloadScene(scenes_.front().get());
+    while (!scenes_.empty())
+        UnloadScene(scenes_.front().get());
     std::vector<GameObject*> roots;
     for (auto& go : objects_)
         if (go->transform()->parent() == nullptr) roots.push_back(go.get());
-    for (GameObject* r : roots) DestroyGameObjectNow(r);
+    for (GameObject* r : roots)
+        DestroyGameObjectNow(r);
     activeScene_ = nullptr;
     invokes_.clear();
     destroys_.clear();
@@ -109,7 +112,8 @@ void World::StepWith(double unscaledSeconds) {
     // Hooks may add systems (a click handler that starts the first tween): loops go by index so
     // the list can grow under them, and a new system takes part from the current stage on.
     AdvanceClock(unscaledSeconds);
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFrameStart();
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->OnFrameStart();
 
     RunPendingStarts();
     RunFixedSteps();
@@ -121,12 +125,14 @@ void World::StepWith(double unscaledSeconds) {
         if (b && (b->hooks_ & MonoBehaviour::kHookUpdate) && b->isActiveAndEnabled() && b->started_)
             b->Update();
     }
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnUpdate();
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->OnUpdate();
 
     scheduler_.ResumeReady();
     RunInvokes();
 
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnAnimationStage();
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->OnAnimationStage();
 
     const size_t m = behaviours_.size();
     for (size_t i = 0; i < m; ++i) {
@@ -135,11 +141,14 @@ void World::StepWith(double unscaledSeconds) {
             b->started_)
             b->LateUpdate();
     }
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnLateUpdate();
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnRender();
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->OnLateUpdate();
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->OnRender();
 
     scheduler_.ResumeEndOfFrame();
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnEndOfFrame();
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->OnEndOfFrame();
     ProcessDestroys(false);
     ProcessSceneLoads();
     if (behavioursDirty_) CompactBehaviours();
@@ -194,7 +203,8 @@ void World::SetApplicationPause(bool paused) {
     for (size_t i = 0; i < n; ++i)
         if (MonoBehaviour* b = behaviours_[i]; b && b->isActiveAndEnabled())
             b->OnApplicationPause(paused);
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnApplicationPause(paused);
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->OnApplicationPause(paused);
 }
 
 // ---------------------------------------------------------------- delayed calls
@@ -245,8 +255,7 @@ void World::RunInvokes() {
             invokes_[i].fn = std::move(fn);
         }
     }
-    if (anyDead)
-        std::erase_if(invokes_, [](const InvokeEntry& e) { return !e.alive; });
+    if (anyDead) std::erase_if(invokes_, [](const InvokeEntry& e) { return !e.alive; });
 }
 
 // ---------------------------------------------------------------- objects and components
@@ -323,7 +332,8 @@ void World::PropagateActive(GameObject* go) {
         for (const auto& c : go->components_)
             if (auto* b = dynamic_cast<MonoBehaviour*>(c.get())) scheduler_.StopAll(b);
     }
-    for (size_t i = 0; i < go->components_.size(); ++i) SyncComponent(go->components_[i].get());
+    for (size_t i = 0; i < go->components_.size(); ++i)
+        SyncComponent(go->components_[i].get());
     for (size_t i = 0; i < go->transform_->children_.size(); ++i)
         PropagateActive(go->transform_->children_[i]->gameObject());
 }
@@ -337,7 +347,8 @@ void World::OnParentChanged(GameObject* go) {
 
 void World::SetSceneRecursive(GameObject* go, Scene* scene) {
     go->scene_ = scene;
-    for (Transform* c : go->transform_->children_) SetSceneRecursive(c->gameObject(), scene);
+    for (Transform* c : go->transform_->children_)
+        SetSceneRecursive(c->gameObject(), scene);
 }
 
 void World::DontDestroyOnLoad(Object* obj) {
@@ -414,13 +425,15 @@ void World::DestroyObjectNow(Object* obj) {
 
 void World::CollectSubtree(GameObject* go, std::vector<GameObject*>& out) {
     out.push_back(go);
-    for (Transform* c : go->transform_->children_) CollectSubtree(c->gameObject(), out);
+    for (Transform* c : go->transform_->children_)
+        CollectSubtree(c->gameObject(), out);
 }
 
 void World::DestroyGameObjectNow(GameObject* go) {
     std::vector<GameObject*> subtree;
     CollectSubtree(go, subtree);
-    for (GameObject* g : subtree) g->destroyRequested_ = true;
+    for (GameObject* g : subtree)
+        g->destroyRequested_ = true;
     // Disable everything first, then OnDestroy, so that OnDestroy sees a quiet hierarchy.
     for (GameObject* g : subtree) {
         for (const auto& c : g->components_) {
@@ -442,7 +455,8 @@ void World::DestroyGameObjectNow(GameObject* go) {
         for (const auto& c : g->components_)
             if (auto* b = dynamic_cast<MonoBehaviour*>(c.get())) {
                 CancelInvokes(b, nullptr);
-                if (b->behaviourIndex_ < behaviours_.size()) behaviours_[b->behaviourIndex_] = nullptr;
+                if (b->behaviourIndex_ < behaviours_.size())
+                    behaviours_[b->behaviourIndex_] = nullptr;
                 behavioursDirty_ = true;
             }
         g->transform_->children_.clear();
@@ -532,16 +546,19 @@ void World::ProcessSceneLoads() {
     // Loads asked for while these load (from Awake) wait for the end of the next frame.
     std::vector<LoadRequest> requests;
     requests.swap(loadRequests_);
-    for (const LoadRequest& r : requests) LoadSceneNow(*r.entry, r.mode);
+    for (const LoadRequest& r : requests)
+        LoadSceneNow(*r.entry, r.mode);
 }
 
 void World::UnloadScene(Scene* scene) {
     std::vector<GameObject*> roots;
     for (auto& go : objects_)
         if (go->scene_ == scene && go->transform_->parent_ == nullptr) roots.push_back(go.get());
-    for (GameObject* r : roots) DestroyGameObjectNow(r);
+    for (GameObject* r : roots)
+        DestroyGameObjectNow(r);
     scene->loaded_ = false;
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnSceneUnloaded(*scene);
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->OnSceneUnloaded(*scene);
     sceneUnloaded.Invoke(scene);
     auto it = std::find_if(scenes_.begin(), scenes_.end(),
                            [scene](const std::unique_ptr<Scene>& p) { return p.get() == scene; });
@@ -553,7 +570,8 @@ void World::UnloadScene(Scene* scene) {
 void World::LoadSceneNow(const SceneEntry& entry, LoadSceneMode mode) {
     if (mode == LoadSceneMode::Single) {
         // Pending destroys of the old scenes lose their targets here; that is what we want.
-        while (!scenes_.empty()) UnloadScene(scenes_.front().get());
+        while (!scenes_.empty())
+            UnloadScene(scenes_.front().get());
     }
     auto scene = std::make_unique<Scene>();
     scene->name_ = entry.name;
@@ -568,8 +586,10 @@ void World::LoadSceneNow(const SceneEntry& entry, LoadSceneMode mode) {
     raw->loaded_ = true;
     EndBuild();
 
-    Debug::LogVerbose("[Scene] loaded ", entry.name, mode == LoadSceneMode::Single ? "" : " (additive)");
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnSceneLoaded(*raw, mode);
+    Debug::LogVerbose("[Scene] loaded ", entry.name,
+                      mode == LoadSceneMode::Single ? "" : " (additive)");
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->OnSceneLoaded(*raw, mode);
     sceneLoaded.Invoke(raw, mode);
 }
 

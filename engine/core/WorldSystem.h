@@ -10,13 +10,13 @@ enum class LoadSceneMode;
 class WorldSystem {
 public:
     virtual ~WorldSystem() = default;
-    virtual void OnFrameStart() {}             // input poll
+    virtual void OnFrameStart() {}                    // input poll
     virtual void OnFixedStep(float dt) { (void)dt; }  // after FixedUpdate of behaviours
-    virtual void OnUpdate() {}                 // after Update of behaviours
-    virtual void OnAnimationStage() {}         // after routines and delayed calls
-    virtual void OnLateUpdate() {}             // after LateUpdate of behaviours
+    virtual void OnUpdate() {}                        // after Update of behaviours
+    virtual void OnAnimationStage() {}                // after routines and delayed calls
+    virtual void OnLateUpdate() {}                    // after LateUpdate of behaviours
     virtual void OnRender() {}
-    virtual void OnEndOfFrame() {}             // after end-of-frame waits, before deferred destroys
+    virtual void OnEndOfFrame() {}  // after end-of-frame waits, before deferred destroys
     virtual void OnSceneLoaded(Scene& scene, LoadSceneMode mode) { (void)scene, (void)mode; }
     virtual void OnSceneUnloaded(Scene& scene) { (void)scene; }
     virtual void OnApplicationPause(bool paused) { (void)paused; }

@@ -39,7 +39,9 @@ void coro_detail::Suspend(Coroutine::Handle at, const WaitSpec& spec) {
     s->RecordWait(at.promise().routine, at, spec);
 }
 
-CoroutineScheduler::~CoroutineScheduler() { StopEverything(); }
+CoroutineScheduler::~CoroutineScheduler() {
+    StopEverything();
+}
 
 CoroutineHandle CoroutineScheduler::Start(MonoBehaviour* owner, Coroutine routine) {
     Coroutine::Handle h = routine.release();
@@ -146,13 +148,16 @@ bool CoroutineScheduler::IsRunning(CoroutineHandle handle) const {
 bool CoroutineScheduler::IsReady(const Routine& r, int frame) const {
     if (!r.inUse || r.running || r.stopRequested || r.suspendFrame >= frame) return false;
     switch (r.wait.kind) {
-        case WaitSpec::Kind::NextFrame: return true;
-        case WaitSpec::Kind::Seconds: return Time::timeAsDouble >= r.deadline - kTimeEpsilon;
+        case WaitSpec::Kind::NextFrame:
+            return true;
+        case WaitSpec::Kind::Seconds:
+            return Time::timeAsDouble >= r.deadline - kTimeEpsilon;
         case WaitSpec::Kind::SecondsRealtime:
             return Time::unscaledTimeAsDouble >= r.deadline - kTimeEpsilon;
         case WaitSpec::Kind::Predicate:
             return r.wait.predicate(r.wait.predicateObject) == r.wait.resumeWhen;
-        case WaitSpec::Kind::EndOfFrame: return false;
+        case WaitSpec::Kind::EndOfFrame:
+            return false;
     }
     return false;
 }

@@ -28,7 +28,9 @@ int ClassOf(size_t size) {
         if (size <= (size_t{1} << (kMinShift + c))) return c;
     return -1;
 }
-size_t ClassSize(int c) { return size_t{1} << (kMinShift + c); }
+size_t ClassSize(int c) {
+    return size_t{1} << (kMinShift + c);
+}
 
 struct Pool {
     Block* free[kClasses] = {};
@@ -87,6 +89,8 @@ void FramePool::Free(void* p, size_t size) {
     SNIPER_POISON(b, ClassSize(c));
 }
 
-FramePool::Stats FramePool::stats() { return ThreadPool().stats; }
+FramePool::Stats FramePool::stats() {
+    return ThreadPool().stats;
+}
 
 }  // namespace engine

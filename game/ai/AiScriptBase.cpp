@@ -18,7 +18,8 @@ void AiScriptBase::SetVarientToUse(int VarientIndex, int BodyVarientIndex, float
     DamagePlayer = DamagePlayerX;
     Is2HandedEnemy = Is2HandedEnemyX;
     // The body's hit boxes lead shots back to this agent.
-    for (AiHitBox* box : gameObject()->GetComponentsInChildren<AiHitBox>(true)) box->myAi = this;
+    for (AiHitBox* box : gameObject()->GetComponentsInChildren<AiHitBox>(true))
+        box->myAi = this;
 }
 
 void AiScriptBase::AiMoveSetup(int MovePointCheckIdX,

@@ -47,7 +47,8 @@ public:
                          engine::Transform* LookAtPlayerPos, AiType AiIsX, HudUiTypes HudTypeX,
                          float DamagePlayerX, bool Is2HandedEnemyX);
     // Stores the route, cover and miss-fire points.
-    void AiMoveSetup(int MovePointCheckIdX, const std::vector<engine::Ref<engine::Transform>>& MovePointsX,
+    void AiMoveSetup(int MovePointCheckIdX,
+                     const std::vector<engine::Ref<engine::Transform>>& MovePointsX,
                      engine::Transform* CoverPointX,
                      const std::vector<engine::Ref<engine::Transform>>& MissFirePointsX,
                      engine::Transform* CoverPoint2HandedEnemyX);
@@ -60,7 +61,8 @@ public:
     bool CheckKillableDamge(float damage, float headDamage, bool onHead) const;
     // Applies a hit; true when the agent was alive. A death reports the kill to the session and
     // the player controller.
-    bool GetDamage(float damage, float headDamage, bool onHead, bool IsExplosiveShot, bool CanHideBody);
+    bool GetDamage(float damage, float headDamage, bool onHead, bool IsExplosiveShot,
+                   bool CanHideBody);
 
 protected:
     virtual void OnDeath(bool headShot, bool explosive, bool CanHideBody);

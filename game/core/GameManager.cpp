@@ -9,6 +9,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/math/Color.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -20,7 +21,6 @@
 #include "game/player/ControllerManager.h"
 #include "game/player/WeaponData.h"
 #include "game/player/WeaponsCameraRotation.h"
-#include "engine/storage/PlayerPrefs.h"
 #include "meta/GameDataHandler.h"
 #include "services/CustomAdsScript.h"
 
@@ -88,8 +88,10 @@ void GameManager::StartGamePlay() {
 
     if (MissionDataManager* missions = MissionDataManager::instance.get()) {
         UiUtil::SetSprite(AllGameplayUiRefrences.EnemyShowImage, missions->Get_InGame_EnemyImage());
-        UiUtil::SetSprite(AllGameplayUiRefrences.VipShowImage, missions->Get_MissionScreen_EnemyImage());
-        UiUtil::SetSprite(AllGameplayUiRefrences.LoseFailedIcon_Vip, missions->Get_MissionScreen_EnemyImage());
+        UiUtil::SetSprite(AllGameplayUiRefrences.VipShowImage,
+                          missions->Get_MissionScreen_EnemyImage());
+        UiUtil::SetSprite(AllGameplayUiRefrences.LoseFailedIcon_Vip,
+                          missions->Get_MissionScreen_EnemyImage());
         if (controller) controller->DontTakeDamage = false;
     } else if (controller) {
         // The session scene played on its own: nothing to lose.
@@ -122,7 +124,8 @@ engine::Coroutine GameManager::StartGamePlayProcess() {
         co_await engine::WaitUntil([] { return HardTargetCheck; });
     }
     if (style == MissionStyleType::VIP) {
-        if (missions) UiUtil::SetSprite(ui.ShowSpeicalTargetShowImage, missions->Get_InGame_EnemyImage());
+        if (missions)
+            UiUtil::SetSprite(ui.ShowSpeicalTargetShowImage, missions->Get_InGame_EnemyImage());
         ShowImage(ui.ShowSpeicalTargetShowImage, true);
         Show(ui.VipShowBase, true);
         co_await YieldWaitSecondsScript::waitForSeconds3;
@@ -184,7 +187,8 @@ engine::Coroutine GameManager::HardTargetGrant() {
     Show(HardTargetPopupObjectLock, true);
     if (GameDataHandler* store = GameDataHandler::instance.get()) store->AddHealthKitValue(1);
     co_await YieldWaitSecondsScript::waitForSeconds1;
-    if (GameDataHandler* store = GameDataHandler::instance.get()) NumberOfHealthBox = store->GetHealthKitValue();
+    if (GameDataHandler* store = GameDataHandler::instance.get())
+        NumberOfHealthBox = store->GetHealthKitValue();
     RefreshHealthBoxTexts();
     co_await YieldWaitSecondsScript::waitForSeconds2;
     CloseHardTargetPopup();
@@ -221,12 +225,14 @@ void GameManager::SetEnemiesCount(int EnemiesKilled, bool IsBoss) {
         TotalEnemiesKilled = EnemiesKilled;
     }
     auto& ui = AllGameplayUiRefrences;
-    const std::string enemies = std::to_string(TotalEnemiesKilled) + "/" + std::to_string(TotalEnemies);
+    const std::string enemies =
+        std::to_string(TotalEnemiesKilled) + "/" + std::to_string(TotalEnemies);
     UiUtil::SetText(ui.NumberOfEnemies, enemies);
     UiUtil::SetText(ui.NumberOfBoss, std::to_string(TotalBossKilled) + "/1");
     if (HasBoss) {
-        UiUtil::SetText(ui.NumberOfTotalEnemiesKills, std::to_string(TotalEnemiesKilled + TotalBossKilled) +
-                                                          "/" + std::to_string(TotalEnemies + 1));
+        UiUtil::SetText(ui.NumberOfTotalEnemiesKills,
+                        std::to_string(TotalEnemiesKilled + TotalBossKilled) + "/" +
+                            std::to_string(TotalEnemies + 1));
     } else {
         UiUtil::SetText(ui.NumberOfTotalEnemiesKills, enemies);
     }
@@ -236,7 +242,8 @@ void GameManager::AddKillToCounter(bool IsHeadShot, bool IsExplosiveShot, bool I
     (void)IsExplosiveShot;  // the explosive-kill achievement is reported by the achievements bridge
     if (IsBossShot) {
         TotalKills = TotalEnemies;  // the boss's death counts as all enemies down
-        if (ControllerManager* c = ControllerManager::instance.get()) c->BossKilledOverEnemiesKilledCount();
+        if (ControllerManager* c = ControllerManager::instance.get())
+            c->BossKilledOverEnemiesKilledCount();
     } else {
         ++TotalKills;
     }
@@ -262,7 +269,8 @@ void GameManager::SetAmmoData(bool IsPistol, bool IsFirst) {
         NumberOfBullets = w->numberOfAmmoInClip();
         TotalNumberOfBullets = w->WeaponClipSize();
     }
-    if (ControllerManager* c = ControllerManager::instance.get()) c->ChangeWeapon(ActiveWeapon, IsFirst);
+    if (ControllerManager* c = ControllerManager::instance.get())
+        c->ChangeWeapon(ActiveWeapon, IsFirst);
     UpdateBulletsText();
 }
 
@@ -288,14 +296,17 @@ void GameManager::ReloadComplete() {
 void GameManager::UpdateBulletsText() {
     engine::Text* t = AllGameplayUiRefrences.NumberOfBulletsText.get();
     if (t == nullptr) return;
-    UiUtil::SetText(t, std::to_string(NumberOfBullets) + "/" + std::to_string(TotalNumberOfBullets));
-    UiUtil::SetColor(t, NumberOfBullets < 3 ? engine::Color(1, 0, 0, 1) : engine::Color(0, 1, 0, 1));
+    UiUtil::SetText(t,
+                    std::to_string(NumberOfBullets) + "/" + std::to_string(TotalNumberOfBullets));
+    UiUtil::SetColor(t,
+                     NumberOfBullets < 3 ? engine::Color(1, 0, 0, 1) : engine::Color(0, 1, 0, 1));
 }
 
 // ---------------------------------------------------------------- med kits
 
 void GameManager::RefreshHealthBoxTexts() {
-    for (auto& t : AllGameplayUiRefrences.NumberOfHealthBoxText) UiUtil::SetText(t, std::to_string(NumberOfHealthBox));
+    for (auto& t : AllGameplayUiRefrences.NumberOfHealthBoxText)
+        UiUtil::SetText(t, std::to_string(NumberOfHealthBox));
 }
 
 bool GameManager::Check_DecreseHealthBox() {
@@ -337,9 +348,13 @@ void GameManager::AlertAll() {
     }
 }
 
-void GameManager::ChangeTime(float TimeValue) { engine::Time::timeScale = TimeValue; }
+void GameManager::ChangeTime(float TimeValue) {
+    engine::Time::timeScale = TimeValue;
+}
 
-void GameManager::ExplosiveBarrelTimeChange() { StartCoroutine(ExplosiveBarrelTimeChangeRoutine()); }
+void GameManager::ExplosiveBarrelTimeChange() {
+    StartCoroutine(ExplosiveBarrelTimeChangeRoutine());
+}
 
 engine::Coroutine GameManager::ExplosiveBarrelTimeChangeRoutine() {
     ChangeTime(0.45f);
@@ -352,7 +367,8 @@ void GameManager::SlowMotionBulletActive(bool Value, bool CanChangeTime) {
         if (CanChangeTime) ChangeTime(0.0001f);
         Show(PlayerHudCanves, false);
         Show(AllGameplayUiRefrences.PlayerHud, false);
-        if (ControllerManager* c = ControllerManager::instance.get()) Show(c->ControllerHudBase, false);
+        if (ControllerManager* c = ControllerManager::instance.get())
+            Show(c->ControllerHudBase, false);
         ShowButton(AllGameplayUiRefrences.PauseBtn, false);
     } else {
         ChangeTime(1.0f);
@@ -374,9 +390,9 @@ void GameManager::ChestIsShot(const engine::Vector3& ShowKeyStartPos) {
 void GameManager::ComputeResults() {
     ControllerManager* c = ControllerManager::instance.get();
     const float health = c ? c->CurrentHealth : 0.0f;
-    TotalAccuracy = TotalBulletFired > 0
-                        ? static_cast<float>(TotalBulletHit) / static_cast<float>(TotalBulletFired) * 100.0f
-                        : 0.0f;
+    TotalAccuracy = TotalBulletFired > 0 ? static_cast<float>(TotalBulletHit) /
+                                               static_cast<float>(TotalBulletFired) * 100.0f
+                                         : 0.0f;
     TotalHealthLeft = health;
     TotalEarning_Accuracy = static_cast<int>(std::trunc(TotalAccuracy * 0.5f));
     TotalEarning_Health = static_cast<int>(std::trunc(health * 0.5f));
@@ -393,7 +409,8 @@ void GameManager::GameEnd_Won() {
     ComputeResults();
     engine::Debug::Log("[Mission] won: accuracy ", TotalAccuracy, "%, earnings ", TotalEarning);
     StartCoroutine(WinSequence());
-    if (CustomAdsScript* facade = CustomAdsScript::Instance.get()) facade->SendLevel_EndWin("normal");
+    if (CustomAdsScript* facade = CustomAdsScript::Instance.get())
+        facade->SendLevel_EndWin("normal");
 }
 
 engine::Coroutine GameManager::WinSequence() {
@@ -425,7 +442,8 @@ void GameManager::GameEnd_Lose() {
     Show(ControllerCanves, false);
     engine::Debug::Log("[Mission] lost");
     StartCoroutine(LoseSequence());
-    if (CustomAdsScript* facade = CustomAdsScript::Instance.get()) facade->SendLevel_EndLose("normal");
+    if (CustomAdsScript* facade = CustomAdsScript::Instance.get())
+        facade->SendLevel_EndLose("normal");
 }
 
 engine::Coroutine GameManager::LoseSequence() {
@@ -441,7 +459,8 @@ void GameManager::OnBtnWin() {
     if (GameDataHandler* store = GameDataHandler::instance.get()) store->AddGoldValue(TotalEarning);
     Show(AllGameplayUiRefrences.WinScreen, false);
     GototMainMenu();
-    if (CustomAdsScript* facade = CustomAdsScript::Instance.get()) facade->ShowNextBtnAds("OnBtnWinNext");
+    if (CustomAdsScript* facade = CustomAdsScript::Instance.get())
+        facade->ShowNextBtnAds("OnBtnWinNext");
 }
 
 void GameManager::OnBtnWinClaim() {
@@ -453,7 +472,8 @@ void GameManager::OnBtnWinClaim() {
 void GameManager::OnBtnLoseNext() {
     Show(AllGameplayUiRefrences.LoseScreen, false);
     GototMainMenu();
-    if (CustomAdsScript* facade = CustomAdsScript::Instance.get()) facade->ShowNextBtnAds("OnBtnLoseNext");
+    if (CustomAdsScript* facade = CustomAdsScript::Instance.get())
+        facade->ShowNextBtnAds("OnBtnLoseNext");
 }
 
 void GameManager::OnBtnLoseRevive() {
@@ -487,7 +507,9 @@ void GameManager::OnBtnLoseSkip() {
     });
 }
 
-void GameManager::OnExtraGoldCollect() { ExtraGoldScreenActive = false; }
+void GameManager::OnExtraGoldCollect() {
+    ExtraGoldScreenActive = false;
+}
 void GameManager::OnExtraGoldCollect_Reward() {}
 
 // ---------------------------------------------------------------- pause screen
@@ -525,7 +547,8 @@ engine::Coroutine GameManager::RestartMission() {
     co_await YieldWaitSecondsScript::waitForSecondsRealtime3;
     // A restarted mission runs at normal speed from its start.
     ChangeTime(1.0f);
-    if (MissionDataManager* missions = MissionDataManager::instance.get()) missions->ActivateLevel();
+    if (MissionDataManager* missions = MissionDataManager::instance.get())
+        missions->ActivateLevel();
 }
 
 void GameManager::GototMainMenu() {

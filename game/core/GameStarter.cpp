@@ -13,7 +13,9 @@
 
 using NorvaneMediation::CustomAdsScript;
 
-void GameStarter::Start() { StartCoroutine(StartRoutine()); }
+void GameStarter::Start() {
+    StartCoroutine(StartRoutine());
+}
 
 void GameStarter::StartNotification() {
     // The reminder needs the local-notification service, which this build does not have yet;
@@ -47,9 +49,12 @@ engine::Coroutine GameStarter::StartRoutine() {
 
     // A feature root without a facade keeps its authored state: the flags live on the facade.
     if (CustomAdsScript* facade = CustomAdsScript::Instance.get()) {
-        if (ChestAndKeyManagerObject) ChestAndKeyManagerObject->SetActive(facade->CHEST_AND_KEY_SHOW);
-        if (UserEngagementAchievements) UserEngagementAchievements->SetActive(facade->SHOW_ACHIEVEMENT);
-        if (UserEngagementDailyRewards) UserEngagementDailyRewards->SetActive(facade->SHOW_DAILY_REWARD);
+        if (ChestAndKeyManagerObject)
+            ChestAndKeyManagerObject->SetActive(facade->CHEST_AND_KEY_SHOW);
+        if (UserEngagementAchievements)
+            UserEngagementAchievements->SetActive(facade->SHOW_ACHIEVEMENT);
+        if (UserEngagementDailyRewards)
+            UserEngagementDailyRewards->SetActive(facade->SHOW_DAILY_REWARD);
     }
 
     co_await YieldWaitSecondsScript::waitForSeconds0_5;

@@ -4,21 +4,25 @@ engine::Color GizmoShow::OuterColorOf(SpwanGizmoType type) {
     const engine::Color yellow(1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f);
     switch (type) {
         case SpwanGizmoType::None:
-        case SpwanGizmoType::CameraPos: return engine::Color::white;
+        case SpwanGizmoType::CameraPos:
+            return engine::Color::white;
         case SpwanGizmoType::Player:
         case SpwanGizmoType::Pistol:
         case SpwanGizmoType::Civilian:
         case SpwanGizmoType::MovePointsPlayer:
-        case SpwanGizmoType::MovePointsCamera: return engine::Color::green;
+        case SpwanGizmoType::MovePointsCamera:
+            return engine::Color::green;
         case SpwanGizmoType::Enemy:
         case SpwanGizmoType::Boss:
         case SpwanGizmoType::EnemyCoverPoint:
         case SpwanGizmoType::MovePointsEnemy:
-        case SpwanGizmoType::EnemyMissFirePoints: return engine::Color::red;
+        case SpwanGizmoType::EnemyMissFirePoints:
+            return engine::Color::red;
         case SpwanGizmoType::Rifle:
         case SpwanGizmoType::MovePointsCivilian:
         case SpwanGizmoType::Explosive:
-        case SpwanGizmoType::Chest: return yellow;
+        case SpwanGizmoType::Chest:
+            return yellow;
     }
     return engine::Color::white;
 }

@@ -7,7 +7,9 @@
 #include "game/core/LevelDataSet.h"
 #include "game/core/MissionDataManager.h"
 
-void LevelDataHandler::Awake() { instance = this; }
+void LevelDataHandler::Awake() {
+    instance = this;
+}
 
 void LevelDataHandler::OnDestroy() {
     if (instance == this) instance = nullptr;
@@ -21,9 +23,10 @@ void LevelDataHandler::Start() {
         CurrentMissionNumber = MissionDataManager::instance->GetCurrentLevelMissionNumber();
     }
     if (CurrentMissionNumber < 0 || CurrentMissionNumber >= static_cast<int>(MissionDatas.size())) {
-        engine::Debug::LogError("[Level] mission ", CurrentMissionNumber, " does not exist in map ",
-                                gameObject()->scene() ? gameObject()->scene()->name() : std::string("?"),
-                                " (it has ", MissionDatas.size(), ")");
+        engine::Debug::LogError(
+            "[Level] mission ", CurrentMissionNumber, " does not exist in map ",
+            gameObject()->scene() ? gameObject()->scene()->name() : std::string("?"), " (it has ",
+            MissionDatas.size(), ")");
         return;
     }
     CurrentMissionData = MissionDatas[static_cast<size_t>(CurrentMissionNumber)];

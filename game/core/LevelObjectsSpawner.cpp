@@ -91,14 +91,16 @@ void LevelObjectsSpawner::SpwanEnemiesAndBoss(
             const int health = engine::Random::Range(BossHealthMin, BossHealthMax);
             ai->SetupAiData(h->MovePointCheckId, lookAt, BossPresetToUse, BossBodyPresetToUse,
                             h->MovePoints, h->EnemyCoverPoint.get(), h->EnemyMissFireParticalPoints,
-                            static_cast<float>(health), h->EnemiesDamageToPlayer, h->Is2HandedEnemy);
+                            static_cast<float>(health), h->EnemiesDamageToPlayer,
+                            h->Is2HandedEnemy);
         }
         if (GameManager::instance) GameManager::instance->BossSetup();
     }
 
     // The chest-and-key feature decides when chests appear; without it only a map played alone
     // for testing shows one.
-    const bool chestAllowed = LevelDataHandler::instance && LevelDataHandler::instance->IsTestingMode;
+    const bool chestAllowed =
+        LevelDataHandler::instance && LevelDataHandler::instance->IsTestingMode;
     if (chestAllowed && ChestSpwanPoint) SpawnAt(ChestPrefab, ChestSpwanPoint.get());
 
     const int enemies = static_cast<int>(EnemiesSpwanPoints.size() + VipSpwanPoints.size());

@@ -31,16 +31,15 @@ public:
     engine::Ref<engine::Transform> ChestSpwanPoint;
     std::vector<engine::Prefab> AiWeapons;  // indexed by AIWeaponTypes
 
-    void SpwanEnemiesAndBoss(const std::vector<engine::Ref<engine::Transform>>& EnemiesSpwanPointsX,
-                             int EnemyVariantionSetToUse, int EnemyBodyVariantionSetToUse,
-                             int EnemyHealthMax, int EnemyHealthMin,
-                             engine::Transform* BossSpwanPointX, int BossPresetToUse,
-                             int BossBodyPresetToUse, int BossHealthMax, int BossHealthMin,
-                             const std::vector<engine::Ref<engine::Transform>>& VipSpwanPointsX,
-                             int VipVariantionSetToUse, int VipBodyVariantionSetToUse,
-                             int VipHealthMax, int VipHealthMin,
-                             const std::vector<engine::Ref<engine::Transform>>& CivilianSpwanPointsX,
-                             engine::Transform* ChestSpwanPointX);
+    void SpwanEnemiesAndBoss(
+        const std::vector<engine::Ref<engine::Transform>>& EnemiesSpwanPointsX,
+        int EnemyVariantionSetToUse, int EnemyBodyVariantionSetToUse, int EnemyHealthMax,
+        int EnemyHealthMin, engine::Transform* BossSpwanPointX, int BossPresetToUse,
+        int BossBodyPresetToUse, int BossHealthMax, int BossHealthMin,
+        const std::vector<engine::Ref<engine::Transform>>& VipSpwanPointsX,
+        int VipVariantionSetToUse, int VipBodyVariantionSetToUse, int VipHealthMax,
+        int VipHealthMin, const std::vector<engine::Ref<engine::Transform>>& CivilianSpwanPointsX,
+        engine::Transform* ChestSpwanPointX);
 
     const engine::Prefab* GetAiWeapon(AIWeaponTypes type) const;
 

@@ -3,7 +3,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/math/Mathf.h"
 
-void LookAtObject::Start() { IniScale = transform()->localScale(); }
+void LookAtObject::Start() {
+    IniScale = transform()->localScale();
+}
 
 void LookAtObject::Update() {
     engine::GameObject* target = ToLookAtObject.get();
@@ -12,7 +14,8 @@ void LookAtObject::Update() {
     t->LookAt(target->transform());
     if (CanChangeSize) {
         CurrentDistance = engine::Vector3::Distance(t->position(), target->transform()->position());
-        MultiplierValue = engine::Mathf::Clamp(offsetMultiplier * CurrentDistance, MinLimit, MaxLimit);
+        MultiplierValue =
+            engine::Mathf::Clamp(offsetMultiplier * CurrentDistance, MinLimit, MaxLimit);
         t->SetLocalScale(IniScale * MultiplierValue);
     } else {
         t->SetLocalScale(IniScale);

@@ -24,7 +24,8 @@ MissionAsset MissionDataManager::Resolve(int i, bool* repeating, int* usedIndex)
     if (n == 0) {
         // Content guarantees a repeating list; without one the campaign's last mission repeats
         // rather than the game stopping.
-        engine::Debug::LogError("[Missions] level ", i + 1, " is past the campaign and there are no repeating missions");
+        engine::Debug::LogError("[Missions] level ", i + 1,
+                                " is past the campaign and there are no repeating missions");
         if (usedIndex) *usedIndex = campaign - 1;
         return campaign > 0 ? AllMissionsSet.back() : nullptr;
     }
@@ -42,9 +43,12 @@ void MissionDataManager::SetCurrentLevel() {
 
 int MissionDataManager::SceneOf(MissionLevelTypes map) {
     switch (map) {
-        case MissionLevelTypes::City: return ToInt(SceneNames::MapCity);
-        case MissionLevelTypes::Factory: return ToInt(SceneNames::MapFactory);
-        case MissionLevelTypes::Town: return ToInt(SceneNames::MapTown);
+        case MissionLevelTypes::City:
+            return ToInt(SceneNames::MapCity);
+        case MissionLevelTypes::Factory:
+            return ToInt(SceneNames::MapFactory);
+        case MissionLevelTypes::Town:
+            return ToInt(SceneNames::MapTown);
     }
     return ToInt(SceneNames::MapCity);
 }
@@ -56,7 +60,8 @@ void MissionDataManager::ActivateLevel() {
         return;
     }
     engine::Debug::LogVerbose("[Missions] playing ", CurrentMissionSet->name,
-                              IsRepeatingMission ? " (repeating " : " (campaign ", CurrentMissionIs, ")");
+                              IsRepeatingMission ? " (repeating " : " (campaign ", CurrentMissionIs,
+                              ")");
     engine::SceneManager::LoadScene(SceneOf(CurrentMissionSet->LevelData.LevelIs));
 }
 
@@ -70,10 +75,12 @@ MissionAsset MissionDataManager::GetDataForMainMenuMissionScreen() {
 }
 
 std::string MissionDataManager::Get_MissionScreen_EnemyImage() const {
-    return CurrentMissionSet ? CurrentMissionSet->LevelData.MissionScreen_EnemyBigImage : std::string();
+    return CurrentMissionSet ? CurrentMissionSet->LevelData.MissionScreen_EnemyBigImage
+                             : std::string();
 }
 std::string MissionDataManager::Get_MissionScreen_BossImage() const {
-    return CurrentMissionSet ? CurrentMissionSet->LevelData.MissionScreen_BossSmallImage : std::string();
+    return CurrentMissionSet ? CurrentMissionSet->LevelData.MissionScreen_BossSmallImage
+                             : std::string();
 }
 std::string MissionDataManager::Get_InGame_EnemyImage() const {
     return CurrentMissionSet ? CurrentMissionSet->LevelData.InGame_EnemySmallImage : std::string();

@@ -10,7 +10,7 @@ struct MissionDataSets {
     MissionLevelTypes LevelIs = MissionLevelTypes::City;
     int LevelMissionNumberIs = 0;
     MissionStyleType MissionIs = MissionStyleType::Normal;
-    std::string MissionScreen_EnemyBigImage;   // sprite names
+    std::string MissionScreen_EnemyBigImage;  // sprite names
     std::string MissionScreen_BossSmallImage;
     std::string InGame_EnemySmallImage;
     std::string InGame_BossSmallImage;

@@ -18,7 +18,8 @@ void SetColor(engine::Graphic* graphic, const engine::Color& color) {
 void SetSprite(engine::Image* image, std::string_view spriteName) {
     if (image == nullptr || spriteName.empty()) return;
     engine::Sprite sprite = engine::SpriteTable::Default().Find(spriteName);
-    image->sprite = sprite ? sprite : engine::Sprite::Create(std::string(spriteName), engine::Vector2(64, 64));
+    image->sprite =
+        sprite ? sprite : engine::Sprite::Create(std::string(spriteName), engine::Vector2(64, 64));
 }
 
 void SetFill(engine::Image* image, float amount) {

@@ -5,13 +5,20 @@
 const engine::WaitForSeconds& YieldWaitSecondsScript::GetRandomWaitForSeconds(int MinValue,
                                                                               int MaxValue) {
     switch (engine::Random::Range(MinValue, MaxValue)) {
-        case 0: return waitForSeconds0;
-        case 1: return waitForSeconds1;
-        case 2: return waitForSeconds2;
-        case 3: return waitForSeconds3;
-        case 4: return waitForSeconds4;
-        case 5: return waitForSeconds5;
-        default: return waitForSeconds6;
+        case 0:
+            return waitForSeconds0;
+        case 1:
+            return waitForSeconds1;
+        case 2:
+            return waitForSeconds2;
+        case 3:
+            return waitForSeconds3;
+        case 4:
+            return waitForSeconds4;
+        case 5:
+            return waitForSeconds5;
+        default:
+            return waitForSeconds6;
     }
 }
 

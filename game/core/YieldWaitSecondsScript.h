@@ -32,7 +32,8 @@ public:
 
     // A whole number of seconds drawn from [MinValue, MaxValue); draws above 5 give the 6 s wait.
     static const engine::WaitForSeconds& GetRandomWaitForSeconds(int MinValue, int MaxValue);
-    // A duration drawn from [MinValue, MaxValue], rounded down to the cached wait below its bracket.
+    // A duration drawn from [MinValue, MaxValue], rounded down to the cached wait below its
+    // bracket.
     static const engine::WaitForSeconds& GetRandomWaitForSeconds(float MinValue, float MaxValue);
     // The bracket table on its own, for a value already drawn.
     static const engine::WaitForSeconds& WaitForBracket(float v);

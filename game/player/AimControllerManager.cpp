@@ -32,7 +32,8 @@ void AimControllerManager::LateUpdate() {
     // Markers are switched off every frame and only the side in use comes back on.
     for (auto& t : targetTransform)
         if (t && t->childCount() > 0) t->GetChild(0)->gameObject()->SetActive(false);
-    if (!InAimMode || Sideindex < 0 || Sideindex >= static_cast<int>(targetTransform.size())) return;
+    if (!InAimMode || Sideindex < 0 || Sideindex >= static_cast<int>(targetTransform.size()))
+        return;
     engine::Transform* target = targetTransform[static_cast<size_t>(Sideindex)].get();
     engine::Transform* aim = aimTransform.get();
     if (target == nullptr || aim == nullptr) return;
@@ -46,7 +47,8 @@ void AimControllerManager::LateUpdate() {
                                         ? handTargetTransform[static_cast<size_t>(Sideindex)].get()
                                         : nullptr;
     if (handTarget != nullptr)
-        h = engine::Quaternion::FromToRotation(aim->forward(), handTarget->position() - aim->position());
+        h = engine::Quaternion::FromToRotation(aim->forward(),
+                                               handTarget->position() - aim->position());
     if (Spinebone) Spinebone->SetRotation(s * Spinebone->rotation());
     if (UseHandTransfrom) {
         engine::Transform* hand = IsRightHand ? RightHandbone.get() : LeftHandbone.get();

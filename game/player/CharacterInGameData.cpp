@@ -14,14 +14,20 @@ void ShowHolder(const engine::Ref<engine::Transform>& t, bool on) {
 }  // namespace
 
 void CharacterInGameData::OnEnable() {
+    HandOver();
+}
+
+void CharacterInGameData::HandOver() {
     if (AimControllerManager* aim = AimControllerManager::instance.get())
         aim->Setup(mySpineBone.get(), myRightHandBone.get(), myLeftHandBone.get());
     if (ControllerManager* c = ControllerManager::instance.get())
         c->SetupRefrenceingData(myAnimator.get(), PistolInUseData.get(), SniperInUseData.get());
 }
 
-void CharacterInGameData::SetupWeaponsToShow(const engine::Prefab& pistol, const engine::Prefab& rifle) {
-    engine::GameObject* p = PistolInRightHandPos ? Instantiate(pistol, PistolInRightHandPos.get()) : nullptr;
+void CharacterInGameData::SetupWeaponsToShow(const engine::Prefab& pistol,
+                                             const engine::Prefab& rifle) {
+    engine::GameObject* p =
+        PistolInRightHandPos ? Instantiate(pistol, PistolInRightHandPos.get()) : nullptr;
     engine::GameObject* r = RifleInHandPos ? Instantiate(rifle, RifleInHandPos.get()) : nullptr;
     if (PistolOnLegPos) Instantiate(pistol, PistolOnLegPos.get());
     if (RifleOnBackPos) Instantiate(rifle, RifleOnBackPos.get());
@@ -40,11 +46,11 @@ void CharacterInGameData::ChangeWeapon(bool IsFirst) {
     ShowHolder(RifleInHandPos, !PistolShow);
     ShowHolder(PistolOnLegPos, !PistolShow);
     ShowHolder(RifleOnBackPos, PistolShow);
-    if (!gameObject()->activeSelf()) {
-        gameObject()->SetActive(true);  // hands animator, bones and weapons over (OnEnable)
-    } else if (ControllerManager* c = ControllerManager::instance.get()) {
-        c->SetupRefrenceingData(myAnimator.get(), PistolInUseData.get(), SniperInUseData.get());
-    }
+    if (!gameObject()->activeSelf()) gameObject()->SetActive(true);
+    // The hand-over also happens when the model first shows, but the model may sit under a
+    // character root that is switched on only when play begins, and the clip counters below
+    // need the weapons now.
+    HandOver();
     if (myAnimator) myAnimator->SetFloat("weapon_type", PistolShow ? 1.0f : 0.0f);
     if (GameManager* gm = GameManager::instance.get()) gm->SetAmmoData(PistolShow, IsFirst);
 }
@@ -57,12 +63,14 @@ void CharacterInGameData::TestChangeWeapon() {
 void CharacterInGameData::Update() {
     if (!myAnimator || !pistolInHand_) return;
     IsPistolInRightHand = myAnimator->GetFloat("cover_direction") != 0.0f;
-    engine::Transform* holder = IsPistolInRightHand ? PistolInRightHandPos.get() : PistolInLeftHandPos.get();
+    engine::Transform* holder =
+        IsPistolInRightHand ? PistolInRightHandPos.get() : PistolInLeftHandPos.get();
     engine::Transform* gun = pistolInHand_->transform();
     if (holder != nullptr && gun->parent() != holder) {
         gun->SetParent(holder, false);
         gun->SetLocalPositionAndRotation(engine::Vector3::zero, engine::Quaternion::identity);
         gun->SetLocalScale(engine::Vector3::one);
-        if (AimControllerManager* aim = AimControllerManager::instance.get()) aim->IsRightHand = IsPistolInRightHand;
+        if (AimControllerManager* aim = AimControllerManager::instance.get())
+            aim->IsRightHand = IsPistolInRightHand;
     }
 }

@@ -31,6 +31,8 @@ public:
     void SetupWeaponsToShow(const engine::Prefab& pistol, const engine::Prefab& rifle);
     void ChangeWeapon(bool IsFirst);
     void TestChangeWeapon();
+    // Gives the aim pose the bones and the player controller the animator and weapons.
+    void HandOver();
 
 protected:
     void OnEnable() override;

@@ -6,7 +6,9 @@
 #include "game/player/ControllerManager.h"
 #include "meta/GameDataHandler.h"
 
-void CharacterInGameDataManager::Awake() { instance = this; }
+void CharacterInGameDataManager::Awake() {
+    instance = this;
+}
 
 void CharacterInGameDataManager::OnDestroy() {
     if (instance == this) instance = nullptr;
@@ -18,7 +20,8 @@ int CharacterInGameDataManager::RetriveSelectedDataOf(const std::string& categor
 }
 
 CharacterInGameData* CharacterInGameDataManager::SelectedCharacter() const {
-    if (SelectedCharacterIndex < 0 || SelectedCharacterIndex >= static_cast<int>(AllCharacters.size()))
+    if (SelectedCharacterIndex < 0 ||
+        SelectedCharacterIndex >= static_cast<int>(AllCharacters.size()))
         return nullptr;
     return AllCharacters[static_cast<size_t>(SelectedCharacterIndex)].get();
 }
@@ -28,20 +31,24 @@ void CharacterInGameDataManager::Start() {
     SelectedPistolPrefabIndex = RetriveSelectedDataOf("Pistols");
     SelectedRiflesPrefabIndex = RetriveSelectedDataOf("Snipers");
     CharacterInGameData* character = SelectedCharacter();
-    const bool pistolOk = SelectedPistolPrefabIndex >= 0 && SelectedPistolPrefabIndex < static_cast<int>(PistolPrefabs.size());
-    const bool rifleOk = SelectedRiflesPrefabIndex >= 0 && SelectedRiflesPrefabIndex < static_cast<int>(RiflesPrefabs.size());
+    const bool pistolOk = SelectedPistolPrefabIndex >= 0 &&
+                          SelectedPistolPrefabIndex < static_cast<int>(PistolPrefabs.size());
+    const bool rifleOk = SelectedRiflesPrefabIndex >= 0 &&
+                         SelectedRiflesPrefabIndex < static_cast<int>(RiflesPrefabs.size());
     if (character == nullptr || !pistolOk || !rifleOk) {
         // A stored selection beyond what this build offers must not leave the player unarmed.
-        engine::Debug::LogWarning("[Character] selection ", SelectedCharacterIndex, "/", SelectedPistolPrefabIndex,
-                                  "/", SelectedRiflesPrefabIndex, " not available; using the first items");
+        engine::Debug::LogWarning("[Character] selection ", SelectedCharacterIndex, "/",
+                                  SelectedPistolPrefabIndex, "/", SelectedRiflesPrefabIndex,
+                                  " not available; using the first items");
         if (character == nullptr) SelectedCharacterIndex = 0;
         if (!pistolOk) SelectedPistolPrefabIndex = 0;
         if (!rifleOk) SelectedRiflesPrefabIndex = 0;
         character = SelectedCharacter();
     }
     if (character != nullptr && !PistolPrefabs.empty() && !RiflesPrefabs.empty())
-        character->SetupWeaponsToShow(PistolPrefabs[static_cast<size_t>(SelectedPistolPrefabIndex)],
-                                      RiflesPrefabs[static_cast<size_t>(SelectedRiflesPrefabIndex)]);
+        character->SetupWeaponsToShow(
+            PistolPrefabs[static_cast<size_t>(SelectedPistolPrefabIndex)],
+            RiflesPrefabs[static_cast<size_t>(SelectedRiflesPrefabIndex)]);
     UpdateIcons();
     StartCoroutine(MakePoolWhenControllerExists());
 }

@@ -8,7 +8,7 @@
 namespace {
 // Route speeds are authored as fractions per second of the leg's length.
 constexpr float kRouteSpeedScale = 10.0f;
-}
+}  // namespace
 
 void CiniCameraController::Awake() {
     if (instance == nullptr) instance = this;
@@ -18,10 +18,11 @@ void CiniCameraController::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
-void CiniCameraController::SetupCamera(engine::Transform* SpwanPos,
-                                       const std::vector<engine::Ref<engine::Transform>>& MovePoints) {
+void CiniCameraController::SetupCamera(
+    engine::Transform* SpwanPos, const std::vector<engine::Ref<engine::Transform>>& MovePoints) {
     if (CameraBaseHolder && SpwanPos)
-        CameraBaseHolder->transform()->SetPositionAndRotation(SpwanPos->position(), SpwanPos->rotation());
+        CameraBaseHolder->transform()->SetPositionAndRotation(SpwanPos->position(),
+                                                              SpwanPos->rotation());
     CameraMovePoints = MovePoints;
     CameraMoveIndex = 0;
     CanBeUsed = true;
@@ -43,7 +44,8 @@ void CiniCameraController::CameraShakeOnShoot(const engine::Vector3& PosShake,
     t->SetLocalRotation(t->localRotation() * engine::Quaternion::Euler(RotShake));
 }
 
-void CiniCameraController::CameraToFarPos(const engine::Vector3& MixPos, const engine::Vector3& EndPos) {
+void CiniCameraController::CameraToFarPos(const engine::Vector3& MixPos,
+                                          const engine::Vector3& EndPos) {
     (void)MixPos;
     (void)EndPos;
     IsCameraPosHolderClose = false;
@@ -61,7 +63,8 @@ void CiniCameraController::LateUpdate() {
             engine::Mathf::Clamp01(dt * LerpDelayBaseMoveRot * legRotationSpeed_ * 2.0f)));
     }
     if (engine::Transform* holder = MainCameraPosHolderObject.get()) {
-        engine::Transform* goal = IsCameraPosHolderClose ? CameraClosePos.get() : CameraFarPos.get();
+        engine::Transform* goal =
+            IsCameraPosHolderClose ? CameraClosePos.get() : CameraFarPos.get();
         if (goal != nullptr)
             holder->SetPosition(engine::Vector3::Lerp(
                 holder->position(), goal->position(),
@@ -71,6 +74,7 @@ void CiniCameraController::LateUpdate() {
         engine::Transform* t = myPlayerCamera->transform();
         const float k = engine::Mathf::Clamp01(dt * LerpDelayForCamera);
         t->SetLocalPosition(engine::Vector3::Lerp(t->localPosition(), engine::Vector3::zero, k));
-        t->SetLocalRotation(engine::Quaternion::Slerp(t->localRotation(), engine::Quaternion::identity, k));
+        t->SetLocalRotation(
+            engine::Quaternion::Slerp(t->localRotation(), engine::Quaternion::identity, k));
     }
 }

@@ -34,7 +34,8 @@ public:
     bool IsCameraPosHolderClose = true;
     bool CanBeUsed = false;
 
-    void SetupCamera(engine::Transform* SpwanPos, const std::vector<engine::Ref<engine::Transform>>& MovePoints);
+    void SetupCamera(engine::Transform* SpwanPos,
+                     const std::vector<engine::Ref<engine::Transform>>& MovePoints);
     void MoveToNextPoint(float RouteMoveSpeed, float RouteRotaionSpeed, bool LookAtPlayer,
                          bool LookAtStartPoint, bool LookAtLastPoint);
     void CameraShakeOnShoot(const engine::Vector3& PosShake, const engine::Vector3& RotShake);

@@ -73,8 +73,9 @@ void ControllerManager::SetupRefrenceingData(engine::Animator* animator, WeaponD
 PlayerMovePointData* ControllerManager::CurrentTargetPoint() const {
     if (walkTarget_) return walkTarget_.get();
     const int i = MoveIndex - 1;
-    return i >= 0 && i < static_cast<int>(MovePoints.size()) ? MovePoints[static_cast<size_t>(i)].get()
-                                                               : nullptr;
+    return i >= 0 && i < static_cast<int>(MovePoints.size())
+               ? MovePoints[static_cast<size_t>(i)].get()
+               : nullptr;
 }
 
 // ---------------------------------------------------------------- set-up and walking
@@ -88,10 +89,10 @@ void ControllerManager::SetupController() {
     }
     if (LevelObjectsSpawner* spawner = LevelObjectsSpawner::instance.get()) {
         spawner->SpwanEnemiesAndBoss(
-            data->EnemySpwanPoints, data->EnemyVariantionSetToUse, data->EnemyBodyVariantionSetToUse,
-            data->EnemyHealthMax, data->EnemyHealthMin, data->BossSpwanPoints.get(),
-            data->BossPresetToUse, data->BossBodyPresetToUse, data->BossHealthMax,
-            data->BossHealthMin, data->VipSpwanPoints, data->VipPresetToUse,
+            data->EnemySpwanPoints, data->EnemyVariantionSetToUse,
+            data->EnemyBodyVariantionSetToUse, data->EnemyHealthMax, data->EnemyHealthMin,
+            data->BossSpwanPoints.get(), data->BossPresetToUse, data->BossBodyPresetToUse,
+            data->BossHealthMax, data->BossHealthMin, data->VipSpwanPoints, data->VipPresetToUse,
             data->VipBodyPresetToUse, data->VipHealthMax, data->VipHealthMin,
             data->CivilainSpwanPoints, data->ChestSpwanPoint.get());
     }
@@ -102,7 +103,8 @@ void ControllerManager::SetupController() {
         if (auto* holder = start->GetComponent<MovePointsHolder>())
             for (const auto& p : holder->MovePoints)
                 if (p)
-                    if (auto* point = p->GetComponent<PlayerMovePointData>()) MovePoints.emplace_back(point);
+                    if (auto* point = p->GetComponent<PlayerMovePointData>())
+                        MovePoints.emplace_back(point);
         if (myNavMeshAgent) {
             engine::GameObject* body = myNavMeshAgent->gameObject();
             body->transform()->SetPositionAndRotation(start->position(), start->rotation());
@@ -158,12 +160,13 @@ void ControllerManager::MoveToNextPoint_Delayed() {
     PlayerMovePointData* p = MovePoints[static_cast<size_t>(MoveIndex)].get();
     if (p == nullptr) return;
     walkTarget_ = p;
-    if (WeaponsCameraRotation* cam = WeaponsCameraRotation::instance.get()) cam->ResetWeaponCameraRotater = true;
+    if (WeaponsCameraRotation* cam = WeaponsCameraRotation::instance.get())
+        cam->ResetWeaponCameraRotater = true;
     if (myNavMeshAgent) {
         myNavMeshAgent->updateRotation = true;
         myNavMeshAgent->isStopped = false;
-        myNavMeshAgent->speed =
-            p->CoverHeightGoingTowards == 1 ? myNavMeshAgent_StandRunSpeed : myNavMeshAgent_CrouchRunSpeed;
+        myNavMeshAgent->speed = p->CoverHeightGoingTowards == 1 ? myNavMeshAgent_StandRunSpeed
+                                                                : myNavMeshAgent_CrouchRunSpeed;
         myNavMeshAgent->SetDestination(p->transform()->position());
     }
     if (CiniCameraController* cam = CiniCameraController::instance.get())
@@ -202,8 +205,8 @@ engine::Coroutine ControllerManager::AlignOnPoint() {
         engine::Transform* body = myNavMeshAgent->transform();
         const engine::Quaternion goal = p->transform()->localRotation();
         while (engine::Quaternion::Angle(body->localRotation(), goal) > 1.0f) {
-            body->SetLocalRotation(
-                engine::Quaternion::Slerp(body->localRotation(), goal, engine::Time::deltaTime * 5.0f));
+            body->SetLocalRotation(engine::Quaternion::Slerp(body->localRotation(), goal,
+                                                             engine::Time::deltaTime * 5.0f));
             co_await engine::nextFrame;
         }
     }
@@ -225,7 +228,9 @@ void ControllerManager::EnemyKilled() {
     ++EnemiesKilledOnThisPoint;
     const int here = MoveIndex - 1;
     // A kill before the first point is reached has no point to count against.
-    if (here < 0 || here >= static_cast<int>(MovePoints.size()) || !MovePoints[static_cast<size_t>(here)]) return;
+    if (here < 0 || here >= static_cast<int>(MovePoints.size()) ||
+        !MovePoints[static_cast<size_t>(here)])
+        return;
     if (EnemiesKilledOnThisPoint >= MovePoints[static_cast<size_t>(here)]->NumberOfEnemies) {
         EnemiesKilledOnThisPoint = 0;
         MoveToNextPoint(1.5f);
@@ -234,11 +239,15 @@ void ControllerManager::EnemyKilled() {
 
 void ControllerManager::BossKilledOverEnemiesKilledCount() {
     const int here = MoveIndex - 1;
-    if (here < 0 || here >= static_cast<int>(MovePoints.size()) || !MovePoints[static_cast<size_t>(here)]) return;
+    if (here < 0 || here >= static_cast<int>(MovePoints.size()) ||
+        !MovePoints[static_cast<size_t>(here)])
+        return;
     EnemiesKilledOnThisPoint = MovePoints[static_cast<size_t>(here)]->NumberOfEnemies;
 }
 
-void ControllerManager::SlowMoOverrideAllMovePoints() { MoveIndex = static_cast<int>(MovePoints.size()); }
+void ControllerManager::SlowMoOverrideAllMovePoints() {
+    MoveIndex = static_cast<int>(MovePoints.size());
+}
 
 // ---------------------------------------------------------------- fire control
 
@@ -267,9 +276,15 @@ void ControllerManager::OnShootUpCall() {
     }
 }
 
-void ControllerManager::OnCancelAimEnter() { IsCancelingAim = true; }
-void ControllerManager::OnCancelAimUp() { IsCancelingAim = true; }
-void ControllerManager::OnCancelAimExit() { StartCoroutine(ClearCancelAimLater()); }
+void ControllerManager::OnCancelAimEnter() {
+    IsCancelingAim = true;
+}
+void ControllerManager::OnCancelAimUp() {
+    IsCancelingAim = true;
+}
+void ControllerManager::OnCancelAimExit() {
+    StartCoroutine(ClearCancelAimLater());
+}
 
 engine::Coroutine ControllerManager::ClearCancelAimLater() {
     co_await YieldWaitSecondsScript::waitForSeconds0_1;
@@ -309,7 +324,8 @@ void ControllerManager::ResetShootCheck() {
 
 void ControllerManager::FireWeapon() {
     if (IsReloading) return;
-    WeaponData* w = ActiveWeapon == WeaponType::Pistol ? PistolInUseData.get() : SniperInUseData.get();
+    WeaponData* w =
+        ActiveWeapon == WeaponType::Pistol ? PistolInUseData.get() : SniperInUseData.get();
     if (w == nullptr) return;
     const int damage = w->WeaponDamage();
     const int headDamage = w->HeadShotDamage();
@@ -324,7 +340,9 @@ void ControllerManager::FireWeapon() {
     if (GameManager* gm = GameManager::instance.get()) gm->DecreseBullets(1);
 }
 
-void ControllerManager::ReloadWeapon(bool IsPistol) { StartCoroutine(ReloadWeaponProcess(IsPistol)); }
+void ControllerManager::ReloadWeapon(bool IsPistol) {
+    StartCoroutine(ReloadWeaponProcess(IsPistol));
+}
 
 engine::Coroutine ControllerManager::ReloadWeaponProcess(bool IsPistol) {
     CanShoot = false;
@@ -355,7 +373,9 @@ void ControllerManager::ChangeWeapon(WeaponType type, bool IsFirst) {
 
 // ---------------------------------------------------------------- view and controls
 
-void ControllerManager::Update() { UpdateViewAndControls(); }
+void ControllerManager::Update() {
+    UpdateViewAndControls();
+}
 
 void ControllerManager::UpdateViewAndControls() {
     const size_t i = ActiveWeapon == WeaponType::Pistol ? 0 : 1;
@@ -378,7 +398,8 @@ void ControllerManager::UpdateViewAndControls() {
             Show(PistolScopeBaseObject, false);
         }
         if (cam) cam->cullingMask = pistol ? NormalCameraCulling : SniperCameraCulling;
-        if (AimControllerManager* aim = AimControllerManager::instance.get()) aim->SetInAimMode(ActiveWeapon, true);
+        if (AimControllerManager* aim = AimControllerManager::instance.get())
+            aim->SetInAimMode(ActiveWeapon, true);
         SetControlVisible(MainFireBtn, false);
         Show(MainWeaponChangeBtn, false);
         Show(TouchFireBtn, true);
@@ -475,7 +496,8 @@ bool ControllerManager::PlayerTakeDamage(float Damage) {
             if (DamageAnim) DamageAnim->SetTrigger("Hit");
             if (!RunnerSoundsList.empty()) {
                 if (IndexOfPool >= static_cast<int>(RunnerSoundsList.size())) IndexOfPool = 0;
-                if (auto& s = RunnerSoundsList[static_cast<size_t>(IndexOfPool)]) s->SetActive(true);
+                if (auto& s = RunnerSoundsList[static_cast<size_t>(IndexOfPool)])
+                    s->SetActive(true);
                 IndexOfPool = (IndexOfPool + 1) % static_cast<int>(RunnerSoundsList.size());
             }
         }
@@ -492,7 +514,9 @@ void ControllerManager::ReviveHealth() {
     SetHealth(MaxHealth);
 }
 
-void ControllerManager::HealthRecover() { StartCoroutine(RecoverRoutine()); }
+void ControllerManager::HealthRecover() {
+    StartCoroutine(RecoverRoutine());
+}
 
 engine::Coroutine ControllerManager::RecoverRoutine() {
     DontTakeDamage = true;

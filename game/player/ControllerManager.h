@@ -2,11 +2,11 @@
 
 #include <vector>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Ref.h"
 #include "engine/coro/Coroutine.h"
-#include "engine/audio/AudioClip.h"
 #include "engine/math/Color.h"
 #include "game/core/GameEnums.h"
 

@@ -25,8 +25,9 @@ void CrossHairAnimatorManager::IncreaseCrossHairSize_OnMove(float v) {
 
 void CrossHairAnimatorManager::LateUpdate() {
     IncreaseCrossHairSizeLimit = MaxSize * IncreaseCrossHairSizeMultiplier;
-    CurrentSize = engine::Mathf::Lerp(CurrentSize, MinSize,
-                                      engine::Mathf::Clamp01(engine::Time::deltaTime * CurrentSizeLerpDely));
+    CurrentSize =
+        engine::Mathf::Lerp(CurrentSize, MinSize,
+                            engine::Mathf::Clamp01(engine::Time::deltaTime * CurrentSizeLerpDely));
     // The size is a scale of the crosshair's authored rectangle.
     if (engine::RectTransform* r = AimBaseToAnim.get())
         r->SetLocalScale(engine::Vector3(CurrentSize, CurrentSize, 1.0f));

@@ -39,13 +39,15 @@ void InputControlManager::Update() {
 }
 
 void InputControlManager::OnUpDown_Cf2Move(float v) {
-    if (CrossHairAnimatorManager* c = CrossHairAnimatorManager::instance.get()) c->IncreaseCrossHairSize_OnMove(v);
+    if (CrossHairAnimatorManager* c = CrossHairAnimatorManager::instance.get())
+        c->IncreaseCrossHairSize_OnMove(v);
     if (WeaponsCameraRotation* cam = WeaponsCameraRotation::instance.get())
         cam->RotateUpDown(Horizontal_IsInverse ? -v : v);
 }
 
 void InputControlManager::OnLeftRight_Cf2Move(float v) {
-    if (CrossHairAnimatorManager* c = CrossHairAnimatorManager::instance.get()) c->IncreaseCrossHairSize_OnMove(v);
+    if (CrossHairAnimatorManager* c = CrossHairAnimatorManager::instance.get())
+        c->IncreaseCrossHairSize_OnMove(v);
     if (WeaponsCameraRotation* cam = WeaponsCameraRotation::instance.get()) cam->RotateLeftRight(v);
 }
 
@@ -77,12 +79,17 @@ void InputControlManager::CheckIfEdgeTouched() {
         return;
     }
     for (auto* edge : {LeftEdgeImage.get(), RightEdgeImage.get()})
-        if (edge != nullptr && edge->alpha > 0.0f) edge->alpha = std::max(0.0f, edge->alpha - ImageTransparenceDec);
+        if (edge != nullptr && edge->alpha > 0.0f)
+            edge->alpha = std::max(0.0f, edge->alpha - ImageTransparenceDec);
 }
 
 void InputControlManager::OnEdgeTouch_Cf2Move(float v) {
-    if (CrossHairAnimatorManager* c = CrossHairAnimatorManager::instance.get()) c->IncreaseCrossHairSize_OnMove(v);
+    if (CrossHairAnimatorManager* c = CrossHairAnimatorManager::instance.get())
+        c->IncreaseCrossHairSize_OnMove(v);
     if (WeaponsCameraRotation* cam = WeaponsCameraRotation::instance.get()) cam->RotateLeftRight(v);
-    engine::CanvasGroup* edge = v > 0 ? RightEdgeImage.get() : v < 0 ? LeftEdgeImage.get() : nullptr;
-    if (edge != nullptr && edge->alpha < 1.0f) edge->alpha = std::min(1.0f, edge->alpha + ImageTransparenceInc);
+    engine::CanvasGroup* edge = v > 0   ? RightEdgeImage.get()
+                                : v < 0 ? LeftEdgeImage.get()
+                                        : nullptr;
+    if (edge != nullptr && edge->alpha < 1.0f)
+        edge->alpha = std::min(1.0f, edge->alpha + ImageTransparenceInc);
 }

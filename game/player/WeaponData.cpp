@@ -41,7 +41,8 @@ void WeaponData::UseSoundFromPool(const std::vector<engine::AudioClipPtr>& clips
     IndexOfPoolSound = (IndexOfPoolSound + 1) % static_cast<int>(WeaponSoundsList.size());
     if (go == nullptr) return;
     if (auto* source = go->GetComponent<engine::AudioSource>()) source->clip = clip;
-    if (auto* d = go->GetComponent<AutoDisablerOrDestroyer>()) d->DelayToCheck = clip ? clip->length : 1.0f;
+    if (auto* d = go->GetComponent<AutoDisablerOrDestroyer>())
+        d->DelayToCheck = clip ? clip->length : 1.0f;
     // Re-showing an object that is still playing restarts its sound and its timer.
     if (go->activeSelf()) go->SetActive(false);
     go->SetActive(true);

@@ -36,20 +36,26 @@ void WeaponsCameraRotation::Start() {
         s->onValueChanged.AddListener([this](float v) { SetSniperSensitvity(v); });
     }
     if (PistolSensitvitySliderPlusBtn)
-        PistolSensitvitySliderPlusBtn->onClick.AddListener([this] { SetPistolSensitvityByBtn(PistolSensitvitySliderIncBy); });
+        PistolSensitvitySliderPlusBtn->onClick.AddListener(
+            [this] { SetPistolSensitvityByBtn(PistolSensitvitySliderIncBy); });
     if (PistolSensitvitySliderMinusBtn)
-        PistolSensitvitySliderMinusBtn->onClick.AddListener([this] { SetPistolSensitvityByBtn(PistolSensitvitySliderDecBy); });
+        PistolSensitvitySliderMinusBtn->onClick.AddListener(
+            [this] { SetPistolSensitvityByBtn(PistolSensitvitySliderDecBy); });
     if (SniperSensitvitySliderPlusBtn)
-        SniperSensitvitySliderPlusBtn->onClick.AddListener([this] { SetSniperSensitvityByBtn(SniperSensitvitySliderIncBy); });
+        SniperSensitvitySliderPlusBtn->onClick.AddListener(
+            [this] { SetSniperSensitvityByBtn(SniperSensitvitySliderIncBy); });
     if (SniperSensitvitySliderMinusBtn)
-        SniperSensitvitySliderMinusBtn->onClick.AddListener([this] { SetSniperSensitvityByBtn(SniperSensitvitySliderDecBy); });
+        SniperSensitvitySliderMinusBtn->onClick.AddListener(
+            [this] { SetSniperSensitvityByBtn(SniperSensitvitySliderDecBy); });
 }
 
 void WeaponsCameraRotation::ApplyPivots() {
     if (UpDownRotateObject)
-        UpDownRotateObject->SetLocalEulerAngles(engine::Vector3(RotationLocks.UpDownRotationLock.Current, 0, 0));
+        UpDownRotateObject->SetLocalEulerAngles(
+            engine::Vector3(RotationLocks.UpDownRotationLock.Current, 0, 0));
     if (LeftRotateObject)
-        LeftRotateObject->SetLocalEulerAngles(engine::Vector3(0, RotationLocks.LeftRightRotationLock.Current, 0));
+        LeftRotateObject->SetLocalEulerAngles(
+            engine::Vector3(0, RotationLocks.LeftRightRotationLock.Current, 0));
 }
 
 namespace {
@@ -69,16 +75,18 @@ bool Step(RotationLock& lock, float v) {
 
 void WeaponsCameraRotation::RotateUpDown(float v) {
     if (Step(RotationLocks.UpDownRotationLock, v) && UpDownRotateObject)
-        UpDownRotateObject->SetLocalEulerAngles(engine::Vector3(RotationLocks.UpDownRotationLock.Current, 0, 0));
+        UpDownRotateObject->SetLocalEulerAngles(
+            engine::Vector3(RotationLocks.UpDownRotationLock.Current, 0, 0));
 }
 
 void WeaponsCameraRotation::RotateLeftRight(float v) {
     if (Step(RotationLocks.LeftRightRotationLock, v) && LeftRotateObject)
-        LeftRotateObject->SetLocalEulerAngles(engine::Vector3(0, RotationLocks.LeftRightRotationLock.Current, 0));
+        LeftRotateObject->SetLocalEulerAngles(
+            engine::Vector3(0, RotationLocks.LeftRightRotationLock.Current, 0));
 }
 
 void WeaponsCameraRotation::SetRotationSensities(WeaponType weapon, bool IsInAim) {
-    const float s = !IsInAim ? NormalSensitvity
+    const float s = !IsInAim                       ? NormalSensitvity
                     : weapon == WeaponType::Sniper ? SniperSensitvity
                                                    : PistolSensitvity;
     RotationLocks.LeftRightRotationLock.RotationSensitivity = s;

@@ -13,7 +13,7 @@ class Transform;
 struct RotationLock {
     float Min = -30.0f;
     float Max = 30.0f;
-    float Current = 0.0f;               // degrees
+    float Current = 0.0f;              // degrees
     float RotationSensitivity = 0.4f;  // degrees per input unit
 };
 
@@ -69,5 +69,6 @@ protected:
 
 private:
     void ApplyPivots();
-    void UpdateStepButtons(engine::Slider* slider, engine::Button* plus, engine::Button* minus, float v);
+    void UpdateStepButtons(engine::Slider* slider, engine::Button* plus, engine::Button* minus,
+                           float v);
 };

@@ -29,8 +29,8 @@ namespace prefabs {
 
 namespace {
 
-engine::MeshRenderer* Shape(GameObject* go, engine::PrimitiveType type, Vector3 size, engine::Color color,
-                            Vector3 center = Vector3::zero) {
+engine::MeshRenderer* Shape(GameObject* go, engine::PrimitiveType type, Vector3 size,
+                            engine::Color color, Vector3 center = Vector3::zero) {
     auto* r = go->AddComponent<engine::MeshRenderer>(type);
     r->size = size;
     r->center = center;
@@ -85,25 +85,29 @@ GameObject* BuildAgent(const char* name, const AgentLook& look) {
 
 engine::Prefab Enemy() {
     return engine::Prefab("Enemy", [] {
-        return BuildAgent<EnemyAi>("Enemy", {engine::Color(0.42f, 0.24f, 0.2f), engine::Color(0.85f, 0.7f, 0.55f), 1.8f});
+        return BuildAgent<EnemyAi>(
+            "Enemy", {engine::Color(0.42f, 0.24f, 0.2f), engine::Color(0.85f, 0.7f, 0.55f), 1.8f});
     });
 }
 
 engine::Prefab Boss() {
     return engine::Prefab("Boss", [] {
-        return BuildAgent<BossAi>("Boss", {engine::Color(0.15f, 0.15f, 0.18f), engine::Color(0.8f, 0.62f, 0.5f), 2.1f});
+        return BuildAgent<BossAi>(
+            "Boss", {engine::Color(0.15f, 0.15f, 0.18f), engine::Color(0.8f, 0.62f, 0.5f), 2.1f});
     });
 }
 
 engine::Prefab Vip() {
     return engine::Prefab("Vip", [] {
-        return BuildAgent<VipAi>("Vip", {engine::Color(0.85f, 0.72f, 0.2f), engine::Color(0.85f, 0.7f, 0.55f), 1.8f});
+        return BuildAgent<VipAi>(
+            "Vip", {engine::Color(0.85f, 0.72f, 0.2f), engine::Color(0.85f, 0.7f, 0.55f), 1.8f});
     });
 }
 
 engine::Prefab Civilian() {
     return engine::Prefab("Civilian", [] {
-        return BuildAgent<CivilianAi>("Civilian", {engine::Color(0.3f, 0.55f, 0.8f), engine::Color(0.85f, 0.7f, 0.55f), 1.75f});
+        return BuildAgent<CivilianAi>("Civilian", {engine::Color(0.3f, 0.55f, 0.8f),
+                                                   engine::Color(0.85f, 0.7f, 0.55f), 1.75f});
     });
 }
 
@@ -111,7 +115,8 @@ engine::Prefab Chest() {
     return engine::Prefab("Chest", [] {
         GameObject* chest = GameObject::Create("Chest");
         chest->layer = layers::Chest;
-        Shape(chest, engine::PrimitiveType::Cube, Vector3(1.0f, 0.7f, 0.7f), engine::Color(0.55f, 0.36f, 0.12f));
+        Shape(chest, engine::PrimitiveType::Cube, Vector3(1.0f, 0.7f, 0.7f),
+              engine::Color(0.55f, 0.36f, 0.12f));
         chest->AddComponent<engine::BoxCollider>()->SetSize(Vector3(1.0f, 0.7f, 0.7f));
         return chest;
     });
@@ -121,7 +126,8 @@ engine::Prefab Barrel() {
     return engine::Prefab("Barrel", [] {
         GameObject* barrel = GameObject::Create("Barrel");
         barrel->layer = layers::Barrel;
-        Shape(barrel, engine::PrimitiveType::Cylinder, Vector3(0.8f, 1.2f, 0.8f), engine::Color(0.75f, 0.1f, 0.08f));
+        Shape(barrel, engine::PrimitiveType::Cylinder, Vector3(0.8f, 1.2f, 0.8f),
+              engine::Color(0.75f, 0.1f, 0.08f));
         barrel->AddComponent<engine::CapsuleCollider>()->SetRadius(0.4f);
         return barrel;
     });
@@ -144,7 +150,8 @@ engine::Prefab Weapon(std::shared_ptr<WeaponDataScriptable> record) {
         go->layer = layers::Player;
         const bool sniper = record && record->WeaponTypeIs == WeaponType::Sniper;
         const Vector3 size = sniper ? Vector3(0.08f, 0.12f, 1.1f) : Vector3(0.06f, 0.14f, 0.28f);
-        Shape(go, engine::PrimitiveType::Cube, size, engine::Color(0.12f, 0.12f, 0.13f), Vector3(0, 0, size.z * 0.4f));
+        Shape(go, engine::PrimitiveType::Cube, size, engine::Color(0.12f, 0.12f, 0.13f),
+              Vector3(0, 0, size.z * 0.4f));
         auto* weapon = go->AddComponent<WeaponData>();
         weapon->myInfo = record;
         weapon->AudioSourcePrefab = AudioSourcePlayer();
@@ -154,7 +161,8 @@ engine::Prefab Weapon(std::shared_ptr<WeaponDataScriptable> record) {
         weapon->WeaponOpenSounds = {clip("WeaponSwitch")};
         GameObject* flash = GameObject::Create("MuzzleFlash", go->transform());
         flash->transform()->SetLocalPosition(Vector3(0, 0.02f, size.z * 0.95f));
-        Shape(flash, engine::PrimitiveType::Sphere, Vector3::one * 0.12f, engine::Color(1.0f, 0.85f, 0.3f));
+        Shape(flash, engine::PrimitiveType::Sphere, Vector3::one * 0.12f,
+              engine::Color(1.0f, 0.85f, 0.3f));
         flash->AddComponent<AutoDisablerOrDestroyer>()->DelayToCheck = 0.06f;
         flash->SetActive(false);
         weapon->MuzzleFlashObject = flash;

@@ -16,7 +16,8 @@ WeaponDataScriptable Weapon(int steps) {
     WeaponDataScriptable w;
     w.WeaponName = "Test Gun";
     w.BaseInfo = WeaponInfoData{10, 10, 10, 100, 50};
-    for (int i = 1; i <= steps; ++i) w.UpgradeValues.push_back(WeaponInfoData{10 + i, 10, 10, 100 * i, 50 + 10 * i});
+    for (int i = 1; i <= steps; ++i)
+        w.UpgradeValues.push_back(WeaponInfoData{10 + i, 10, 10, 100 * i, 50 + 10 * i});
     return w;
 }
 
@@ -85,7 +86,8 @@ TEST(Catalogue, ReadsRecordsAndReportsBrokenOnes) {
     ContentErrors errors;
     cat.ReadWeapons(JsonReader(weapons, errors, "weapons.json"));
     cat.ReadCharacters(JsonReader(characters, errors, "characters.json"));
-    const auto progress = nlohmann::json::parse(R"({"startingGold": 5, "startingGoldPro": 1, "startingHealthKit": 2,
+    const auto progress =
+        nlohmann::json::parse(R"({"startingGold": 5, "startingGoldPro": 1, "startingHealthKit": 2,
         "shop": [{"category": "Characters", "items": ["C"]}, {"category": "Pistols", "items": ["A"]},
                  {"category": "Snipers", "items": ["B"]}]})");
     cat.ReadProgress(JsonReader(progress, errors, "progress.json"));
@@ -121,7 +123,8 @@ TEST(Catalogue, ReadsRecordsAndReportsBrokenOnes) {
         bool found = false;
         for (const auto& err : e.all())
             if (err.path == c.path && err.reason.find(c.reason) != std::string::npos) found = true;
-        EXPECT_TRUE(found) << "expected " << c.path << ": " << c.reason << "\n got:\n" << e.ToString();
+        EXPECT_TRUE(found) << "expected " << c.path << ": " << c.reason << "\n got:\n"
+                           << e.ToString();
     }
 }
 

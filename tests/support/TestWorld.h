@@ -29,7 +29,8 @@ public:
     }
 
     void StepFrames(int frames) {
-        for (int i = 0; i < frames; ++i) Step();
+        for (int i = 0; i < frames; ++i)
+            Step();
     }
     // Steps whole frames until at least `seconds` of unscaled time have passed.
     int StepSeconds(double seconds);

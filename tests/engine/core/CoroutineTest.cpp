@@ -252,11 +252,13 @@ TEST(Routines, ExceptionEndsTheRoutineWithAnError) {
 TEST(Routines, FramesAreRecycled) {
     TestWorld world;
     auto* h = world.Add<Host>();
-    for (int i = 0; i < 3; ++i) h->StartCoroutine(Parent(h));
+    for (int i = 0; i < 3; ++i)
+        h->StartCoroutine(Parent(h));
     world.StepFrames(30);
     const auto warm = engine::FramePool::stats().heapAllocations;
     for (int round = 0; round < 5; ++round) {
-        for (int i = 0; i < 3; ++i) h->StartCoroutine(Parent(h));
+        for (int i = 0; i < 3; ++i)
+            h->StartCoroutine(Parent(h));
         world.StepFrames(30);
     }
     EXPECT_EQ(engine::FramePool::stats().heapAllocations, warm);

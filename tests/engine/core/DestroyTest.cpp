@@ -97,7 +97,8 @@ TEST_F(Destroying, RefsOfDestroyedSlotsDoNotAliasNewObjects) {
     Ref<GameObject> stale = a;
     Object::Destroy(a);
     world.Step();
-    for (int i = 0; i < 10; ++i) world.Create("B");
+    for (int i = 0; i < 10; ++i)
+        world.Create("B");
     EXPECT_EQ(stale, nullptr);
 }
 

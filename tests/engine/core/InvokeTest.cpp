@@ -79,7 +79,8 @@ TEST(Invoke, DestroyedOwnerCancelsAndCallsMayScheduleMore) {
     auto* c = world.Add<Caller>();
     int chained = 0;
     c->Invoke("First", 0.0f, [c, &chained] {
-        for (int i = 0; i < 20; ++i) c->Invoke("Next", 0.0f, [&chained] { ++chained; });
+        for (int i = 0; i < 20; ++i)
+            c->Invoke("Next", 0.0f, [&chained] { ++chained; });
     });
     world.StepFrames(2);
     EXPECT_EQ(chained, 20);

@@ -53,7 +53,8 @@ TEST(Clock, DeltaTimeIsScaledAndUnscaledRunsOn) {
 TEST(RandomRanges, WholeNumbersExcludeUpperFractionsIncludeBothEnds) {
     TestWorld world;
     std::set<int> seen;
-    for (int i = 0; i < 2000; ++i) seen.insert(Random::Range(0, 5));
+    for (int i = 0; i < 2000; ++i)
+        seen.insert(Random::Range(0, 5));
     EXPECT_EQ(seen, (std::set<int>{0, 1, 2, 3, 4}));
     EXPECT_EQ(Random::Range(3, 3), 3) << "an empty range gives its lower bound";
     EXPECT_EQ(Random::Range(7, 2), 7);
@@ -76,11 +77,13 @@ TEST(RandomRanges, SameSeedSameSequence) {
     std::vector<int> first, second;
     {
         TestWorld world(engine::WorldConfig{.seed = 77});
-        for (int i = 0; i < 50; ++i) first.push_back(Random::Range(0, 1000));
+        for (int i = 0; i < 50; ++i)
+            first.push_back(Random::Range(0, 1000));
     }
     {
         TestWorld world(engine::WorldConfig{.seed = 77});
-        for (int i = 0; i < 50; ++i) second.push_back(Random::Range(0, 1000));
+        for (int i = 0; i < 50; ++i)
+            second.push_back(Random::Range(0, 1000));
     }
     EXPECT_EQ(first, second);
 }

@@ -27,8 +27,12 @@ struct Missions : ::testing::Test {
     void SetUp() override {
         engine::PlayerPrefs::UseFreshMemoryStore();
         manager = world.Add<MissionDataManager>("Missions");
-        for (int i = 0; i < 30; ++i) manager->AllMissionsSet.push_back(Mission("c" + std::to_string(i), MissionLevelTypes::City, i));
-        for (int i = 0; i < 7; ++i) manager->AllRepatingMissionsSet.push_back(Mission("r" + std::to_string(i), MissionLevelTypes::Town, i));
+        for (int i = 0; i < 30; ++i)
+            manager->AllMissionsSet.push_back(
+                Mission("c" + std::to_string(i), MissionLevelTypes::City, i));
+        for (int i = 0; i < 7; ++i)
+            manager->AllRepatingMissionsSet.push_back(
+                Mission("r" + std::to_string(i), MissionLevelTypes::Town, i));
         store = world.Add<GameDataHandler>("Store");
         world.Step();
     }
@@ -43,8 +47,8 @@ TEST_F(Missions, CampaignThenRepeatingByTheLevelsOwnIndex) {
         const char* mission;
         bool repeating;
     };
-    for (Case c : {Case{1, "c0", false}, Case{30, "c29", false}, Case{31, "r2", true}, Case{35, "r6", true},
-                   Case{36, "r0", true}}) {
+    for (Case c : {Case{1, "c0", false}, Case{30, "c29", false}, Case{31, "r2", true},
+                   Case{35, "r6", true}, Case{36, "r0", true}}) {
         store->SetCurrentLevel(c.level);
         manager->SetCurrentLevel();
         ASSERT_TRUE(manager->CurrentMissionSet);
@@ -57,12 +61,14 @@ TEST_F(Missions, CampaignThenRepeatingByTheLevelsOwnIndex) {
 TEST_F(Missions, ActivateLevelLoadsTheMapSceneOfTheMission) {
     int loadedScene = -1;
     for (int s : {3, 4, 5})
-        engine::SceneManager::RegisterScene(s, "Map" + std::to_string(s), [&loadedScene, s](engine::Scene&) { loadedScene = s; });
+        engine::SceneManager::RegisterScene(s, "Map" + std::to_string(s),
+                                            [&loadedScene, s](engine::Scene&) { loadedScene = s; });
     struct Case {
         MissionLevelTypes map;
         int scene;
     };
-    for (Case c : {Case{MissionLevelTypes::City, 3}, Case{MissionLevelTypes::Factory, 4}, Case{MissionLevelTypes::Town, 5}}) {
+    for (Case c : {Case{MissionLevelTypes::City, 3}, Case{MissionLevelTypes::Factory, 4},
+                   Case{MissionLevelTypes::Town, 5}}) {
         manager->AllMissionsSet[0] = Mission("m", c.map, 0);
         store->SetCurrentLevel(1);
         manager->ActivateLevel();

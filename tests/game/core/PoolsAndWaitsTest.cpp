@@ -3,11 +3,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Random.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/AutoDisablerOrDestroyer.h"
 #include "game/core/AutoRotater.h"
 #include "game/core/LookAtObject.h"
 #include "game/core/PoolHandler.h"
+#include "game/core/SafeAreaScript.h"
 #include "game/core/YieldWaitSecondsScript.h"
 #include "tests/support/TestWorld.h"
 
@@ -24,17 +27,20 @@ TEST(SharedWaits, FractionalDrawsRoundDownToTheBracketBelow) {
         float v;
         float expected;
     };
-    for (Case c : {Case{0.2f, 0.1f}, Case{0.21f, 0.2f}, Case{0.5f, 0.2f}, Case{0.7f, 0.5f}, Case{1.0f, 0.7f},
-                   Case{1.2f, 1.0f}, Case{1.5f, 1.2f}, Case{1.7f, 1.5f}, Case{2.0f, 1.7f}, Case{2.2f, 2.0f},
-                   Case{2.5f, 2.2f}, Case{2.7f, 2.5f}, Case{3.0f, 2.7f}, Case{3.01f, 3.0f}})
+    for (Case c :
+         {Case{0.2f, 0.1f}, Case{0.21f, 0.2f}, Case{0.5f, 0.2f}, Case{0.7f, 0.5f}, Case{1.0f, 0.7f},
+          Case{1.2f, 1.0f}, Case{1.5f, 1.2f}, Case{1.7f, 1.5f}, Case{2.0f, 1.7f}, Case{2.2f, 2.0f},
+          Case{2.5f, 2.2f}, Case{2.7f, 2.5f}, Case{3.0f, 2.7f}, Case{3.01f, 3.0f}})
         EXPECT_FLOAT_EQ(W::WaitForBracket(c.v).seconds, c.expected) << c.v;
     EXPECT_FLOAT_EQ(W::GetRandomWaitForSeconds(0.5f, 0.5f).seconds, 0.2f);
-    for (int i = 0; i < 50; ++i) EXPECT_FLOAT_EQ(W::GetRandomWaitForSeconds(3.5f, 4.0f).seconds, 3.0f);
+    for (int i = 0; i < 50; ++i)
+        EXPECT_FLOAT_EQ(W::GetRandomWaitForSeconds(3.5f, 4.0f).seconds, 3.0f);
 }
 
 TEST(SharedWaits, WholeDrawsAboveFiveGiveSixSeconds) {
     TestWorld world;
-    for (int i = 0; i < 50; ++i) EXPECT_FLOAT_EQ(W::GetRandomWaitForSeconds(6, 9).seconds, 6.0f);
+    for (int i = 0; i < 50; ++i)
+        EXPECT_FLOAT_EQ(W::GetRandomWaitForSeconds(6, 9).seconds, 6.0f);
     for (int i = 0; i < 50; ++i) {
         const float s = W::GetRandomWaitForSeconds(0, 3).seconds;
         EXPECT_TRUE(s == 0.0f || s == 1.0f || s == 2.0f) << s;
@@ -56,11 +62,15 @@ TEST(Pool, RoundRobinAndRecallOnWrap) {
     ASSERT_EQ(pool->ObjectPool.size(), 5u);
     EXPECT_EQ(pool->ObjectPool[3]->name, "Puff (3)");
     EXPECT_EQ(pool->ObjectPoolIndex, -1);
-    for (auto& o : pool->ObjectPool) EXPECT_FALSE(o->activeSelf());
+    for (auto& o : pool->ObjectPool)
+        EXPECT_FALSE(o->activeSelf());
 
     GameObject* parent = world.Create("Wall");
-    for (int i = 0; i < 5; ++i) pool->UsePool(Vector3(static_cast<float>(i), 0, 0), engine::Quaternion::identity, parent->transform());
-    for (auto& o : pool->ObjectPool) EXPECT_TRUE(o->activeSelf());
+    for (int i = 0; i < 5; ++i)
+        pool->UsePool(Vector3(static_cast<float>(i), 0, 0), engine::Quaternion::identity,
+                      parent->transform());
+    for (auto& o : pool->ObjectPool)
+        EXPECT_TRUE(o->activeSelf());
     EXPECT_EQ(pool->ObjectPool[2]->transform()->parent(), parent->transform());
     EXPECT_FLOAT_EQ(pool->ObjectPool[2]->transform()->position().x, 2.0f);
 
@@ -69,7 +79,8 @@ TEST(Pool, RoundRobinAndRecallOnWrap) {
     EXPECT_TRUE(pool->ObjectPool[0]->activeSelf());
     for (int i = 1; i < 5; ++i) {
         EXPECT_FALSE(pool->ObjectPool[static_cast<size_t>(i)]->activeSelf()) << i;
-        EXPECT_EQ(pool->ObjectPool[static_cast<size_t>(i)]->transform()->parent(), pool->transform());
+        EXPECT_EQ(pool->ObjectPool[static_cast<size_t>(i)]->transform()->parent(),
+                  pool->transform());
     }
 }
 
@@ -83,7 +94,8 @@ TEST(AutoDisabler, SwitchesOffAfterItsDelayEachTimeItIsShown) {
     d->gameObject()->SetActive(false);
     d->gameObject()->SetActive(true);  // shown again before the first check was due
     world.StepFrames(20);
-    EXPECT_TRUE(d->gameObject()->activeSelf()) << "the earlier showing's check must not cut this one short";
+    EXPECT_TRUE(d->gameObject()->activeSelf())
+        << "the earlier showing's check must not cut this one short";
     world.StepFrames(10);
     EXPECT_FALSE(d->gameObject()->activeSelf());
 
@@ -128,6 +140,20 @@ TEST(AutoRotate, DegreesPerFrameOptionallyScaled) {
     world.StepFrames(10);
     EXPECT_NEAR(spun->transform()->eulerAngles().y, 20.0f, 1e-3f);
     EXPECT_NEAR(scaled->transform()->eulerAngles().y, 0.0f, 1e-3f);
+}
+
+TEST(SafeArea, AnchorsFollowTheSafeAreaAtCreation) {
+    TestWorld world;
+    engine::Screen::SetResolution(2000, 1000);
+    engine::Screen::safeArea = engine::Rect(100, 0, 1800, 950);
+    GameObject* panel = GameObject::Create<engine::RectTransform>("Panel");
+    panel->AddComponent<SafeAreaScript>();
+    auto* rect = panel->GetComponent<engine::RectTransform>();
+    EXPECT_FLOAT_EQ(rect->anchorMin().x, 0.05f);
+    EXPECT_FLOAT_EQ(rect->anchorMin().y, 0.0f);
+    EXPECT_FLOAT_EQ(rect->anchorMax().x, 0.95f);
+    EXPECT_FLOAT_EQ(rect->anchorMax().y, 0.95f);
+    engine::Screen::SetResolution(1280, 720);
 }
 
 }  // namespace
