@@ -46,7 +46,8 @@ mapfile::Map LongStreet() {
     m.cameraRoute = {cam};
     for (int i = 0; i < 20; ++i) {
         mapfile::SpawnPoint s;
-        s.pose.position = engine::Vector3(-8.0f + static_cast<float>(i % 5) * 4.0f, 0, 60.0f + 6.0f * static_cast<float>(i / 5));
+        s.pose.position = engine::Vector3(-8.0f + static_cast<float>(i % 5) * 4.0f, 0,
+                                          60.0f + 6.0f * static_cast<float>(i / 5));
         s.pose.rotation = engine::Vector3(0, 180, 0);
         s.checkId = 0;
         m.soldiers.points.push_back(s);
@@ -76,15 +77,18 @@ void BM_MissionFrameWalkingWith20Agents(benchmark::State& state) {
     scenes::RegisterScenes();
     world.BeginBuild(nullptr);
     engine::GameObject::Create("GameDataHandler")->AddComponent<GameDataHandler>();
-    auto* missions = engine::GameObject::Create("MissionDataManager")->AddComponent<MissionDataManager>();
+    auto* missions =
+        engine::GameObject::Create("MissionDataManager")->AddComponent<MissionDataManager>();
     missions->AllMissionsSet = GameContent::Current()->missions.campaign;
     missions->AllRepatingMissionsSet = GameContent::Current()->missions.repeating;
     world.EndBuild();
     world.Step();
     missions->ActivateLevel();
     int frames = 0;
-    while (!(ControllerManager::instance && ControllerManager::instance->Moving) && frames++ < 2000) world.Step();
-    for (int i = 0; i < 60; ++i) world.Step();  // warm: pools, caches, first path corners
+    while (!(ControllerManager::instance && ControllerManager::instance->Moving) && frames++ < 2000)
+        world.Step();
+    for (int i = 0; i < 60; ++i)
+        world.Step();  // warm: pools, caches, first path corners
     if (!ControllerManager::instance || !ControllerManager::instance->Moving) {
         state.SkipWithError("the player is not walking");
         return;
@@ -98,7 +102,8 @@ void BM_MissionFrameWalkingWith20Agents(benchmark::State& state) {
         allocations += window.count();
         ++measured;
     }
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(measured);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocations) / static_cast<double>(measured);
     state.counters["still_walking"] = ControllerManager::instance->Moving ? 1 : 0;
     state.counters["objects"] = static_cast<double>(world.objectCount());
 }

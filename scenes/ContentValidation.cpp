@@ -16,11 +16,15 @@ namespace scenes {
 
 void RegisterContentValidators() {
     engine::RegisterUiContentValidators();
-    ContentValidators::Register("maps/*.json", [](const JsonReader& root) { mapfile::ReadMap(root); });
-    ContentValidators::Register("missions.json", [](const JsonReader& root) { MissionsFile().Read(root); });
-    ContentValidators::Register("items/weapons.json", [](const JsonReader& root) { ItemCatalogue().ReadWeapons(root); });
-    ContentValidators::Register("items/characters.json",
-                                [](const JsonReader& root) { ItemCatalogue().ReadCharacters(root); });
+    ContentValidators::Register("maps/*.json",
+                                [](const JsonReader& root) { mapfile::ReadMap(root); });
+    ContentValidators::Register("missions.json",
+                                [](const JsonReader& root) { MissionsFile().Read(root); });
+    ContentValidators::Register("items/weapons.json",
+                                [](const JsonReader& root) { ItemCatalogue().ReadWeapons(root); });
+    ContentValidators::Register("items/characters.json", [](const JsonReader& root) {
+        ItemCatalogue().ReadCharacters(root);
+    });
     ContentValidators::Register(engine::kAnimationContentPath, [](const JsonReader& root) {
         engine::ReadAnimationContent(root.json(), root.file(), root.errors());
     });

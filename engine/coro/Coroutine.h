@@ -92,7 +92,7 @@ struct WaitSpec {
 };
 
 namespace coro_detail {
-void Suspend(Coroutine::Handle at, const WaitSpec& spec);
+void Suspend(Coroutine::Handle at, const WaitSpec& wait);
 }
 
 // Resumes on the next frame, after Update.
@@ -144,14 +144,14 @@ struct PredicateWait {
     F predicate;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Coroutine::Handle h) const {
-        WaitSpec spec;
-        spec.kind = WaitSpec::Kind::Predicate;
-        spec.predicateObject = &predicate;
-        spec.predicate = [](const void* p) -> bool {
+        WaitSpec wait;
+        wait.kind = WaitSpec::Kind::Predicate;
+        wait.predicateObject = &predicate;
+        wait.predicate = [](const void* p) -> bool {
             return static_cast<bool>((*static_cast<const F*>(p))());
         };
-        spec.resumeWhen = ResumeWhen;
-        coro_detail::Suspend(h, spec);
+        wait.resumeWhen = ResumeWhen;
+        coro_detail::Suspend(h, wait);
     }
     void await_resume() const noexcept {}
 };

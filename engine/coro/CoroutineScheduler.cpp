@@ -32,11 +32,11 @@ void Coroutine::promise_type::unhandled_exception() {
         s->Fail(routine);
 }
 
-void coro_detail::Suspend(Coroutine::Handle at, const WaitSpec& spec) {
+void coro_detail::Suspend(Coroutine::Handle at, const WaitSpec& wait) {
     CoroutineScheduler* s = CoroutineScheduler::current();
     assert(s != nullptr && at.promise().routine != UINT32_MAX &&
            "a routine waited outside StartCoroutine");
-    s->RecordWait(at.promise().routine, at, spec);
+    s->RecordWait(at.promise().routine, at, wait);
 }
 
 CoroutineScheduler::~CoroutineScheduler() {
@@ -70,15 +70,15 @@ CoroutineHandle CoroutineScheduler::Start(MonoBehaviour* owner, Coroutine routin
     return handle;
 }
 
-void CoroutineScheduler::RecordWait(uint32_t index, Coroutine::Handle at, const WaitSpec& spec) {
+void CoroutineScheduler::RecordWait(uint32_t index, Coroutine::Handle at, const WaitSpec& wait) {
     Routine& r = routines_[index];
     r.current = at;
-    r.wait = spec;
+    r.wait = wait;
     r.suspendFrame = Time::frameCount;
-    if (spec.kind == WaitSpec::Kind::Seconds) {
-        r.deadline = Time::timeAsDouble + spec.seconds;
-    } else if (spec.kind == WaitSpec::Kind::SecondsRealtime) {
-        r.deadline = Time::unscaledTimeAsDouble + spec.seconds;
+    if (wait.kind == WaitSpec::Kind::Seconds) {
+        r.deadline = Time::timeAsDouble + wait.seconds;
+    } else if (wait.kind == WaitSpec::Kind::SecondsRealtime) {
+        r.deadline = Time::unscaledTimeAsDouble + wait.seconds;
     }
 }
 

@@ -33,7 +33,7 @@ public:
     void ResumeEndOfFrame();
 
     // Called by the awaitables through coro_detail::Suspend.
-    void RecordWait(uint32_t routine, Coroutine::Handle at, const WaitSpec& spec);
+    void RecordWait(uint32_t routine, Coroutine::Handle at, const WaitSpec& wait);
     // A nested frame failed: the whole routine ends at its next suspension.
     void Fail(uint32_t routine);
 

@@ -12,7 +12,8 @@ void SafeAreaScript::Awake() {
     const float w = static_cast<float>(engine::Screen::width);
     const float h = static_cast<float>(engine::Screen::height);
     minAnchor = engine::Vector2(safeArea.x / w, safeArea.y / h);
-    maxAnchor = engine::Vector2((safeArea.x + safeArea.width) / w, (safeArea.y + safeArea.height) / h);
+    maxAnchor =
+        engine::Vector2((safeArea.x + safeArea.width) / w, (safeArea.y + safeArea.height) / h);
     rect->SetAnchorMin(minAnchor);
     rect->SetAnchorMax(maxAnchor);
 }

@@ -6,7 +6,9 @@
 
 using NorvaneMediation::CustomAdsScript;
 
-void StartingScript::Start() { StartCoroutine(Run()); }
+void StartingScript::Start() {
+    StartCoroutine(Run());
+}
 
 engine::Coroutine StartingScript::Run() {
     CustomAdsScript* facade = CustomAdsScript::Instance.get();

@@ -55,7 +55,8 @@ TEST(BotPlaythrough, TheCitysThreeMissionsAreWonAndTheProgressKept) {
     EXPECT_EQ(PlayerPrefs::GetInt("_Level"), 4);
     // Each win pays at least the base of 250 on top of the starting gold.
     EXPECT_GE(PlayerPrefs::GetInt("Gold_"), 500 + 3 * 250);
-    EXPECT_EQ(PlayerPrefs::GetInt("^_HardTargetFreeUsed"), 1) << "the hard mission's free med kit was taken";
+    EXPECT_EQ(PlayerPrefs::GetInt("^_HardTargetFreeUsed"), 1)
+        << "the hard mission's free med kit was taken";
     EXPECT_EQ(PlayerPrefs::GetInt("HealthKit_"), 4);
 }
 

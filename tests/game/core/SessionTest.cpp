@@ -39,7 +39,8 @@ TEST(Spawning, SoldiersAndVipsAreEnemiesBossAndCiviliansAreNot) {
         EXPECT_GE(ai->CurrentHealth, 100.0f);
         EXPECT_LT(ai->CurrentHealth, 150.0f);
     }
-    EXPECT_EQ(m.Agents(AiType::Vip)[0]->CurrentHealth, 80.0f) << "a range of one value gives that value";
+    EXPECT_EQ(m.Agents(AiType::Vip)[0]->CurrentHealth, 80.0f)
+        << "a range of one value gives that value";
     EXPECT_EQ(m.Agents(AiType::Civilian)[0]->CurrentHealth, 1.0f);
 }
 
@@ -50,9 +51,11 @@ TEST(Spawning, HealthRangeExcludesItsMaximum) {
     LevelObjectsSpawner* spawner = LevelObjectsSpawner::instance.get();
     ASSERT_NE(spawner, nullptr);
     std::vector<engine::Ref<engine::Transform>> points(60, spawner->EnemiesSpwanPoints[0]);
-    spawner->SpwanEnemiesAndBoss(points, 0, 0, 102, 100, nullptr, 0, 0, 0, 0, {}, 0, 0, 0, 0, {}, nullptr);
+    spawner->SpwanEnemiesAndBoss(points, 0, 0, 102, 100, nullptr, 0, 0, 0, 0, {}, 0, 0, 0, 0, {},
+                                 nullptr);
     std::set<float> seen;
-    for (AiScriptBase* ai : m.Agents(AiType::Enemy)) seen.insert(ai->MaxHealth);
+    for (AiScriptBase* ai : m.Agents(AiType::Enemy))
+        seen.insert(ai->MaxHealth);
     EXPECT_TRUE(seen.count(100.0f) && seen.count(101.0f));
     EXPECT_FALSE(seen.count(102.0f));
     EXPECT_EQ(m.game().TotalEnemies, 60);
@@ -81,7 +84,8 @@ TEST(Counters, BossKillCountsAsAllEnemiesDownAndSatisfiesThePoint) {
     EXPECT_EQ(m.Text(kEnemies), "2/6");
     EXPECT_EQ(m.Text(kBoss), "1/1");
     EXPECT_EQ(m.Text(kTotal), "3/7");
-    EXPECT_TRUE(m.player().IsInvoking("MoveToNextPoint_Delayed")) << "the boss kill moves the player on";
+    EXPECT_TRUE(m.player().IsInvoking("MoveToNextPoint_Delayed"))
+        << "the boss kill moves the player on";
 }
 
 TEST(Counters, KillCameraForTheLastKillOfABosslessMission) {
@@ -206,7 +210,8 @@ TEST(MissionEnd, RouteExhaustedWinsAndAdvancesTheLevel) {
     m.Kill(m.Agents(AiType::Enemy).at(0));
     EXPECT_EQ(m.game().gameplayState, GameplayState::OnGoing);
     m.world().StepSeconds(1.45);
-    EXPECT_EQ(m.game().gameplayState, GameplayState::OnGoing) << "walks on 1.5 s after the point's last kill";
+    EXPECT_EQ(m.game().gameplayState, GameplayState::OnGoing)
+        << "walks on 1.5 s after the point's last kill";
     m.world().StepSeconds(0.1);
     EXPECT_EQ(m.game().gameplayState, GameplayState::Won);
     EXPECT_EQ(m.store().GetCurrentLevel(), 2) << "the level advances at once";

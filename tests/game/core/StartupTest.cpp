@@ -42,8 +42,10 @@ struct Startup : ::testing::Test {
     std::string RunSplash() {
         SceneManager::LoadScene(ToInt(SceneNames::Splash));
         world->Step();
-        if (SceneManager::GetSceneByName("Splash") == nullptr) return "the splash scene did not load";
-        int frames = world->StepUntil([] { return SceneManager::GetSceneByName("Splash") == nullptr; }, 600);
+        if (SceneManager::GetSceneByName("Splash") == nullptr)
+            return "the splash scene did not load";
+        int frames =
+            world->StepUntil([] { return SceneManager::GetSceneByName("Splash") == nullptr; }, 600);
         if (frames < 0) return "stayed on the splash scene";
         return SceneManager::GetSceneAt(0)->name();
     }
@@ -56,7 +58,8 @@ TEST_F(Startup, DirectPlayForLevelsBelowFive) {
         bool direct;
         const char* expected;
     };
-    for (Case c : {Case{4, true, "MapCity"}, Case{5, true, "MainMenu"}, Case{1, false, "MainMenu"}}) {
+    for (Case c :
+         {Case{4, true, "MapCity"}, Case{5, true, "MainMenu"}, Case{1, false, "MainMenu"}}) {
         world.reset();
         PlayerPrefs::UseFreshMemoryStore();
         world = std::make_unique<TestWorld>();

@@ -99,8 +99,8 @@ TEST(Health, ColoursByAbsoluteHealth) {
         float health;
         engine::Color expected;
     };
-    for (Case k : {Case{61, c.HealthColor_normal}, Case{60, c.HealthColor_hurt}, Case{41, c.HealthColor_hurt},
-                   Case{40, c.HealthColor_cirtical}}) {
+    for (Case k : {Case{61, c.HealthColor_normal}, Case{60, c.HealthColor_hurt},
+                   Case{41, c.HealthColor_hurt}, Case{40, c.HealthColor_cirtical}}) {
         c.SetHealth(k.health);
         EXPECT_EQ(c.HealthFill->color, k.expected) << k.health;
         EXPECT_EQ(c.HealthIcon->color, k.expected) << k.health;
@@ -130,7 +130,8 @@ TEST(Walk, ArrivesAlignsAndMovesOnAfterThePointsKills) {
     PlayerMovePointData* point = c.MovePoints[0].get();
     engine::Transform* body = c.myNavMeshAgent->transform();
     EXPECT_LE(engine::Vector3::Distance(body->position(), point->transform()->position()), 0.2f);
-    EXPECT_LE(engine::Quaternion::Angle(body->localRotation(), point->transform()->localRotation()), 1.0f);
+    EXPECT_LE(engine::Quaternion::Angle(body->localRotation(), point->transform()->localRotation()),
+              1.0f);
 
     auto soldiers = m.Agents(AiType::Enemy);
     int killed = 0;

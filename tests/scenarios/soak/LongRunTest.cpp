@@ -32,14 +32,16 @@ TEST(LongRun, NineMissionsInARowLeaveNothingBehind) {
     for (int frames = 0; bot.missionsFinished() < 9 && frames < 60 * 60 * 30; ++frames) {
         world.Step();
         bot.Act();
-        if (bot.missionsFinished() == 1 && objectsAfterFirst == 0 && engine::SceneManager::GetSceneByName("MainMenu")) {
+        if (bot.missionsFinished() == 1 && objectsAfterFirst == 0 &&
+            engine::SceneManager::GetSceneByName("MainMenu")) {
             objectsAfterFirst = world.objectCount();
             framesInUseAfterFirst = engine::FramePool::stats().inUse;
         }
     }
     ASSERT_EQ(bot.missionsWon(), 9) << last;
     // The bot leaves the last win screen for the menu, where the first count was taken.
-    for (int frames = 0; !engine::SceneManager::GetSceneByName("MainMenu") && frames < 2000; ++frames) {
+    for (int frames = 0; !engine::SceneManager::GetSceneByName("MainMenu") && frames < 2000;
+         ++frames) {
         world.Step();
         bot.Act();
     }
@@ -47,11 +49,15 @@ TEST(LongRun, NineMissionsInARowLeaveNothingBehind) {
     EXPECT_EQ(engine::PlayerPrefs::GetInt("_Level"), 10);
     if (world.objectCount() > objectsAfterFirst + 2) {
         std::map<std::string, int> names;
-        for (const auto& go : world.objects()) names[(go->scene() ? go->scene()->name() : std::string("?")) + ":" + go->name]++;
-        for (auto& [n, c] : names) if (c > 3) printf("%s x%d\n", n.c_str(), c);
+        for (const auto& go : world.objects())
+            names[(go->scene() ? go->scene()->name() : std::string("?")) + ":" + go->name]++;
+        for (auto& [n, c] : names)
+            if (c > 3) printf("%s x%d\n", n.c_str(), c);
     }
-    EXPECT_LE(world.objectCount(), objectsAfterFirst + 2) << "objects pile up from mission to mission";
-    EXPECT_LE(engine::FramePool::stats().inUse, framesInUseAfterFirst + 2) << "routines outlive their scenes";
+    EXPECT_LE(world.objectCount(), objectsAfterFirst + 2)
+        << "objects pile up from mission to mission";
+    EXPECT_LE(engine::FramePool::stats().inUse, framesInUseAfterFirst + 2)
+        << "routines outlive their scenes";
 }
 
 }  // namespace

@@ -69,16 +69,28 @@ MissionHarness::MissionHarness(Options options) {
     missions->ActivateLevel();
 }
 
-MissionHarness::~MissionHarness() { world_.reset(); }
+MissionHarness::~MissionHarness() {
+    world_.reset();
+}
 
-GameManager& MissionHarness::game() const { return *GameManager::instance; }
-ControllerManager& MissionHarness::player() const { return *ControllerManager::instance; }
-GameDataHandler& MissionHarness::store() const { return *GameDataHandler::instance; }
+GameManager& MissionHarness::game() const {
+    return *GameManager::instance;
+}
+ControllerManager& MissionHarness::player() const {
+    return *ControllerManager::instance;
+}
+GameDataHandler& MissionHarness::store() const {
+    return *GameDataHandler::instance;
+}
 
 bool MissionHarness::StartPlay(int maxFrames) {
     return world_->StepUntil(
-               [] { return ControllerManager::instance && ControllerManager::instance->MovePoints.size() > 0 &&
-                           (ControllerManager::instance->Moving || ControllerManager::instance->MoveIndex > 0); },
+               [] {
+                   return ControllerManager::instance &&
+                          ControllerManager::instance->MovePoints.size() > 0 &&
+                          (ControllerManager::instance->Moving ||
+                           ControllerManager::instance->MoveIndex > 0);
+               },
                maxFrames) >= 0;
 }
 
@@ -86,8 +98,9 @@ bool MissionHarness::StepUntilReady(int maxFrames) {
     return world_->StepUntil(
                [] {
                    ControllerManager* c = ControllerManager::instance.get();
-                   return c && !c->Moving && c->CanShoot && c->MoveIndex > 0 && c->ControllerHudBase &&
-                          c->ControllerHudBase->activeSelf() && !c->IsInvoking("MoveToNextPoint_Delayed");
+                   return c && !c->Moving && c->CanShoot && c->MoveIndex > 0 &&
+                          c->ControllerHudBase && c->ControllerHudBase->activeSelf() &&
+                          !c->IsInvoking("MoveToNextPoint_Delayed");
                },
                maxFrames) >= 0;
 }
@@ -108,7 +121,8 @@ std::string MissionHarness::Text(const std::string& path) const {
 }
 
 bool MissionHarness::Visible(const std::string& path) const {
-    engine::GameObject* go = engine::UiAutomation::Get()->FindWidget("MissionCanvas/MissionUi/" + path);
+    engine::GameObject* go =
+        engine::UiAutomation::Get()->FindWidget("MissionCanvas/MissionUi/" + path);
     return go != nullptr && go->activeInHierarchy();
 }
 

@@ -22,9 +22,9 @@ namespace testing_support {
 class MissionHarness {
 public:
     struct Options {
-        int mission = 0;                  // index in the fixture map
+        int mission = 0;  // index in the fixture map
         MissionStyleType style = MissionStyleType::Normal;
-        int level = 1;                    // current level in the store
+        int level = 1;  // current level in the store
         int medKits = 3;
         uint32_t seed = 7;
     };
