@@ -112,6 +112,9 @@ void World::StepWith(double unscaledSeconds) {
     // Hooks may add systems (a click handler that starts the first tween): loops go by index so
     // the list can grow under them, and a new system takes part from the current stage on.
     AdvanceClock(unscaledSeconds);
+    // Behaviours made since the last frame (a scene loaded at its end) start before input is
+    // delivered, so that a tap on a new screen finds the handlers its Start wires.
+    RunPendingStarts();
     for (size_t i = 0; i < systems_.size(); ++i)
         systems_[i]->OnFrameStart();
 

@@ -43,9 +43,9 @@ public:
 
     // One frame: the configured clock's frame time (simulated) or the time since the last
     // frame (real clock). Frame order:
-    //   systems' frame start (input) → pending Starts → fixed steps (FixedUpdate, physics) →
-    //   Update → systems' update → routines → delayed calls → animation stage → LateUpdate →
-    //   render → end-of-frame waits → systems' end of frame → deferred Destroy → scene loads.
+    //   pending Starts, systems' frame start (input), pending Starts, fixed steps (FixedUpdate,
+    //   physics), Update, systems' update, routines, delayed calls, animation stage, LateUpdate,
+    //   render, end-of-frame waits, systems' end of frame, deferred Destroy, scene loads.
     void Step();
     void StepWith(double unscaledSeconds);
 

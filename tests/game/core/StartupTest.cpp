@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/automation/UiAutomation.h"
 #include "engine/content/ContentError.h"
 #include "engine/core/SceneManager.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -99,6 +100,17 @@ TEST_F(Startup, FirstLaunchStoresTheAuthoredStartingValues) {
     EXPECT_EQ(PlayerPrefs::GetInt("HealthKit_"), items.startingHealthKit);
     EXPECT_EQ(PlayerPrefs::GetInt("Snipers0"), 1);
     EXPECT_EQ(PlayerPrefs::GetInt("_Level"), 1);
+}
+
+TEST_F(Startup, ATapOnTheMenusFirstFrameReachesItsButton) {
+    EXPECT_EQ(RunSplash(), "MainMenu");
+    // The menu has just been built; its Play button is wired when its screen starts.
+    ASSERT_TRUE(
+        engine::UiAutomation::Get()->Click("MainMenuCanvas/MainMenu/MissionScreen/BtnPlay"));
+    world->Step();
+    EXPECT_FALSE(
+        engine::UiAutomation::Get()->CanClick("MainMenuCanvas/MainMenu/MissionScreen/BtnPlay"))
+        << "Play hides the menu";
 }
 
 }  // namespace
