@@ -6,27 +6,14 @@
 #include <optional>
 #include <string>
 
+#include "tests/support/TempFolder.h"
+
 namespace platform_test {
 
-// A fresh folder under the temp directory, removed with everything in it.
-class TempFolder {
+// Temp folders of these tests carry their own prefix, to tell leftovers apart.
+class TempFolder : public testing_support::TempFolder {
 public:
-    TempFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "sniper-platform-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
-private:
-    std::filesystem::path path_;
+    TempFolder() : testing_support::TempFolder("sniper-platform") {}
 };
 
 // Sets (or, with nullopt, removes) an environment variable for the life of the object.
