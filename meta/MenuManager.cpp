@@ -7,10 +7,6 @@ void MenuManager::Awake() {
     if (instance == nullptr) instance = this;
 }
 
-void MenuManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
-
 void MenuManager::Start() {
     engine::Time::timeScale = 1.0f;
     LoadingScreen::SetActive(false, 0.0f);

@@ -46,10 +46,6 @@ void GameManager::Awake() {
     if (instance == nullptr) instance = this;
 }
 
-void GameManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
-
 int GameManager::CurrentLevel() const {
     GameDataHandler* store = GameDataHandler::instance.get();
     return store ? store->GetCurrentLevel() : 1;

@@ -11,10 +11,6 @@ void LevelDataHandler::Awake() {
     instance = this;
 }
 
-void LevelDataHandler::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
-
 void LevelDataHandler::Start() {
     if (myLevelArea) myLevelArea->SetActive(true);
     if (IsTestingMode) {

@@ -15,10 +15,6 @@ void LevelObjectsSpawner::Awake() {
     if (instance == nullptr) instance = this;
 }
 
-void LevelObjectsSpawner::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
-
 engine::GameObject* LevelObjectsSpawner::SpawnAt(const engine::Prefab& prefab,
                                                  engine::Transform* point) {
     engine::GameObject* copy = Instantiate(prefab, point->position(), point->rotation());

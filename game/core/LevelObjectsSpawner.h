@@ -48,7 +48,6 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
 
 private:
     engine::GameObject* SpawnAt(const engine::Prefab& prefab, engine::Transform* point);

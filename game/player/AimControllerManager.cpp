@@ -7,10 +7,6 @@ void AimControllerManager::Awake() {
     if (instance == nullptr) instance = this;
 }
 
-void AimControllerManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
-
 void AimControllerManager::Setup(engine::Transform* spine, engine::Transform* rightHand,
                                  engine::Transform* leftHand) {
     Spinebone = spine;

@@ -35,6 +35,5 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
     void LateUpdate() override;
 };

@@ -10,10 +10,6 @@ void CharacterInGameDataManager::Awake() {
     instance = this;
 }
 
-void CharacterInGameDataManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
-
 int CharacterInGameDataManager::RetriveSelectedDataOf(const std::string& category) const {
     GameDataHandler* store = GameDataHandler::instance.get();
     return store ? store->GetSelectedItemDataOf(category) : 0;

@@ -34,7 +34,6 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
     void Start() override;
 
 private:

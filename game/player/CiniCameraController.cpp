@@ -14,10 +14,6 @@ void CiniCameraController::Awake() {
     if (instance == nullptr) instance = this;
 }
 
-void CiniCameraController::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
-
 void CiniCameraController::SetupCamera(
     engine::Transform* SpwanPos, const std::vector<engine::Ref<engine::Transform>>& MovePoints) {
     if (CameraBaseHolder && SpwanPos)

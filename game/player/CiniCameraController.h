@@ -44,7 +44,6 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
     void LateUpdate() override;
 
 private:

@@ -49,10 +49,6 @@ void ControllerManager::Awake() {
     if (instance == nullptr) instance = this;
 }
 
-void ControllerManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
-
 void ControllerManager::SetAnimFloat(const char* name, float v) const {
     if (SelectedPlayerGfx) SelectedPlayerGfx->SetFloat(name, v);
 }

@@ -128,7 +128,6 @@ protected:
     void Awake() override;
     void Update() override;
     void LateUpdate() override;
-    void OnDestroy() override;
 
 private:
     void MoveToNextPoint_Delayed();

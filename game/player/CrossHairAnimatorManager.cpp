@@ -12,10 +12,6 @@ void CrossHairAnimatorManager::Awake() {
     CurrentSize = MinSize;
 }
 
-void CrossHairAnimatorManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
-
 void CrossHairAnimatorManager::IncreaseCrossHairSize_OnMove(float v) {
     IncreaseCrossHairSize = std::fabs(v) * IncreaseCrossHairSizeMultiplier;
     ControllerManager* c = ControllerManager::instance.get();

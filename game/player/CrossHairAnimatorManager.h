@@ -27,6 +27,5 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
     void LateUpdate() override;
 };

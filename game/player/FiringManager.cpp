@@ -13,10 +13,6 @@ void FiringManager::Awake() {
     if (instance == nullptr) instance = this;
 }
 
-void FiringManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
-
 engine::Vector3 FiringManager::Fire(int DamgeGiven, int HeadShotDamage, WeaponType weapon) {
     ActiveWeapon = weapon;
     engine::Transform* cam = PlayerCamera ? PlayerCamera->transform() : transform();

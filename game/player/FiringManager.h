@@ -39,5 +39,4 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
 };

@@ -10,10 +10,6 @@ void InputControlManager::Awake() {
     if (instance == nullptr) instance = this;
 }
 
-void InputControlManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
-
 void InputControlManager::Update() {
     Horizontal_RawValue = engine::Input::GetAxisRaw("Mouse X");
     Vertical_RawValue = engine::Input::GetAxisRaw("Mouse Y");

@@ -15,10 +15,6 @@ void WeaponsCameraRotation::Awake() {
     if (instance == nullptr) instance = this;
 }
 
-void WeaponsCameraRotation::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
-
 void WeaponsCameraRotation::Start() {
     if (PlayerPrefs::GetInt(kCheckKey, 0) == 0) {
         PlayerPrefs::SetInt(kCheckKey, 1);

@@ -11,7 +11,8 @@ namespace testing_support {
 class TempFolder {
 public:
     explicit TempFolder(const std::string& prefix = "sniper") {
-        std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
         path_ = ::mkdtemp(pattern.data());
     }
     ~TempFolder() {
