@@ -12,22 +12,6 @@ using storage_test::TempFolder;
 
 namespace {
 
-std::string IntegrityOf(const std::filesystem::path& file) {
-    sqlite3* db = nullptr;
-    std::string result = "cannot open";
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &s, nullptr) == SQLITE_OK &&
-            sqlite3_step(s) == SQLITE_ROW)
-            result = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-        else
-            result = sqlite3_errmsg(db);
-        sqlite3_finalize(s);
-    }
-    sqlite3_close(db);
-    return result;
-}
-
 // A game process killed (SIGKILL) at an arbitrary moment of a stream of sets: every set that had
 // returned, and so had been reported through the pipe, is in the reopened store.
 TEST(PrefsCrash, AKilledWriterLosesNoSetThatHadReturned) {
@@ -56,7 +40,7 @@ TEST(PrefsCrash, AKilledWriterLosesNoSetThatHadReturned) {
         }
         ASSERT_GE(lastKey, 0);
 
-        EXPECT_EQ(IntegrityOf(dir / PrefsStore::kFileName), "ok");
+        EXPECT_EQ(storage_test::IntegrityOf(dir / PrefsStore::kFileName), "ok");
         auto reopened = PrefsStore::Open(dir.path());
         ASSERT_TRUE(reopened.ok()) << reopened.error.message();
         const PrefsStore& s = *reopened.store;

@@ -37,22 +37,6 @@ void RawSql(const std::filesystem::path& file, const std::string& sql) {
     sqlite3_close(db);
 }
 
-std::string RawIntegrity(const std::filesystem::path& file) {
-    sqlite3* db = nullptr;
-    std::string result = "cannot open";
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &s, nullptr) == SQLITE_OK &&
-            sqlite3_step(s) == SQLITE_ROW)
-            result = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-        else
-            result = sqlite3_errmsg(db);
-        sqlite3_finalize(s);
-    }
-    sqlite3_close(db);
-    return result;
-}
-
 uintmax_t SizeOr0(const std::filesystem::path& p) {
     std::error_code ec;
     auto n = std::filesystem::file_size(p, ec);
@@ -193,7 +177,7 @@ TEST(PrefsValues, OddKeysAndExtremeValuesSurviveAReopenBitForBit) {
     }
     EXPECT_TRUE(std::is_sorted(after.begin(), after.end(),
                                [](const auto& a, const auto& b) { return a.key < b.key; }));
-    EXPECT_EQ(RawIntegrity(s->file()), "ok");
+    EXPECT_EQ(storage_test::IntegrityOf(s->file()), "ok");
 }
 
 TEST(PrefsValues, DumpTextIsUnambiguous) {
@@ -345,7 +329,7 @@ TEST(PrefsDamage, MovingAsideKeepsTheLogWithItsDatabaseAndNeverOverwritesABackup
     ASSERT_TRUE(r1.moved);
     ASSERT_GE(r1.files.size(), 2u);
     EXPECT_EQ(r1.files[1].string(), r1.files[0].string() + "-wal");
-    EXPECT_EQ(RawIntegrity(r1.files[0]), "ok");
+    EXPECT_EQ(storage_test::IntegrityOf(r1.files[0]), "ok");
 
     MakeStoreWithKeys(dir.path(), 1);
     auto r2 = PrefsStore::MoveAside(dir.path());
