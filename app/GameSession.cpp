@@ -1,5 +1,6 @@
 #include "app/GameSession.h"
 
+#include "common/GameEnums.h"
 #include "engine/content/ContentError.h"
 #include "engine/core/Debug.h"
 #include "engine/core/SceneManager.h"
@@ -13,7 +14,6 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/PrefsCheckpointSystem.h"
 #include "engine/storage/PrefsStore.h"
-#include "game/core/GameEnums.h"
 #include "scenes/GameContent.h"
 #include "scenes/SceneBuilders.h"
 

@@ -8,11 +8,11 @@
 
 #include "app/Commands.h"
 #include "app/GameSession.h"
+#include "common/GameDataHandler.h"
 #include "engine/core/Application.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "frontend/HeadlessBot.h"
-#include "meta/GameDataHandler.h"
 
 namespace app {
 std::function<int(const GlobalOptions&)>& DefaultPlay();

@@ -6,13 +6,13 @@
 #include <memory>
 
 #include "bench/support/AllocationCounter.h"
+#include "common/GameDataHandler.h"
+#include "common/MissionDataManager.h"
 #include "engine/content/ContentError.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "engine/storage/PlayerPrefs.h"
-#include "game/core/MissionDataManager.h"
 #include "game/player/ControllerManager.h"
-#include "meta/GameDataHandler.h"
 #include "scenes/GameContent.h"
 #include "scenes/SceneBuilders.h"
 

@@ -59,3 +59,32 @@ function(sniper_bench)
   target_link_libraries(${ARG_NAME} PRIVATE sniper_options sniper_bench_support ${ARG_DEPS}
                                             benchmark::benchmark)
 endfunction()
+
+include(${CMAKE_CURRENT_LIST_DIR}/Layers.cmake)
+
+# sniper_game_layer(<folder>): the static library sniper_<folder> of one gameplay folder, linked to
+# the engine and to the libraries of the layers it may use.
+function(sniper_game_layer folder)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
+  set(deps engine_core engine_content)
+  foreach(lib engine_storage engine_platform engine_physics engine_nav engine_anim engine_render
+              engine_audio engine_ui engine_tween engine_input sniper_sdk)
+    if(TARGET ${lib})
+      list(APPEND deps ${lib})
+    endif()
+  endforeach()
+  foreach(used ${SNIPER_LAYER_USES_${folder}})
+    if(NOT used STREQUAL folder AND EXISTS ${PROJECT_SOURCE_DIR}/${used}/CMakeLists.txt
+       AND NOT used STREQUAL engine AND NOT used STREQUAL sdk)
+      list(APPEND deps sniper_${used})
+    endif()
+  endforeach()
+  if(sources)
+    add_library(sniper_${folder} STATIC ${sources})
+    target_link_libraries(sniper_${folder} PUBLIC sniper_options ${deps})
+  else()
+    add_library(sniper_${folder} INTERFACE)
+    target_link_libraries(sniper_${folder} INTERFACE sniper_options ${deps})
+  endif()
+  add_dependencies(sniper_${folder} sniper_check_layers)
+endfunction()

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "common/GameDataHandler.h"
 #include "engine/automation/UiAutomation.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -15,7 +16,6 @@
 #include "game/player/CiniCameraController.h"
 #include "game/player/ControllerManager.h"
 #include "game/player/WeaponsCameraRotation.h"
-#include "meta/GameDataHandler.h"
 
 namespace frontend {
 

@@ -1,7 +1,7 @@
 #include "meta/MenuManager.h"
 
+#include "common/LoadingScreen.h"
 #include "engine/core/Time.h"
-#include "game/core/LoadingScreen.h"
 
 void MenuManager::Awake() {
     if (instance == nullptr) instance = this;

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "common/GameEnums.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
-#include "game/core/GameEnums.h"
 
 // The menu switcher of the main menu scene. When the menu opens it takes the loading overlay
 // down and puts time back to normal speed (a mission may have been left paused).

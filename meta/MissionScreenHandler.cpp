@@ -2,13 +2,13 @@
 
 #include <string>
 
+#include "common/GameDataHandler.h"
+#include "common/LoadingScreen.h"
+#include "common/MissionDataManager.h"
+#include "common/YieldWaitSecondsScript.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/core/LoadingScreen.h"
-#include "game/core/MissionDataManager.h"
-#include "game/core/YieldWaitSecondsScript.h"
-#include "meta/GameDataHandler.h"
 #include "services/CustomAdsScript.h"
 
 using NorvaneMediation::CustomAdsScript;
@@ -17,7 +17,7 @@ void MissionScreenHandler::Start() {
     if (GameDataHandler* store = GameDataHandler::instance.get())
         if (MissionNumber)
             MissionNumber->text = "MISSION " + std::to_string(store->GetCurrentLevel());
-    if (BtnPlay) BtnPlay->onClick.AddListener([this] { PlayButton(); });
+    if (BtnPlay) BtnPlay->onClick.AddListener(this, [this] { PlayButton(); });
 }
 
 void MissionScreenHandler::ShowPlayBtnAds() {

@@ -1,10 +1,10 @@
 #include "scenes/ContentValidation.h"
 
+#include "common/ItemCatalogue.h"
 #include "engine/anim/AnimationContent.h"
 #include "engine/audio/AudioContent.h"
 #include "engine/content/ContentValidators.h"
 #include "engine/ui/UiLayout.h"
-#include "meta/ItemCatalogue.h"
 #include "scenes/GameContent.h"
 #include "scenes/MapFile.h"
 #include "scenes/MissionsFile.h"

@@ -296,7 +296,7 @@ void BuildController(engine::Scene&) {
     characters->SniperShowIcon =
         go("ControllerCanves/ControllerHudBase/MainWeaponChangeBtn/SniperShowIcon");
     if (engine::Button* change = button("ControllerCanves/ControllerHudBase/MainWeaponChangeBtn"))
-        change->onClick.AddListener([characters] { characters->TestChangeWeapon(); });
+        change->onClick.AddListener(characters, [characters] { characters->TestChangeWeapon(); });
 
     if (auto* crosshair =
             ui.Find<engine::RectTransform>("PlayerHudCanves/PistolScopeBaseObject/CrossHair"))
@@ -323,12 +323,13 @@ void BuildController(engine::Scene&) {
         pad->AddComponent<engine::TouchPad>()->sensitivity = padSensitivity;
     if (GameObject* cancel = go("ControllerCanves/ControllerHudBase/CancelAim")) {
         auto* trigger = cancel->AddComponent<engine::EventTrigger>();
-        trigger->onPointerEnter.AddListener(
-            [controller](engine::PointerEventData&) { controller->OnCancelAimEnter(); });
+        trigger->onPointerEnter.AddListener(controller, [controller](engine::PointerEventData&) {
+            controller->OnCancelAimEnter();
+        });
         trigger->onPointerUp.AddListener(
-            [controller](engine::PointerEventData&) { controller->OnCancelAimUp(); });
+            controller, [controller](engine::PointerEventData&) { controller->OnCancelAimUp(); });
         trigger->onPointerExit.AddListener(
-            [controller](engine::PointerEventData&) { controller->OnCancelAimExit(); });
+            controller, [controller](engine::PointerEventData&) { controller->OnCancelAimExit(); });
     }
     const float edgeTurn = 1.5f;  // look units per frame while a finger rests on an edge
     for (auto [path, value] : {std::pair{"ControllerCanves/LeftEdge/LeftEdgeImage", -edgeTurn},
@@ -336,9 +337,9 @@ void BuildController(engine::Scene&) {
         if (GameObject* edge = go(path)) {
             auto* trigger = edge->AddComponent<engine::EventTrigger>();
             trigger->onPointerEnter.AddListener(
-                [input, value](engine::PointerEventData&) { input->OnEnterEdge(value); });
+                input, [input, value](engine::PointerEventData&) { input->OnEnterEdge(value); });
             trigger->onPointerExit.AddListener(
-                [input](engine::PointerEventData&) { input->OnExitEdge(); });
+                input, [input](engine::PointerEventData&) { input->OnExitEdge(); });
         }
     }
     input->LeftEdgeImage = group("ControllerCanves/LeftEdge");

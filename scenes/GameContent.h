@@ -3,8 +3,8 @@
 #include <array>
 #include <optional>
 
+#include "common/ItemCatalogue.h"
 #include "engine/content/ContentError.h"
-#include "meta/ItemCatalogue.h"
 #include "scenes/MapFile.h"
 #include "scenes/MissionsFile.h"
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "common/MissionDataScriptable.h"
 #include "engine/content/ContentError.h"
-#include "game/core/MissionDataScriptable.h"
 
 namespace engine::content {
 class JsonReader;

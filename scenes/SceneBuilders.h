@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/core/GameEnums.h"
+#include "common/GameEnums.h"
 
 namespace engine {
 class Scene;

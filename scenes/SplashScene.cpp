@@ -1,10 +1,10 @@
+#include "common/GameDataHandler.h"
+#include "common/LoadingScreen.h"
+#include "common/MissionDataManager.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/UiLayout.h"
 #include "game/core/GameStarter.h"
-#include "game/core/LoadingScreen.h"
-#include "game/core/MissionDataManager.h"
-#include "meta/GameDataHandler.h"
 #include "scenes/GameContent.h"
 #include "scenes/SceneBuilders.h"
 

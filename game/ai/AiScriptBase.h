@@ -2,10 +2,10 @@
 
 #include <vector>
 
+#include "common/GameEnums.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
-#include "game/core/GameEnums.h"
 
 namespace engine {
 class Transform;

@@ -3,6 +3,10 @@
 #include <cmath>
 #include <string>
 
+#include "common/GameDataHandler.h"
+#include "common/LoadingScreen.h"
+#include "common/MissionDataManager.h"
+#include "common/YieldWaitSecondsScript.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -13,15 +17,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/core/LoadingScreen.h"
-#include "game/core/MissionDataManager.h"
 #include "game/core/UiUtil.h"
-#include "game/core/YieldWaitSecondsScript.h"
 #include "game/player/AimControllerManager.h"
 #include "game/player/ControllerManager.h"
 #include "game/player/WeaponData.h"
 #include "game/player/WeaponsCameraRotation.h"
-#include "meta/GameDataHandler.h"
 #include "services/CustomAdsScript.h"
 
 using NorvaneMediation::CustomAdsScript;
@@ -37,8 +37,10 @@ void ShowButton(const engine::Ref<engine::Button>& b, bool on) {
 void ShowImage(const engine::Ref<engine::Image>& i, bool on) {
     if (i) i->gameObject()->SetActive(on);
 }
-void OnClick(const engine::Ref<engine::Button>& b, std::function<void()> fn) {
-    if (b) b->onClick.AddListener(std::move(fn));
+// The listener goes with its owner, so a button that outlives the manager never calls into it.
+void OnClick(const engine::Object* owner, const engine::Ref<engine::Button>& b,
+             std::function<void()> fn) {
+    if (b) b->onClick.AddListener(owner, std::move(fn));
 }
 }  // namespace
 
@@ -61,19 +63,19 @@ void GameManager::Start() {
     HasBoss = false;
     TotalBossKilled = 0;
     auto& ui = AllGameplayUiRefrences;
-    OnClick(ui.PauseBtn, [this] { OnPauseBtn(); });
-    OnClick(ui.PauseScreenResumeBtn, [this] { OnResume(); });
-    OnClick(ui.PauseScreenHomeBtn, [this] { OnHomeBtn(); });
-    OnClick(ui.PauseScreenRestartBtn, [this] { OnRestart(); });
-    OnClick(ui.BtnWinNext, [this] { OnBtnWin(); });
-    OnClick(ui.BtnWinClaimNext_Normal, [this] { OnBtnWinClaim(); });
-    OnClick(ui.BtnWinClaimNext_Special, [this] { OnBtnWinClaim(); });
-    OnClick(ui.BtnLoseNextNormal, [this] { OnBtnLoseNext(); });
-    OnClick(ui.BtnLoseNextVip, [this] { OnBtnLoseNext(); });
-    OnClick(ui.BtnLoseRevive, [this] { OnBtnLoseRevive(); });
-    OnClick(ui.BtnLoseSkip, [this] { OnBtnLoseSkip(); });
-    OnClick(BtnExtraGoldCollect, [this] { OnExtraGoldCollect(); });
-    OnClick(BtnExtraGoldCollectReward, [this] { OnExtraGoldCollect_Reward(); });
+    OnClick(this, ui.PauseBtn, [this] { OnPauseBtn(); });
+    OnClick(this, ui.PauseScreenResumeBtn, [this] { OnResume(); });
+    OnClick(this, ui.PauseScreenHomeBtn, [this] { OnHomeBtn(); });
+    OnClick(this, ui.PauseScreenRestartBtn, [this] { OnRestart(); });
+    OnClick(this, ui.BtnWinNext, [this] { OnBtnWin(); });
+    OnClick(this, ui.BtnWinClaimNext_Normal, [this] { OnBtnWinClaim(); });
+    OnClick(this, ui.BtnWinClaimNext_Special, [this] { OnBtnWinClaim(); });
+    OnClick(this, ui.BtnLoseNextNormal, [this] { OnBtnLoseNext(); });
+    OnClick(this, ui.BtnLoseNextVip, [this] { OnBtnLoseNext(); });
+    OnClick(this, ui.BtnLoseRevive, [this] { OnBtnLoseRevive(); });
+    OnClick(this, ui.BtnLoseSkip, [this] { OnBtnLoseSkip(); });
+    OnClick(this, BtnExtraGoldCollect, [this] { OnExtraGoldCollect(); });
+    OnClick(this, BtnExtraGoldCollectReward, [this] { OnExtraGoldCollect_Reward(); });
     Invoke("StartGamePlay", 0.5f, &GameManager::StartGamePlay);
 }
 
@@ -159,15 +161,15 @@ void GameManager::ShowHardTargetPopup() {
     if (HardTargetPopup_ClaimBtn) HardTargetPopup_ClaimBtn->onClick.RemoveAllListeners();
     if (HardTargetPopup_ClaimBtn_Free) HardTargetPopup_ClaimBtn_Free->onClick.RemoveAllListeners();
     if (HardTargetPopup_NoThanks) HardTargetPopup_NoThanks->onClick.RemoveAllListeners();
-    OnClick(HardTargetPopup_ClaimBtn, [this] {
+    OnClick(this, HardTargetPopup_ClaimBtn, [this] {
         engine::Ref<GameManager> self = this;
         if (CustomAdsScript* facade = CustomAdsScript::Instance.get())
             facade->ShowRewardedVideo("Hard Target Med Kit", [self] {
                 if (self) self->StartCoroutine(self->HardTargetGrant());
             });
     });
-    OnClick(HardTargetPopup_ClaimBtn_Free, [this] { StartCoroutine(HardTargetGrant()); });
-    OnClick(HardTargetPopup_NoThanks, [this] { CloseHardTargetPopup(); });
+    OnClick(this, HardTargetPopup_ClaimBtn_Free, [this] { StartCoroutine(HardTargetGrant()); });
+    OnClick(this, HardTargetPopup_NoThanks, [this] { CloseHardTargetPopup(); });
     const bool freeUsed = engine::PlayerPrefs::GetInt(kHardTargetFreeUsedKey, 0) != 0;
     ShowButton(HardTargetPopup_ClaimBtn_Free, !freeUsed);
     ShowButton(HardTargetPopup_ClaimBtn, freeUsed);

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "common/GameEnums.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/coro/Coroutine.h"
 #include "engine/math/Vector3.h"
-#include "game/core/GameEnums.h"
 #include "game/core/GameplayUiRefrecnces.h"
 
 namespace engine {

@@ -1,14 +1,14 @@
 #include "game/core/GameStarter.h"
 
+#include "common/GameDataHandler.h"
+#include "common/GameEnums.h"
+#include "common/MissionDataManager.h"
+#include "common/YieldWaitSecondsScript.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
-#include "game/core/GameEnums.h"
-#include "game/core/MissionDataManager.h"
-#include "game/core/YieldWaitSecondsScript.h"
-#include "meta/GameDataHandler.h"
 #include "services/CustomAdsScript.h"
 
 using NorvaneMediation::CustomAdsScript;

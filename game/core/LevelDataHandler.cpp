@@ -1,11 +1,11 @@
 #include "game/core/LevelDataHandler.h"
 
+#include "common/GameEnums.h"
+#include "common/MissionDataManager.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
-#include "game/core/GameEnums.h"
 #include "game/core/LevelDataSet.h"
-#include "game/core/MissionDataManager.h"
 
 void LevelDataHandler::Awake() {
     instance = this;

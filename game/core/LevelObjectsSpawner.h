@@ -2,10 +2,10 @@
 
 #include <vector>
 
+#include "common/GameEnums.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Ref.h"
-#include "game/core/GameEnums.h"
 
 namespace engine {
 class GameObject;

@@ -2,9 +2,9 @@
 
 #include <vector>
 
+#include "common/GameEnums.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
-#include "game/core/GameEnums.h"
 
 namespace engine {
 class Transform;

@@ -1,10 +1,10 @@
 #include "game/player/CharacterInGameDataManager.h"
 
+#include "common/GameDataHandler.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "game/player/CharacterInGameData.h"
 #include "game/player/ControllerManager.h"
-#include "meta/GameDataHandler.h"
 
 void CharacterInGameDataManager::Awake() {
     instance = this;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/YieldWaitSecondsScript.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Debug.h"
@@ -18,7 +19,6 @@
 #include "game/core/LevelDataHandler.h"
 #include "game/core/LevelDataSet.h"
 #include "game/core/LevelObjectsSpawner.h"
-#include "game/core/YieldWaitSecondsScript.h"
 #include "game/player/AimControllerManager.h"
 #include "game/player/CiniCameraController.h"
 #include "game/player/CrossHairAnimatorManager.h"

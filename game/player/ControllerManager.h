@@ -2,13 +2,13 @@
 
 #include <vector>
 
+#include "common/GameEnums.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Ref.h"
 #include "engine/coro/Coroutine.h"
 #include "engine/math/Color.h"
-#include "game/core/GameEnums.h"
 
 namespace engine {
 class Animator;

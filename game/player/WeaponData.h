@@ -3,11 +3,11 @@
 #include <memory>
 #include <vector>
 
+#include "common/WeaponDataScriptable.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
-#include "meta/WeaponDataScriptable.h"
 
 #include "engine/audio/AudioClip.h"
 

@@ -25,24 +25,24 @@ void WeaponsCameraRotation::Start() {
     SetSniperSensitvity(PlayerPrefs::GetFloat(kSniperKey, SniperSensitvity));
     if (engine::Slider* s = PistolSensitvitySlider.get()) {
         s->SetValueWithoutNotify(PistolSensitvity);
-        s->onValueChanged.AddListener([this](float v) { SetPistolSensitvity(v); });
+        s->onValueChanged.AddListener(this, [this](float v) { SetPistolSensitvity(v); });
     }
     if (engine::Slider* s = SniperSensitvitySlider.get()) {
         s->SetValueWithoutNotify(SniperSensitvity);
-        s->onValueChanged.AddListener([this](float v) { SetSniperSensitvity(v); });
+        s->onValueChanged.AddListener(this, [this](float v) { SetSniperSensitvity(v); });
     }
     if (PistolSensitvitySliderPlusBtn)
         PistolSensitvitySliderPlusBtn->onClick.AddListener(
-            [this] { SetPistolSensitvityByBtn(PistolSensitvitySliderIncBy); });
+            this, [this] { SetPistolSensitvityByBtn(PistolSensitvitySliderIncBy); });
     if (PistolSensitvitySliderMinusBtn)
         PistolSensitvitySliderMinusBtn->onClick.AddListener(
-            [this] { SetPistolSensitvityByBtn(PistolSensitvitySliderDecBy); });
+            this, [this] { SetPistolSensitvityByBtn(PistolSensitvitySliderDecBy); });
     if (SniperSensitvitySliderPlusBtn)
         SniperSensitvitySliderPlusBtn->onClick.AddListener(
-            [this] { SetSniperSensitvityByBtn(SniperSensitvitySliderIncBy); });
+            this, [this] { SetSniperSensitvityByBtn(SniperSensitvitySliderIncBy); });
     if (SniperSensitvitySliderMinusBtn)
         SniperSensitvitySliderMinusBtn->onClick.AddListener(
-            [this] { SetSniperSensitvityByBtn(SniperSensitvitySliderDecBy); });
+            this, [this] { SetSniperSensitvityByBtn(SniperSensitvitySliderDecBy); });
 }
 
 void WeaponsCameraRotation::ApplyPivots() {

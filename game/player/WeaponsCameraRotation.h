@@ -1,8 +1,8 @@
 #pragma once
 
+#include "common/GameEnums.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
-#include "game/core/GameEnums.h"
 
 namespace engine {
 class Button;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/WeaponDataScriptable.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioClip.h"
@@ -19,7 +20,6 @@
 #include "game/ai/VipAi.h"
 #include "game/core/AutoDisablerOrDestroyer.h"
 #include "game/player/WeaponData.h"
-#include "meta/WeaponDataScriptable.h"
 #include "scenes/Layers.h"
 
 using engine::GameObject;

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "common/GameEnums.h"
 #include "engine/content/ContentError.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "frontend/HeadlessBot.h"
-#include "game/core/GameEnums.h"
 #include "scenes/GameContent.h"
 #include "scenes/SceneBuilders.h"
 #include "tests/support/TestWorld.h"

@@ -3,12 +3,12 @@
 #include <memory>
 #include <string>
 
+#include "common/GameDataHandler.h"
+#include "common/GameEnums.h"
+#include "common/MissionDataManager.h"
 #include "engine/core/SceneManager.h"
 #include "engine/storage/PlayerPrefs.h"
-#include "game/core/GameEnums.h"
 #include "game/core/LevelDataHandler.h"
-#include "game/core/MissionDataManager.h"
-#include "meta/GameDataHandler.h"
 #include "tests/support/TestWorld.h"
 
 using testing_support::TestWorld;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "common/PoolHandler.h"
+#include "common/YieldWaitSecondsScript.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Random.h"
@@ -9,9 +11,7 @@
 #include "game/core/AutoDisablerOrDestroyer.h"
 #include "game/core/AutoRotater.h"
 #include "game/core/LookAtObject.h"
-#include "game/core/PoolHandler.h"
 #include "game/core/SafeAreaScript.h"
-#include "game/core/YieldWaitSecondsScript.h"
 #include "tests/support/TestWorld.h"
 
 using engine::GameObject;

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "common/GameDataHandler.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/math/Color.h"
@@ -11,7 +12,6 @@
 #include "game/core/LevelObjectsSpawner.h"
 #include "game/player/ControllerManager.h"
 #include "game/player/WeaponData.h"
-#include "meta/GameDataHandler.h"
 #include "tests/support/game/MissionHarness.h"
 
 using engine::Time;

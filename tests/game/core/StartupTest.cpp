@@ -3,13 +3,13 @@
 #include <memory>
 #include <string>
 
+#include "common/GameDataHandler.h"
+#include "common/GameEnums.h"
+#include "common/LoadingScreen.h"
 #include "engine/automation/UiAutomation.h"
 #include "engine/content/ContentError.h"
 #include "engine/core/SceneManager.h"
 #include "engine/storage/PlayerPrefs.h"
-#include "game/core/GameEnums.h"
-#include "game/core/LoadingScreen.h"
-#include "meta/GameDataHandler.h"
 #include "scenes/GameContent.h"
 #include "scenes/SceneBuilders.h"
 #include "services/CustomAdsScript.h"

@@ -4,13 +4,13 @@
 #include <string>
 #include "engine/core/Scene.h"
 
+#include "common/GameEnums.h"
 #include "engine/content/ContentError.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/coro/FramePool.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "frontend/HeadlessBot.h"
-#include "game/core/GameEnums.h"
 #include "scenes/GameContent.h"
 #include "scenes/SceneBuilders.h"
 #include "tests/support/TestWorld.h"

@@ -3,6 +3,8 @@
 #include <cassert>
 #include <memory>
 
+#include "common/GameDataHandler.h"
+#include "common/MissionDataManager.h"
 #include "engine/automation/UiAutomation.h"
 #include "engine/content/ContentFiles.h"
 #include "engine/content/JsonReader.h"
@@ -10,9 +12,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "game/ai/AiScriptBase.h"
 #include "game/core/GameManager.h"
-#include "game/core/MissionDataManager.h"
 #include "game/player/ControllerManager.h"
-#include "meta/GameDataHandler.h"
 #include "scenes/GameContent.h"
 #include "scenes/SceneBuilders.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/core/GameEnums.h"
+#include "common/GameEnums.h"
 #include "tests/support/TestWorld.h"
 
 class AiScriptBase;

@@ -2,9 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/ItemCatalogue.h"
 #include "engine/content/JsonReader.h"
 #include "engine/storage/PlayerPrefs.h"
-#include "meta/ItemCatalogue.h"
 
 using engine::PlayerPrefs;
 using engine::content::ContentErrors;

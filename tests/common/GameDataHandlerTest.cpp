@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "common/GameDataHandler.h"
 #include "engine/storage/PlayerPrefs.h"
-#include "meta/GameDataHandler.h"
 #include "tests/support/TestWorld.h"
 
 using engine::PlayerPrefs;

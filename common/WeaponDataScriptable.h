@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "common/GameEnums.h"
+#include "common/WeaponInfoData.h"
 #include "engine/math/Vector3.h"
-#include "game/core/GameEnums.h"
-#include "meta/WeaponInfoData.h"
 
 // The authored record of one pistol or sniper rifle. It keeps its own upgrade level in the
 // key-value store under "#weaponData_" + its name. Records live as long as the application.

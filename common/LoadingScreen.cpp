@@ -1,4 +1,4 @@
-#include "game/core/LoadingScreen.h"
+#include "common/LoadingScreen.h"
 
 #include "engine/core/GameObject.h"
 

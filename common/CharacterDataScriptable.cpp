@@ -1,4 +1,4 @@
-#include "meta/CharacterDataScriptable.h"
+#include "common/CharacterDataScriptable.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "game/core/YieldWaitSecondsScript.h"
+#include "common/YieldWaitSecondsScript.h"
 
 #include "engine/core/Random.h"
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "game/core/GameEnums.h"
+#include "common/GameEnums.h"
 
 // What one mission is: its map, its level-data index within that map, its style and pictures.
 struct MissionDataSets {

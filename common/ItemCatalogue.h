@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "common/CharacterDataScriptable.h"
+#include "common/GameEnums.h"
+#include "common/WeaponDataScriptable.h"
 #include "engine/content/ContentError.h"
-#include "game/core/GameEnums.h"
-#include "meta/CharacterDataScriptable.h"
-#include "meta/WeaponDataScriptable.h"
 
 namespace engine::content {
 class JsonReader;

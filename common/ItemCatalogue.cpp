@@ -1,4 +1,4 @@
-#include "meta/ItemCatalogue.h"
+#include "common/ItemCatalogue.h"
 
 #include <set>
 

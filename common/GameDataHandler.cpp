@@ -1,4 +1,4 @@
-#include "meta/GameDataHandler.h"
+#include "common/GameDataHandler.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "common/MissionDataScriptable.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
-#include "game/core/MissionDataScriptable.h"
 
 // Maps the progress store's current level to a mission asset and loads its map scene. Persists
 // across scene loads.

@@ -1,4 +1,4 @@
-#include "game/core/PoolHandler.h"
+#include "common/PoolHandler.h"
 
 #include <string>
 

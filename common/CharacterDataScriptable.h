@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "meta/WeaponInfoData.h"
+#include "common/WeaponInfoData.h"
 
 // The authored record of one playable character. It keeps its own upgrade level in the
 // key-value store under "#CharacterData_" + its name.

@@ -1,4 +1,4 @@
-#include "meta/WeaponDataScriptable.h"
+#include "common/WeaponDataScriptable.h"
 
 #include <algorithm>
 

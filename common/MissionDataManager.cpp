@@ -1,9 +1,9 @@
-#include "game/core/MissionDataManager.h"
+#include "common/MissionDataManager.h"
 
+#include "common/GameDataHandler.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
-#include "meta/GameDataHandler.h"
 
 void MissionDataManager::Awake() {
     if (instance != nullptr) return;
