@@ -6,6 +6,7 @@
 #include "common/GameDataHandler.h"
 #include "common/LoadingScreen.h"
 #include "common/MissionDataManager.h"
+#include "common/UiUtil.h"
 #include "common/YieldWaitSecondsScript.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Debug.h"
@@ -17,7 +18,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/core/UiUtil.h"
 #include "game/player/AimControllerManager.h"
 #include "game/player/ControllerManager.h"
 #include "game/player/WeaponData.h"
@@ -28,15 +28,7 @@ using NorvaneMediation::CustomAdsScript;
 using NorvaneMediation::InterstitialType;
 
 namespace {
-void Show(const engine::Ref<engine::GameObject>& go, bool on) {
-    if (go) go->SetActive(on);
-}
-void ShowButton(const engine::Ref<engine::Button>& b, bool on) {
-    if (b) b->gameObject()->SetActive(on);
-}
-void ShowImage(const engine::Ref<engine::Image>& i, bool on) {
-    if (i) i->gameObject()->SetActive(on);
-}
+using UiUtil::Show;
 // The listener goes with its owner, so a button that outlives the manager never calls into it.
 void OnClick(const engine::Object* owner, const engine::Ref<engine::Button>& b,
              std::function<void()> fn) {
@@ -124,7 +116,7 @@ engine::Coroutine GameManager::StartGamePlayProcess() {
     if (style == MissionStyleType::VIP) {
         if (missions)
             UiUtil::SetSprite(ui.ShowSpeicalTargetShowImage, missions->Get_InGame_EnemyImage());
-        ShowImage(ui.ShowSpeicalTargetShowImage, true);
+        Show(ui.ShowSpeicalTargetShowImage, true);
         Show(ui.VipShowBase, true);
         co_await YieldWaitSecondsScript::waitForSeconds3;
         Show(ui.VipShowBase, false);
@@ -135,7 +127,7 @@ engine::Coroutine GameManager::StartGamePlayProcess() {
     }
     if (IsFirstMission) co_await YieldWaitSecondsScript::waitForSeconds2;
     Show(ui.PlayerHud, true);
-    ShowButton(ui.PauseBtn, true);
+    Show(ui.PauseBtn, true);
     co_await YieldWaitSecondsScript::waitForSeconds0_5;
 
     co_await engine::WaitUntil([] {
@@ -144,14 +136,14 @@ engine::Coroutine GameManager::StartGamePlayProcess() {
 
     CurrentMissionType = missions ? style : MissionStyleType::Normal;
     const bool vip = CurrentMissionType == MissionStyleType::VIP;
-    ShowButton(ui.BtnLoseRevive, !vip);
-    ShowButton(ui.BtnLoseNextNormal, !vip);
+    Show(ui.BtnLoseRevive, !vip);
+    Show(ui.BtnLoseNextNormal, !vip);
     Show(ui.LoseText_Died, !vip);
-    ShowImage(ui.LoseFailedIcon_Normal, !vip);
-    ShowButton(ui.BtnLoseSkip, vip);
-    ShowButton(ui.BtnLoseNextVip, vip);
+    Show(ui.LoseFailedIcon_Normal, !vip);
+    Show(ui.BtnLoseSkip, vip);
+    Show(ui.BtnLoseNextVip, vip);
     Show(ui.LoseText_Vip, vip);
-    ShowImage(ui.LoseFailedIcon_Vip, vip);
+    Show(ui.LoseFailedIcon_Vip, vip);
 
     if (ControllerManager* controller = ControllerManager::instance.get())
         controller->StartUpGamePlay(CurrentMissionType);
@@ -171,9 +163,9 @@ void GameManager::ShowHardTargetPopup() {
     OnClick(this, HardTargetPopup_ClaimBtn_Free, [this] { StartCoroutine(HardTargetGrant()); });
     OnClick(this, HardTargetPopup_NoThanks, [this] { CloseHardTargetPopup(); });
     const bool freeUsed = engine::PlayerPrefs::GetInt(kHardTargetFreeUsedKey, 0) != 0;
-    ShowButton(HardTargetPopup_ClaimBtn_Free, !freeUsed);
-    ShowButton(HardTargetPopup_ClaimBtn, freeUsed);
-    ShowButton(HardTargetPopup_NoThanks, freeUsed);
+    Show(HardTargetPopup_ClaimBtn_Free, !freeUsed);
+    Show(HardTargetPopup_ClaimBtn, freeUsed);
+    Show(HardTargetPopup_NoThanks, freeUsed);
     Show(HardTargetPopupObjectLock, false);
     Show(HardTargetPopupObject, true);
     // Without the popup there is nothing to wait for.
@@ -213,7 +205,7 @@ void GameManager::BossSetup() {
         UiUtil::SetSprite(ui.ShowSpeicalTargetShowImage, missions->Get_InGame_BossImage());
     }
     Show(ui.BossShowBase, true);
-    ShowImage(ui.ShowSpeicalTargetShowImage, true);
+    Show(ui.ShowSpeicalTargetShowImage, true);
 }
 
 void GameManager::SetEnemiesCount(int EnemiesKilled, bool IsBoss) {
@@ -367,7 +359,7 @@ void GameManager::SlowMotionBulletActive(bool Value, bool CanChangeTime) {
         Show(AllGameplayUiRefrences.PlayerHud, false);
         if (ControllerManager* c = ControllerManager::instance.get())
             Show(c->ControllerHudBase, false);
-        ShowButton(AllGameplayUiRefrences.PauseBtn, false);
+        Show(AllGameplayUiRefrences.PauseBtn, false);
     } else {
         ChangeTime(1.0f);
         SlowMotionKillCompleted();
@@ -400,7 +392,7 @@ void GameManager::ComputeResults() {
 
 void GameManager::GameEnd_Won() {
     if (gameplayState != GameplayState::OnGoing) return;
-    ShowButton(AllGameplayUiRefrences.PauseBtn, false);
+    Show(AllGameplayUiRefrences.PauseBtn, false);
     gameplayState = GameplayState::Won;
     if (GameDataHandler* store = GameDataHandler::instance.get()) store->GotoNextLevel();
     Show(ControllerCanves, false);
@@ -435,7 +427,7 @@ engine::Coroutine GameManager::WinSequence() {
 
 void GameManager::GameEnd_Lose() {
     if (gameplayState != GameplayState::OnGoing) return;
-    ShowButton(AllGameplayUiRefrences.PauseBtn, false);
+    Show(AllGameplayUiRefrences.PauseBtn, false);
     gameplayState = GameplayState::Lose;
     Show(ControllerCanves, false);
     engine::Debug::Log("[Mission] lost");
@@ -482,7 +474,7 @@ void GameManager::OnBtnLoseRevive() {
     facade->ShowRewardedVideo("Lose Player Revive", [self] {
         GameManager* gm = self.get();
         if (gm == nullptr) return;
-        ShowButton(gm->AllGameplayUiRefrences.PauseBtn, true);
+        Show(gm->AllGameplayUiRefrences.PauseBtn, true);
         Show(gm->AllGameplayUiRefrences.PlayerHud, true);
         if (ControllerManager* c = ControllerManager::instance.get()) c->ReviveHealth();
         Show(gm->AllGameplayUiRefrences.LoseScreen, false);
@@ -528,7 +520,7 @@ void GameManager::OnResume() {
 }
 
 void GameManager::OnHomeBtn() {
-    ShowButton(AllGameplayUiRefrences.PauseBtn, false);
+    Show(AllGameplayUiRefrences.PauseBtn, false);
     Show(AllGameplayUiRefrences.PauseScreen, false);
     GototMainMenu();
     if (CustomAdsScript* facade = CustomAdsScript::Instance.get())

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/UiUtil.h"
 #include "common/YieldWaitSecondsScript.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
@@ -30,9 +31,7 @@
 #include "game/player/WeaponsCameraRotation.h"
 
 namespace {
-void Show(const engine::Ref<engine::GameObject>& go, bool on) {
-    if (go && go->activeSelf() != on) go->SetActive(on);
-}
+using UiUtil::Show;
 // The fire control fades out and stops taking touches without being switched off, so a
 // finger already on it keeps its press.
 void SetControlVisible(const engine::Ref<engine::GameObject>& go, bool on) {

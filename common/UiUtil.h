@@ -5,11 +5,13 @@
 
 #include "engine/core/Ref.h"
 #include "engine/math/Color.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 namespace engine {
+class Component;
+class GameObject;
 class Graphic;
-class Image;
-class Text;
 }  // namespace engine
 
 // Null-tolerant setters for the interface elements game code writes every few frames; a scene
@@ -27,5 +29,17 @@ inline void SetSprite(const engine::Ref<engine::Image>& image, std::string_view 
     SetSprite(image.get(), spriteName);
 }
 void SetFill(engine::Image* image, float amount);
+
+// Switches the element's object on or off; activating an already active object is skipped so
+// its OnEnable does not run again.
+void Show(engine::GameObject* go, bool on);
+inline void Show(const engine::Ref<engine::GameObject>& go, bool on) {
+    Show(go.get(), on);
+}
+void Show(engine::Component* component, bool on);
+template <class T>
+void Show(const engine::Ref<T>& component, bool on) {
+    Show(static_cast<engine::Component*>(component.get()), on);
+}
 
 }  // namespace UiUtil

@@ -1,5 +1,7 @@
-#include "game/core/UiUtil.h"
+#include "common/UiUtil.h"
 
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/SpriteTable.h"
@@ -24,6 +26,14 @@ void SetSprite(engine::Image* image, std::string_view spriteName) {
 
 void SetFill(engine::Image* image, float amount) {
     if (image != nullptr) image->SetFillAmount(amount);
+}
+
+void Show(engine::GameObject* go, bool on) {
+    if (go != nullptr && go->activeSelf() != on) go->SetActive(on);
+}
+
+void Show(engine::Component* component, bool on) {
+    if (component != nullptr) Show(component->gameObject(), on);
 }
 
 }  // namespace UiUtil
