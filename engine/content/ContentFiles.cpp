@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 namespace engine::content {
 
@@ -51,15 +53,121 @@ std::filesystem::path ContentPath(const std::string& relative) {
     return ContentRoot() / rel;
 }
 
+namespace {
+
+// Builds the document like the library's own parser, but knows where in the document it is, so
+// that a duplicate key or a number no type can hold is reported at its JSON path instead of
+// being silently overwritten or thrown as an exception that names no file.
+class TrackingBuilder : public nlohmann::json_sax<nlohmann::json> {
+public:
+    TrackingBuilder(const std::string& file, ContentErrors& errors)
+        : file_(file), errors_(errors) {}
+
+    nlohmann::json& result() { return root_; }
+
+    bool null() override { return Put(nullptr); }
+    bool boolean(bool v) override { return Put(v); }
+    bool number_integer(number_integer_t v) override { return Put(v); }
+    bool number_unsigned(number_unsigned_t v) override { return Put(v); }
+    bool number_float(number_float_t v, const string_t&) override { return Put(v); }
+    bool string(string_t& v) override { return Put(std::move(v)); }
+    bool binary(binary_t& v) override { return Put(nlohmann::json::binary(std::move(v))); }
+    bool start_object(std::size_t) override {
+        open_.push_back(Place(nlohmann::json::object()));
+        keys_.emplace_back();
+        return true;
+    }
+    bool key(string_t& k) override {
+        if (open_.back()->contains(k))
+            errors_.Add(file_, Here() + "." + k,
+                        "duplicate key (only one value of a field can count)");
+        keys_.back() = std::move(k);
+        return true;
+    }
+    bool end_object() override {
+        open_.pop_back();
+        keys_.pop_back();
+        return true;
+    }
+    bool start_array(std::size_t) override {
+        open_.push_back(Place(nlohmann::json::array()));
+        keys_.emplace_back();
+        return true;
+    }
+    bool end_array() override {
+        open_.pop_back();
+        keys_.pop_back();
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string& token,
+                     const nlohmann::detail::exception& e) override {
+        if (e.id == 406) {
+            errors_.Add(file_, Next(), "value out of range: " + token + " is too large for a number");
+        } else {
+            // The library's message carries line and column.
+            errors_.Add(file_, "$", std::string("not valid JSON: ") + e.what());
+        }
+        return false;
+    }
+
+private:
+    // Stores a value where the document is now and returns where it went.
+    nlohmann::json* Place(nlohmann::json&& v) {
+        if (open_.empty()) {
+            root_ = std::move(v);
+            return &root_;
+        }
+        nlohmann::json& top = *open_.back();
+        if (top.is_array()) {
+            top.push_back(std::move(v));
+            return &top.back();
+        }
+        nlohmann::json& slot = top[keys_.back()];
+        slot = std::move(v);
+        return &slot;
+    }
+    template <class V>
+    bool Put(V&& v) {
+        Place(nlohmann::json(std::forward<V>(v)));
+        return true;
+    }
+    // The path of the innermost open container.
+    std::string Here() const {
+        std::string p = "$";
+        for (size_t i = 0; i + 1 < open_.size(); ++i) {
+            if (open_[i]->is_array())
+                p += "[" + std::to_string(open_[i]->size() - 1) + "]";
+            else
+                p += "." + keys_[i];
+        }
+        return p;
+    }
+    // The path of the value being read now.
+    std::string Next() const {
+        if (open_.empty()) return "$";
+        std::string p = Here();
+        if (open_.back()->is_array())
+            return p + "[" + std::to_string(open_.back()->size()) + "]";
+        return p + "." + keys_.back();
+    }
+
+    const std::string& file_;
+    ContentErrors& errors_;
+    nlohmann::json root_;
+    std::vector<nlohmann::json*> open_;
+    std::vector<std::string> keys_;
+};
+
+}  // namespace
+
 std::optional<nlohmann::json> ParseJson(const std::string& text, const std::string& displayName,
                                         ContentErrors& errors) {
-    try {
-        return nlohmann::json::parse(text, nullptr, true, /*ignore_comments=*/true);
-    } catch (const nlohmann::json::parse_error& e) {
-        // The library's message carries line and column.
-        errors.Add(displayName, "$", std::string("not valid JSON: ") + e.what());
-        return std::nullopt;
-    }
+    const size_t before = errors.size();
+    TrackingBuilder builder(displayName, errors);
+    const bool parsed = nlohmann::json::sax_parse(text, &builder, nlohmann::json::input_format_t::json,
+                                                  /*strict=*/true, /*ignore_comments=*/true);
+    if (!parsed || errors.size() != before) return std::nullopt;
+    return std::move(builder.result());
 }
 
 std::optional<nlohmann::json> ReadJsonFile(const std::filesystem::path& file, ContentErrors& errors,

@@ -1,6 +1,9 @@
 #include "engine/content/JsonReader.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <sstream>
 
 namespace engine::content {
@@ -9,12 +12,6 @@ namespace {
 const nlohmann::json& NullJson() {
     static const nlohmann::json null;
     return null;
-}
-bool IsInt(const nlohmann::json& j) {
-    return j.is_number_integer();
-}
-bool IsNumber(const nlohmann::json& j) {
-    return j.is_number();
 }
 bool IsBool(const nlohmann::json& j) {
     return j.is_boolean();
@@ -30,21 +27,91 @@ std::string TypeName(const nlohmann::json& j) {
     return j.type_name();
 }
 
+// The number as the file has it (a whole number keeps every digit; 2147483648 stays itself).
+std::string NumberText(const nlohmann::json& j) {
+    return j.dump();
+}
+
+// A whole number that fits an int; `reason` says why not otherwise.
+bool ToInt(const nlohmann::json& j, int& out, std::string& reason) {
+    constexpr auto lo = std::numeric_limits<int>::min();
+    constexpr auto hi = std::numeric_limits<int>::max();
+    bool fits = false;
+    if (j.is_number_unsigned()) {
+        fits = j.get<uint64_t>() <= static_cast<uint64_t>(hi);
+    } else if (j.is_number_integer()) {
+        const int64_t v = j.get<int64_t>();
+        fits = v >= lo && v <= hi;
+    } else if (j.is_number_float()) {
+        // A whole number with more digits than any integer type reads as a float.
+        const double v = j.get<double>();
+        if (std::trunc(v) != v) {
+            reason = "wrong type: expected a whole number, found " + NumberText(j);
+            return false;
+        }
+    } else {
+        reason = std::string("wrong type: expected a whole number, found ") + j.type_name();
+        return false;
+    }
+    if (!fits) {
+        reason = "value out of range: " + NumberText(j) + " is too large for a whole number";
+        return false;
+    }
+    out = static_cast<int>(j.get<int64_t>());
+    return true;
+}
+
+// A number that fits a float.
+bool ToFloat(const nlohmann::json& j, float& out, std::string& reason) {
+    if (!j.is_number()) {
+        reason = std::string("wrong type: expected a number, found ") + j.type_name();
+        return false;
+    }
+    const double v = j.get<double>();
+    if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()) {
+        reason = "value out of range: " + NumberText(j) + " is too large for a number";
+        return false;
+    }
+    out = static_cast<float>(v);
+    return true;
+}
+
+// Why a vector did not read: the right shape with a number too large, or the wrong shape.
+std::string VecError(const nlohmann::json& j, const char* expected) {
+    bool huge = false;
+    auto visit = [&](const nlohmann::json& part) {
+        float f = 0.0f;
+        std::string reason;
+        if (part.is_number() && !ToFloat(part, f, reason)) huge = true;
+    };
+    if (j.is_array() || j.is_object())
+        for (const auto& part : j)
+            visit(part);
+    if (huge) return "value out of range: " + j.dump() + " has a part too large for a number";
+    return std::string("wrong type: expected ") + expected + ", found " + j.dump();
+}
+
+std::string FormatFloat(float v) {
+    std::ostringstream os;
+    os << v;
+    return os.str();
+}
+
 bool ParseVec(const nlohmann::json& j, int n, float out[4]) {
     static const char* names[] = {"x", "y", "z", "w"};
     if (j.is_array()) {
         if (static_cast<int>(j.size()) != n) return false;
         for (int i = 0; i < n; ++i) {
-            if (!j[static_cast<size_t>(i)].is_number()) return false;
-            out[i] = j[static_cast<size_t>(i)].get<float>();
+            std::string reason;
+            if (!ToFloat(j[static_cast<size_t>(i)], out[i], reason)) return false;
         }
         return true;
     }
     if (j.is_object()) {
         for (int i = 0; i < n; ++i) {
             auto it = j.find(names[i]);
-            if (it == j.end() || !it->is_number()) return false;
-            out[i] = it->get<float>();
+            std::string reason;
+            if (it == j.end() || !ToFloat(*it, out[i], reason)) return false;
         }
         return true;
     }
@@ -115,17 +182,42 @@ JsonReader JsonReader::Element(size_t index) const {
     return JsonReader((*value_)[index], *errors_, file_, std::move(p));
 }
 
+const nlohmann::json* JsonReader::RequireNumber(std::string_view key, const char* kind) const {
+    if (!value_->is_object()) return nullptr;
+    const nlohmann::json* j = Find(key);
+    if (j == nullptr) {
+        ErrorAt(key, std::string("missing field (expected ") + kind + ")");
+        return nullptr;
+    }
+    return j;
+}
+
 int JsonReader::Int(std::string_view key) const {
-    const nlohmann::json* j = Require(key, "a whole number", &IsInt);
-    return j ? j->get<int>() : 0;
+    const nlohmann::json* j = RequireNumber(key, "a whole number");
+    if (j == nullptr) return 0;
+    int v = 0;
+    std::string reason;
+    if (!ToInt(*j, v, reason)) ErrorAt(key, reason);
+    return v;
 }
 
 int JsonReader::Int(std::string_view key, int minValue, int maxValue) const {
-    const nlohmann::json* j = Require(key, "a whole number", &IsInt);
+    const nlohmann::json* j = RequireNumber(key, "a whole number");
     if (j == nullptr) return minValue;
-    int v = j->get<int>();
+    int v = 0;
+    std::string reason;
+    if (!ToInt(*j, v, reason)) {
+        // Too large for an int is out of this range too; say so with the range.
+        if (j->is_number())
+            reason = "value out of range: " + NumberText(*j) + " not in [" +
+                     std::to_string(minValue) + ", " + std::to_string(maxValue) + "]";
+        if (j->is_number_float() && std::trunc(j->get<double>()) != j->get<double>())
+            reason = "wrong type: expected a whole number, found " + NumberText(*j);
+        ErrorAt(key, reason);
+        return minValue;
+    }
     if (v < minValue || v > maxValue) {
-        ErrorAt(key, "value out of range: " + std::to_string(v) + " not in [" +
+        ErrorAt(key, "value out of range: " + NumberText(*j) + " not in [" +
                          std::to_string(minValue) + ", " + std::to_string(maxValue) + "]");
         return minValue;
     }
@@ -133,21 +225,50 @@ int JsonReader::Int(std::string_view key, int minValue, int maxValue) const {
 }
 
 float JsonReader::Float(std::string_view key) const {
-    const nlohmann::json* j = Require(key, "a number", &IsNumber);
-    return j ? j->get<float>() : 0.0f;
+    const nlohmann::json* j = RequireNumber(key, "a number");
+    if (j == nullptr) return 0.0f;
+    float v = 0.0f;
+    std::string reason;
+    if (!ToFloat(*j, v, reason)) ErrorAt(key, reason);
+    return v;
 }
 
 float JsonReader::Float(std::string_view key, float minValue, float maxValue) const {
-    const nlohmann::json* j = Require(key, "a number", &IsNumber);
+    const nlohmann::json* j = RequireNumber(key, "a number");
     if (j == nullptr) return minValue;
-    float v = j->get<float>();
-    if (!(v >= minValue && v <= maxValue)) {
-        std::ostringstream os;
-        os << "value out of range: " << v << " not in [" << minValue << ", " << maxValue << "]";
-        ErrorAt(key, os.str());
+    float v = 0.0f;
+    std::string reason;
+    if (!ToFloat(*j, v, reason) && !j->is_number()) {
+        ErrorAt(key, reason);
+        return minValue;
+    }
+    if (!(v >= minValue && v <= maxValue) || !reason.empty()) {
+        ErrorAt(key, "value out of range: " + NumberText(*j) + " not in [" +
+                         FormatFloat(minValue) + ", " + FormatFloat(maxValue) + "]");
         return minValue;
     }
     return v;
+}
+
+float JsonReader::OptFloat(std::string_view key, float fallback, float minValue,
+                           float maxValue) const {
+    return Has(key) ? Float(key, minValue, maxValue) : fallback;
+}
+
+Vector3 JsonReader::Vec3(std::string_view key, float limit) const {
+    const Vector3 v = Vec3(key);
+    const nlohmann::json* j = Find(key);
+    if (j == nullptr) return v;
+    if (!(std::fabs(v.x) <= limit && std::fabs(v.y) <= limit && std::fabs(v.z) <= limit)) {
+        ErrorAt(key, "value out of range: " + j->dump() + " has a part outside [" +
+                         FormatFloat(-limit) + ", " + FormatFloat(limit) + "]");
+        return Vector3();
+    }
+    return v;
+}
+
+Vector3 JsonReader::OptVec3(std::string_view key, Vector3 fallback, float limit) const {
+    return Has(key) ? Vec3(key, limit) : fallback;
 }
 
 bool JsonReader::Bool(std::string_view key) const {
@@ -168,7 +289,7 @@ Vector3 JsonReader::Vec3(std::string_view key) const {
     }
     float v[4] = {};
     if (!ParseVec(*j, 3, v)) {
-        ErrorAt(key, "wrong type: expected [x, y, z], found " + j->dump());
+        ErrorAt(key, VecError(*j, "[x, y, z]"));
         return Vector3();
     }
     return Vector3(v[0], v[1], v[2]);
@@ -182,7 +303,7 @@ Vector2 JsonReader::Vec2(std::string_view key) const {
     }
     float v[4] = {};
     if (!ParseVec(*j, 2, v)) {
-        ErrorAt(key, "wrong type: expected [x, y], found " + j->dump());
+        ErrorAt(key, VecError(*j, "[x, y]"));
         return Vector2();
     }
     return Vector2(v[0], v[1]);
@@ -260,18 +381,22 @@ int JsonReader::EnumIndex(std::string_view key,
 }
 
 void JsonReader::OnlyFields(std::initializer_list<std::string_view> allowed) const {
+    OnlyFields(std::span<const std::string_view>(allowed.begin(), allowed.size()));
+}
+
+void JsonReader::OnlyFields(std::span<const std::string_view> allowed) const {
     if (!value_->is_object()) return;
     for (auto it = value_->begin(); it != value_->end(); ++it) {
-        bool known = false;
-        for (std::string_view a : allowed)
-            known = known || a == it.key();
-        if (known) continue;
+        if (std::find(allowed.begin(), allowed.end(), it.key()) != allowed.end()) continue;
+        std::string reason = "unknown field";
+        const std::string closest = Closest(allowed, it.key());
+        if (!closest.empty()) reason += " (did you mean \"" + closest + "\"?)";
         std::string list;
         for (std::string_view a : allowed) {
             if (!list.empty()) list += ", ";
             list += a;
         }
-        ErrorAt(it.key(), "unknown field (expected one of: " + list + ")");
+        ErrorAt(it.key(), reason + " (expected one of: " + list + ")");
     }
 }
 
@@ -316,19 +441,17 @@ size_t JsonReader::ArraySize(std::string_view key) const {
 }
 
 int JsonReader::AsInt() const {
-    if (!value_->is_number_integer()) {
-        Error("wrong type: expected a whole number, found " + TypeName(*value_));
-        return 0;
-    }
-    return value_->get<int>();
+    int v = 0;
+    std::string reason;
+    if (!ToInt(*value_, v, reason)) Error(reason);
+    return v;
 }
 
 float JsonReader::AsFloat() const {
-    if (!value_->is_number()) {
-        Error("wrong type: expected a number, found " + TypeName(*value_));
-        return 0.0f;
-    }
-    return value_->get<float>();
+    float v = 0.0f;
+    std::string reason;
+    if (!ToFloat(*value_, v, reason)) Error(reason);
+    return v;
 }
 
 std::string JsonReader::AsString() const {
@@ -342,7 +465,7 @@ std::string JsonReader::AsString() const {
 Vector3 JsonReader::AsVec3() const {
     float v[4] = {};
     if (!ParseVec(*value_, 3, v)) {
-        Error("wrong type: expected [x, y, z], found " + value_->dump());
+        Error(VecError(*value_, "[x, y, z]"));
         return Vector3();
     }
     return Vector3(v[0], v[1], v[2]);

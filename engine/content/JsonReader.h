@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,8 @@ public:
     std::string String(std::string_view key) const;
     // [x, y, z] or {"x":..,"y":..,"z":..}.
     Vector3 Vec3(std::string_view key) const;
+    // ... with every part within [-limit, limit] (positions and sizes in a world of sane size).
+    Vector3 Vec3(std::string_view key, float limit) const;
     Vector2 Vec2(std::string_view key) const;
     // "#RRGGBB", "#RRGGBBAA", a colour name, or [r, g, b(, a)] in 0..1.
     Color ColorValue(std::string_view key) const;
@@ -51,9 +54,11 @@ public:
     // Optional values: the default when absent, an error when present with the wrong type.
     int OptInt(std::string_view key, int fallback) const;
     float OptFloat(std::string_view key, float fallback) const;
+    float OptFloat(std::string_view key, float fallback, float minValue, float maxValue) const;
     bool OptBool(std::string_view key, bool fallback) const;
     std::string OptString(std::string_view key, std::string fallback) const;
     Vector3 OptVec3(std::string_view key, Vector3 fallback) const;
+    Vector3 OptVec3(std::string_view key, Vector3 fallback, float limit) const;
     Color OptColor(std::string_view key, Color fallback) const;
 
     // One of the listed names; records "unknown value" otherwise and returns the first.
@@ -76,8 +81,12 @@ public:
     std::string AsReference(const Names& known, std::string_view kind) const;
 
     // Records "unknown field" for every field of this object that is not listed, so that a
-    // misspelt optional field is reported instead of silently taking its default.
+    // misspelt optional field is reported instead of silently taking its default. Each reader
+    // keeps its fields in one list next to it (a new field is added to that list):
+    //   constexpr std::string_view kPointFields[] = {"position", "rotation", "speed"};
+    //   r.OnlyFields(kPointFields);
     void OnlyFields(std::initializer_list<std::string_view> allowed) const;
+    void OnlyFields(std::span<const std::string_view> allowed) const;
 
     // Calls `each` for every element of an array field (required unless `optional`).
     void ForEach(std::string_view key, const std::function<void(const JsonReader&, size_t)>& each,
@@ -105,6 +114,7 @@ private:
 
     const nlohmann::json* Find(std::string_view key) const;
     std::string PathOf(std::string_view key) const;
+    const nlohmann::json* RequireNumber(std::string_view key, const char* kind) const;
     const nlohmann::json* Require(std::string_view key, const char* kind,
                                   bool (*check)(const nlohmann::json&)) const;
 

@@ -60,7 +60,30 @@ TEST(ContentErrorsTable, NameTheFileThePathAndTheReason) {
              r.OnlyFields({"health", "armor"});
              r.OptInt("helth", 0);
          },
-         "$.helth", "unknown field (expected one of: health, armor)"},
+         "$.helth", "unknown field (did you mean \"health\"?) (expected one of: health, armor)"},
+        {"whole number past int, shown as written", R"({"gold": 2147483648})",
+         [](const JsonReader& r) { r.Int("gold", 0, 1000); }, "$.gold",
+         "value out of range: 2147483648 not in [0, 1000]"},
+        {"whole number past int without a range", R"({"gold": -2147483649})",
+         [](const JsonReader& r) { r.Int("gold"); }, "$.gold",
+         "value out of range: -2147483649 is too large for a whole number"},
+        {"digits past every integer type", R"({"gold": 123456789012345678901234567890})",
+         [](const JsonReader& r) { r.Int("gold"); }, "$.gold", "is too large for a whole number"},
+        {"number past float", R"({"speed": 1e300})",
+         [](const JsonReader& r) { r.OptFloat("speed", 1.0f); }, "$.speed",
+         "value out of range: 1e+300 is too large for a number"},
+        {"array element past float", R"({"zoom": [1, 1e300]})",
+         [](const JsonReader& r) { r.Child("zoom").Element(1).AsFloat(); }, "$.zoom[1]",
+         "is too large for a number"},
+        {"position part past float", R"({"position": [0, 1e300, 0]})",
+         [](const JsonReader& r) { r.Vec3("position"); }, "$.position",
+         "value out of range: [0,1e+300,0] has a part too large for a number"},
+        {"position outside the world", R"({"position": [0, 1e30, 0]})",
+         [](const JsonReader& r) { r.Vec3("position", 10000.0f); }, "$.position",
+         "value out of range: [0,1e+30,0] has a part outside [-10000, 10000]"},
+        {"speed of zero", R"({"speed": 0})",
+         [](const JsonReader& r) { r.OptFloat("speed", 1.0f, 0.01f, 100.0f); }, "$.speed",
+         "value out of range: 0 not in [0.01, 100]"},
         {"unknown enum value", R"({"style": "Easy"})",
          [](const JsonReader& r) {
              r.Enum("style", {"Normal", "Hard", "VIP"});
@@ -79,6 +102,44 @@ TEST(ContentErrorsTable, NameTheFileThePathAndTheReason) {
         EXPECT_EQ(e.path, c.path);
         EXPECT_NE(e.reason.find(c.reason), std::string::npos) << e.reason;
     }
+}
+
+// What the parser itself refuses: each names the file and the JSON path of the value.
+TEST(ContentErrorsTable, ParsingNamesThePathOfDuplicateKeysAndNumbersTooLarge) {
+    struct Case {
+        const char* name;
+        const char* json;
+        const char* path;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"number too large for any type", R"({"missions": [{"player": {"x": 1e999}}]})",
+         "$.missions[0].player.x", "value out of range: 1e999 is too large for a number"},
+        {"in an array", R"({"route": [1, 2, -1e999]})", "$.route[2]",
+         "value out of range: -1e999 is too large for a number"},
+        {"at the top", R"(1e999)", "$", "1e999 is too large"},
+        {"duplicate key", R"({"a": {"gold": 1, "gold": 2}})", "$.a.gold", "duplicate key"},
+        {"duplicate key in an array element", R"({"l": [{}, {"k": 1, "k": 1}]})", "$.l[1].k",
+         "duplicate key"},
+        {"syntax error keeps line and column", "{\n  \"a\": ,\n}", "$", "line 2, column 8"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ContentErrors errors;
+        EXPECT_FALSE(engine::content::ParseJson(c.json, "maps/city.json", errors));
+        ASSERT_EQ(errors.size(), 1u) << errors.ToString();
+        const auto& e = errors.all()[0];
+        EXPECT_EQ(e.file, "maps/city.json");
+        EXPECT_EQ(e.path, c.path);
+        EXPECT_NE(e.reason.find(c.reason), std::string::npos) << e.reason;
+    }
+    // Comments stay allowed, and nesting reads back the same as the library's parser.
+    ContentErrors errors;
+    const char* text = R"({"a": [1, {"b": [true, null, "s", 2.5]}], // note
+                           "c": {"d": {}}})";
+    auto doc = engine::content::ParseJson(text, "x.json", errors);
+    ASSERT_TRUE(doc) << errors.ToString();
+    EXPECT_EQ(*doc, nlohmann::json::parse(text, nullptr, true, true));
 }
 
 TEST(ContentReferences, AcceptEveryUsualContainerOfNames) {
