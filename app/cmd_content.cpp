@@ -1,44 +1,39 @@
-// `sniper content check`: validates every authored file of the content folder.
+// `sniper content check`: validates the content folder the way the game loads it.
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include <CLI/CLI.hpp>
 
 #include "app/Commands.h"
-#include "engine/content/ContentCheck.h"
 #include "engine/content/ContentFiles.h"
-#include "engine/content/ContentValidators.h"
 #include "engine/platform/SimulationProfile.h"
 #include "scenes/ContentValidation.h"
 
 namespace {
 
-// Every module that owns a kind of content registers its validator here.
-void RegisterContentValidators() {
-    engine::content::ContentValidators::Clear();
-    engine::RegisterSimulationProfileValidator();
-    scenes::RegisterContentValidators();
-}
-
+// The check loads the folder exactly as the game does when it starts (every file it reads, the
+// references between them, the interface layouts), so a folder passes only if the game would
+// run it.
 int Check(const app::GlobalOptions& options, const std::string& dir) {
-    RegisterContentValidators();
-    const auto root = dir.empty() ? engine::content::ContentRoot() : std::filesystem::path(dir);
-    auto report = engine::content::CheckContentFolder(root);
-    // A --profile outside the content folder is checked too: it is content of this run.
-    if (!options.profile.empty()) {
-        ++report.files;
-        if (engine::SimulationProfile::Load(options.profile, report.errors)) ++report.validated;
+    std::error_code ec;
+    if (!dir.empty()) {
+        if (!std::filesystem::is_directory(dir, ec)) {
+            std::printf("%s: $: not a content folder (no such directory)\n", dir.c_str());
+            return 1;
+        }
+        engine::content::SetContentRootOverride(std::filesystem::path(dir));
     }
-    // References between files mean something only once every file reads well on its own,
-    // and only for the game's own content folder.
-    if (report.errors.ok() && dir.empty()) scenes::CheckContentReferences(report.errors);
-    for (const auto& e : report.errors.all())
+    const auto root = engine::content::ContentRoot();
+    engine::content::ContentErrors errors;
+    scenes::CheckGameContent(errors);
+    // A --profile is content of this run too; the game refuses to start on its errors.
+    engine::LoadSimulationProfile(options.profile, errors);
+    for (const auto& e : errors.all())
         std::printf("%s\n", e.message().c_str());
-    std::printf("%s: %d files checked (%d by a validator), %zu error%s\n", root.c_str(),
-                report.files, report.validated, report.errors.size(),
-                report.errors.size() == 1 ? "" : "s");
-    return report.errors.ok() ? 0 : 1;
+    std::printf("%s: %zu error%s\n", root.c_str(), errors.size(), errors.size() == 1 ? "" : "s");
+    return errors.ok() ? 0 : 1;
 }
 
 app::Registrar reg("content", [](CLI::App& root, const app::GlobalOptions& options,

@@ -1,6 +1,7 @@
 #include "common/ItemCatalogue.h"
 
 #include <set>
+#include <string_view>
 
 #include "engine/content/ContentFiles.h"
 #include "engine/content/JsonReader.h"
@@ -10,7 +11,30 @@ using engine::content::JsonReader;
 
 namespace {
 
+// The fields of each record; a new field is added to its list and read below.
+constexpr std::string_view kWeaponsFileFields[] = {"weapons"};
+constexpr std::string_view kWeaponFields[] = {"name",
+                                              "image",
+                                              "type",
+                                              "levelUnlockAfter",
+                                              "clipSize",
+                                              "damage",
+                                              "cameraPositionShake",
+                                              "cameraRotationShake",
+                                              "base",
+                                              "upgrades"};
+constexpr std::string_view kWeaponInfoFields[] = {"damage", "range", "accuracy", "price",
+                                                  "headShotDamage"};
+constexpr std::string_view kCharactersFileFields[] = {"characters"};
+constexpr std::string_view kCharacterFields[] = {"name", "image",   "imageGrey", "levelUnlockAfter",
+                                                 "base", "upgrades"};
+constexpr std::string_view kCharacterInfoFields[] = {"health", "hiding", "reload", "price"};
+constexpr std::string_view kProgressFields[] = {"startingGold", "startingGoldPro",
+                                                "startingHealthKit", "shop"};
+constexpr std::string_view kShopCategoryFields[] = {"category", "items"};
+
 WeaponInfoData ReadWeaponInfo(const JsonReader& r) {
+    r.OnlyFields(kWeaponInfoFields);
     WeaponInfoData d;
     d.Damage = r.Int("damage", 0, 100);
     d.Range = r.Int("range", 0, 100);
@@ -21,6 +45,7 @@ WeaponInfoData ReadWeaponInfo(const JsonReader& r) {
 }
 
 CharacterInfoData ReadCharacterInfo(const JsonReader& r) {
+    r.OnlyFields(kCharacterInfoFields);
     CharacterInfoData d;
     d.Health = r.Int("health", 0, 100);
     d.Hiding = r.Int("hiding", 0, 100);
@@ -52,7 +77,9 @@ bool ItemCatalogue::Load(ContentErrors& errors) {
 
 void ItemCatalogue::ReadWeapons(const JsonReader& root) {
     std::set<std::string> names;
+    root.OnlyFields(kWeaponsFileFields);
     root.ForEach("weapons", [&](const JsonReader& w, size_t) {
+        w.OnlyFields(kWeaponFields);
         auto rec = std::make_shared<WeaponDataScriptable>();
         rec->WeaponName = w.String("name");
         if (!names.insert(rec->WeaponName).second)
@@ -75,7 +102,9 @@ void ItemCatalogue::ReadWeapons(const JsonReader& root) {
 
 void ItemCatalogue::ReadCharacters(const JsonReader& root) {
     std::set<std::string> names;
+    root.OnlyFields(kCharactersFileFields);
     root.ForEach("characters", [&](const JsonReader& c, size_t) {
+        c.OnlyFields(kCharacterFields);
         auto rec = std::make_shared<CharacterDataScriptable>();
         rec->CharacterName = c.String("name");
         if (!names.insert(rec->CharacterName).second)
@@ -95,6 +124,7 @@ void ItemCatalogue::ReadCharacters(const JsonReader& root) {
 }
 
 void ItemCatalogue::ReadProgress(const JsonReader& root) {
+    root.OnlyFields(kProgressFields);
     startingGold = root.Int("startingGold", 0, 100000000);
     startingGoldPro = root.Int("startingGoldPro", 0, 100000000);
     startingHealthKit = root.Int("startingHealthKit", 0, 100000);
@@ -102,6 +132,7 @@ void ItemCatalogue::ReadProgress(const JsonReader& root) {
         c = Category{};
     bool seen[3] = {false, false, false};
     root.ForEach("shop", [&](const JsonReader& cat, size_t) {
+        cat.OnlyFields(kShopCategoryFields);
         const int index = cat.EnumIndex("category", {"Characters", "Pistols", "Snipers"});
         if (seen[index]) cat.ErrorAt("category", "category listed twice");
         seen[index] = true;

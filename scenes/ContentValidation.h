@@ -4,10 +4,9 @@
 
 namespace scenes {
 
-// Registers a validator for every kind of game content with `sniper content check`.
-void RegisterContentValidators();
-// Checks what only the whole content can tell: references between files (missions to maps,
-// shop items to records). Run after the per-file checks passed.
-void CheckContentReferences(engine::content::ContentErrors& errors);
+// Loads the content folder as the game does when it starts (GameContent::Load: every file,
+// the references between files, the interface layouts) and records every problem. This is the
+// one check `sniper content check` runs, so the check and the game cannot disagree.
+void CheckGameContent(engine::content::ContentErrors& errors);
 
 }  // namespace scenes

@@ -7,6 +7,7 @@
 #include "engine/audio/AudioContent.h"
 #include "engine/content/ContentFiles.h"
 #include "engine/ui/SpriteTable.h"
+#include "engine/ui/UiLayout.h"
 
 namespace {
 std::unique_ptr<GameContent>& Slot() {
@@ -47,6 +48,9 @@ void GameContent::CheckReferences(engine::content::ContentErrors& errors) const 
 bool GameContent::Load(engine::content::ContentErrors& errors) {
     const size_t before = errors.size();
     auto content = std::make_unique<GameContent>();
+    // Sprites first: missions and layouts name them.
+    engine::SpriteTable::Default().Clear();
+    engine::SpriteTable::Default().LoadFile("ui/sprites.json", errors);
     content->items.Load(errors);
     content->missions.Load(errors);
     for (size_t i = 0; i < 3; ++i) {
@@ -62,7 +66,13 @@ bool GameContent::Load(engine::content::ContentErrors& errors) {
                                engine::kAudioClipTablePath);
     engine::LoadAudioMixers(engine::content::ContentPath(engine::kAudioMixersPath), errors,
                             engine::kAudioMixersPath);
-    engine::SpriteTable::Default().LoadFile("ui/sprites.json", errors);
+    // The scenes build these layouts; a layout that does not read would leave a scene without
+    // its interface.
+    for (const char* layout : kLayoutFiles) {
+        auto json =
+            engine::content::ReadJsonFile(engine::content::ContentPath(layout), errors, layout);
+        if (json) engine::ValidateUiLayout(*json, layout, errors);
+    }
 
     if (errors.size() != before) return false;
     Install(std::move(content));

@@ -1,6 +1,8 @@
 #include "scenes/MapFile.h"
 
+#include <cmath>
 #include <set>
+#include <string_view>
 
 #include "engine/content/ContentFiles.h"
 #include "engine/content/JsonReader.h"
@@ -11,31 +13,83 @@ namespace mapfile {
 
 namespace {
 
-Pose ReadPose(const JsonReader& r) {
+// Sane bounds: a map is at most this many metres from its origin in any direction, and an
+// angle past a few turns is a typo.
+constexpr float kMapExtent = 10000.0f;
+constexpr float kAngleLimit = 3600.0f;
+
+// The fields each kind of object may have. A new field is added to its list here and read in
+// the reader below; anything else in a file is reported as an unknown field.
+constexpr std::string_view kMapFields[] = {"name", "geometry", "barrels", "missions"};
+constexpr std::string_view kGeometryFields[] = {"name",  "shape", "position", "rotation", "size",
+                                                "color", "layer", "tag",      "collider"};
+constexpr std::string_view kPoseFields[] = {"position", "rotation"};
+constexpr std::string_view kCoverFields[] = {"position", "rotation", "direction", "height"};
+constexpr std::string_view kSpawnFields[] = {"position", "rotation", "checkId", "route",
+                                             "cover",    "missFire", "damage",  "twoHanded",
+                                             "cover2",   "spawnWait"};
+constexpr std::string_view kGroupFields[] = {"variation", "bodyVariation", "health", "points"};
+constexpr std::string_view kCivilianGroupFields[] = {"points"};
+constexpr std::string_view kBossFields[] = {"point", "preset", "bodyPreset", "health"};
+constexpr std::string_view kRoutePointFields[] = {"position",
+                                                  "rotation",
+                                                  "enemies",
+                                                  "coverDirectionGoingTowards",
+                                                  "coverHeightGoingTowards",
+                                                  "coverDirectionOnPoint",
+                                                  "coverHeightOnPoint",
+                                                  "cameraMoveSpeed",
+                                                  "cameraRotationSpeed",
+                                                  "cameraLookAtPlayer",
+                                                  "cameraLookAtStartPoint",
+                                                  "cameraLookAtLastPoint"};
+constexpr std::string_view kMissionFields[] = {
+    "player",    "camera", "soldiers",         "boss",   "vips",
+    "civilians", "chest",  "objectsToTurnOff", "zoomFov"};
+constexpr std::string_view kPlayerFields[] = {"position", "rotation", "route"};
+constexpr std::string_view kCameraFields[] = {"position", "rotation", "route"};
+
+Pose ReadPoseFields(const JsonReader& r) {
     Pose p;
-    p.position = r.Vec3("position");
-    p.rotation = r.OptVec3("rotation", engine::Vector3::zero);
+    p.position = r.Vec3("position", kMapExtent);
+    p.rotation = r.OptVec3("rotation", engine::Vector3::zero, kAngleLimit);
     return p;
 }
 
+// An object that is only a pose.
+Pose ReadPose(const JsonReader& r) {
+    r.OnlyFields(kPoseFields);
+    return ReadPoseFields(r);
+}
+
 CoverPoint ReadCover(const JsonReader& r) {
+    r.OnlyFields(kCoverFields);
     CoverPoint c;
-    c.pose = ReadPose(r);
+    c.pose = ReadPoseFields(r);
     c.direction = r.OptInt("direction", 0);
     c.height = r.OptInt("height", 0);
     return c;
 }
 
 SpawnPoint ReadSpawn(const JsonReader& r) {
+    r.OnlyFields(kSpawnFields);
     SpawnPoint s;
-    s.pose = ReadPose(r);
+    s.pose = ReadPoseFields(r);
     s.checkId = r.OptInt("checkId", -1);
     r.ForEach(
         "route", [&](const JsonReader& p, size_t) { s.route.push_back(ReadPose(p)); }, true);
     if (r.Has("cover")) s.cover = ReadCover(r.Child("cover"));
     r.ForEach(
-        "missFire", [&](const JsonReader& p, size_t) { s.missFire.push_back(p.AsVec3()); }, true);
-    s.damage = r.OptFloat("damage", 10.0f);
+        "missFire",
+        [&](const JsonReader& p, size_t) {
+            const engine::Vector3 v = p.AsVec3();
+            if (std::fabs(v.x) > kMapExtent || std::fabs(v.y) > kMapExtent ||
+                std::fabs(v.z) > kMapExtent)
+                p.Error("value out of range: " + p.json().dump() + " is outside the map");
+            s.missFire.push_back(v);
+        },
+        true);
+    s.damage = r.OptFloat("damage", 10.0f, 0.0f, 100000.0f);
     s.twoHanded = r.OptBool("twoHanded", false);
     if (r.Has("cover2")) s.cover2 = ReadCover(r.Child("cover2"));
     if (s.twoHanded && !s.cover2)
@@ -57,6 +111,10 @@ void ReadHealth(const JsonReader& r, const char* key, int& lo, int& hi) {
 }
 
 AgentGroup ReadGroup(const JsonReader& r, bool withHealth) {
+    if (withHealth)
+        r.OnlyFields(kGroupFields);
+    else
+        r.OnlyFields(kCivilianGroupFields);
     AgentGroup g;
     g.variation = r.OptInt("variation", 0);
     g.bodyVariation = r.OptInt("bodyVariation", 0);
@@ -66,15 +124,17 @@ AgentGroup ReadGroup(const JsonReader& r, bool withHealth) {
 }
 
 RoutePoint ReadRoutePoint(const JsonReader& r) {
+    r.OnlyFields(kRoutePointFields);
     RoutePoint p;
-    p.pose = ReadPose(r);
+    p.pose = ReadPoseFields(r);
     p.enemies = r.Int("enemies", 0, 1000);
     p.coverDirectionGoingTowards = r.OptInt("coverDirectionGoingTowards", 0);
     p.coverHeightGoingTowards = r.OptInt("coverHeightGoingTowards", 1);
     p.coverDirectionOnPoint = r.OptInt("coverDirectionOnPoint", 0);
     p.coverHeightOnPoint = r.OptInt("coverHeightOnPoint", 0);
-    p.cameraMoveSpeed = r.OptFloat("cameraMoveSpeed", 0.5f);
-    p.cameraRotationSpeed = r.OptFloat("cameraRotationSpeed", 0.5f);
+    // A speed of 0 would leave the camera where it is for the rest of the mission.
+    p.cameraMoveSpeed = r.OptFloat("cameraMoveSpeed", 0.5f, 0.01f, 100.0f);
+    p.cameraRotationSpeed = r.OptFloat("cameraRotationSpeed", 0.5f, 0.01f, 100.0f);
     p.cameraLookAtPlayer = r.OptBool("cameraLookAtPlayer", false);
     p.cameraLookAtStartPoint = r.OptBool("cameraLookAtStartPoint", false);
     p.cameraLookAtLastPoint = r.OptBool("cameraLookAtLastPoint", false);
@@ -82,21 +142,25 @@ RoutePoint ReadRoutePoint(const JsonReader& r) {
 }
 
 Mission ReadMission(const JsonReader& r, const std::set<std::string>& geometryNames) {
+    r.OnlyFields(kMissionFields);
     Mission m;
     JsonReader player = r.Child("player");
-    m.playerStart = ReadPose(player);
+    player.OnlyFields(kPlayerFields);
+    m.playerStart = ReadPoseFields(player);
     player.ForEach(
         "route", [&](const JsonReader& p, size_t) { m.playerRoute.push_back(ReadRoutePoint(p)); });
     if (player.isObject() && m.playerRoute.empty())
         player.ErrorAt("route", "the player's route needs at least one point");
     JsonReader camera = r.Child("camera");
-    m.cameraStart = ReadPose(camera);
+    camera.OnlyFields(kCameraFields);
+    m.cameraStart = ReadPoseFields(camera);
     camera.ForEach(
         "route", [&](const JsonReader& p, size_t) { m.cameraRoute.push_back(ReadPose(p)); }, true);
 
     if (r.Has("soldiers")) m.soldiers = ReadGroup(r.Child("soldiers"), true);
     if (r.Has("boss")) {
         JsonReader b = r.Child("boss");
+        b.OnlyFields(kBossFields);
         m.boss = ReadSpawn(b.Child("point"));
         m.bossPreset = b.OptInt("preset", 0);
         m.bossBodyPreset = b.OptInt("bodyPreset", 0);
@@ -119,6 +183,10 @@ Mission ReadMission(const JsonReader& r, const std::set<std::string>& geometryNa
         if (z.isArray() && z.json().size() == 2) {
             m.zoomFov[0] = z.Element(0).AsFloat();
             m.zoomFov[1] = z.Element(1).AsFloat();
+            for (size_t i = 0; i < 2; ++i)
+                if (!(m.zoomFov[i] >= 1.0f && m.zoomFov[i] <= 179.0f))
+                    z.Element(i).Error("value out of range: " + z.Element(i).json().dump() +
+                                       " not in [1, 179] degrees");
         } else {
             r.ErrorAt("zoomFov", "expected [pistol, sniper]");
         }
@@ -150,18 +218,20 @@ Mission ReadMission(const JsonReader& r, const std::set<std::string>& geometryNa
 }  // namespace
 
 Map ReadMap(const JsonReader& root) {
+    root.OnlyFields(kMapFields);
     Map map;
     map.file = root.file();
     map.name = root.String("name");
     std::set<std::string> names;
     root.ForEach("geometry", [&](const JsonReader& g, size_t) {
+        g.OnlyFields(kGeometryFields);
         Geometry geo;
         geo.name = g.String("name");
         if (!names.insert(geo.name).second)
             g.ErrorAt("name", "duplicate geometry name \"" + geo.name + "\"");
         geo.shape = g.Enum("shape", {"box", "sphere", "capsule", "cylinder", "plane"});
-        geo.pose = ReadPose(g);
-        geo.size = g.OptVec3("size", engine::Vector3::one);
+        geo.pose = ReadPoseFields(g);
+        geo.size = g.OptVec3("size", engine::Vector3::one, kMapExtent);
         if (geo.size.x <= 0 || geo.size.y <= 0 || geo.size.z <= 0)
             g.ErrorAt("size", "value out of range: every size must be above 0");
         geo.color = g.OptColor("color", engine::Color::gray);

@@ -6,9 +6,12 @@
 #include "common/MissionDataScriptable.h"
 #include "engine/content/ContentError.h"
 
-namespace engine::content {
+namespace engine {
+class SpriteTable;
+namespace content {
 class JsonReader;
 }
+}  // namespace engine
 
 // The mission assets in campaign order and the repeating list (content/missions.json).
 struct MissionsFile {
@@ -17,5 +20,7 @@ struct MissionsFile {
 
     bool Load(engine::content::ContentErrors& errors,
               const std::string& relative = "missions.json");
-    void Read(const engine::content::JsonReader& root);
+    // Picture names are resolved in `sprites` (null: the default sprite table).
+    void Read(const engine::content::JsonReader& root,
+              const engine::SpriteTable* sprites = nullptr);
 };

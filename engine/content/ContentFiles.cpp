@@ -102,7 +102,8 @@ public:
     bool parse_error(std::size_t, const std::string& token,
                      const nlohmann::detail::exception& e) override {
         if (e.id == 406) {
-            errors_.Add(file_, Next(), "value out of range: " + token + " is too large for a number");
+            errors_.Add(file_, Next(),
+                        "value out of range: " + token + " is too large for a number");
         } else {
             // The library's message carries line and column.
             errors_.Add(file_, "$", std::string("not valid JSON: ") + e.what());
@@ -146,8 +147,7 @@ private:
     std::string Next() const {
         if (open_.empty()) return "$";
         std::string p = Here();
-        if (open_.back()->is_array())
-            return p + "[" + std::to_string(open_.back()->size()) + "]";
+        if (open_.back()->is_array()) return p + "[" + std::to_string(open_.back()->size()) + "]";
         return p + "." + keys_.back();
     }
 
@@ -164,8 +164,9 @@ std::optional<nlohmann::json> ParseJson(const std::string& text, const std::stri
                                         ContentErrors& errors) {
     const size_t before = errors.size();
     TrackingBuilder builder(displayName, errors);
-    const bool parsed = nlohmann::json::sax_parse(text, &builder, nlohmann::json::input_format_t::json,
-                                                  /*strict=*/true, /*ignore_comments=*/true);
+    const bool parsed =
+        nlohmann::json::sax_parse(text, &builder, nlohmann::json::input_format_t::json,
+                                  /*strict=*/true, /*ignore_comments=*/true);
     if (!parsed || errors.size() != before) return std::nullopt;
     return std::move(builder.result());
 }
@@ -175,7 +176,10 @@ std::optional<nlohmann::json> ReadJsonFile(const std::filesystem::path& file, Co
     const std::string name = displayName.empty() ? file.string() : displayName;
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        errors.Add(name, "$", "cannot open file " + file.string());
+        std::error_code ec;
+        errors.Add(name, "$",
+                   std::filesystem::exists(file, ec) ? "cannot open file " + file.string()
+                                                     : "missing file (" + file.string() + ")");
         return std::nullopt;
     }
     std::ostringstream ss;

@@ -243,8 +243,8 @@ float JsonReader::Float(std::string_view key, float minValue, float maxValue) co
         return minValue;
     }
     if (!(v >= minValue && v <= maxValue) || !reason.empty()) {
-        ErrorAt(key, "value out of range: " + NumberText(*j) + " not in [" +
-                         FormatFloat(minValue) + ", " + FormatFloat(maxValue) + "]");
+        ErrorAt(key, "value out of range: " + NumberText(*j) + " not in [" + FormatFloat(minValue) +
+                         ", " + FormatFloat(maxValue) + "]");
         return minValue;
     }
     return v;
