@@ -1,8 +1,10 @@
 #include <string>
 
+#include "engine/anim/AnimationContent.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioContent.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -35,6 +37,7 @@
 #include "scenes/GameContent.h"
 #include "scenes/Layers.h"
 #include "scenes/SceneBuilders.h"
+#include "scenes/SceneWiring.h"
 #include "scenes/prefabs/Prefabs.h"
 
 using engine::GameObject;
@@ -52,8 +55,20 @@ GameObject* Child(const char* name, GameObject* parent, Vector3 localPos = Vecto
 
 engine::Animator* AnimatorWith(GameObject* go, const char* controller) {
     auto* a = go->AddComponent<engine::Animator>();
-    a->SetRuntimeAnimatorController(engine::AnimatorController::Find(controller));
+    auto found = engine::AnimatorController::Find(controller);
+    if (!found)
+        SceneWiring::Fail(engine::kAnimationContentPath, "$.controllers",
+                          std::string("no animator controller named \"") + controller + "\"");
+    a->SetRuntimeAnimatorController(std::move(found));
     return a;
+}
+
+engine::AudioClipPtr Clip(const char* name) {
+    engine::AudioClipPtr clip = engine::AudioClip::Find(name);
+    if (!clip)
+        SceneWiring::Fail(engine::kAudioClipTablePath, "$.clips",
+                          std::string("no audio clip named \"") + name + "\"");
+    return clip;
 }
 
 // One of the player's character models: a body with spine and hands, weapon holders and the
@@ -179,17 +194,16 @@ void BuildController(engine::Scene&) {
     controller->CameraFovValueIncrimenter = 1.5f;
     controller->AudioSourcePrefab = prefabs::AudioSourcePlayer();
     for (const char* n : {"HurtFemale1", "HurtFemale2"})
-        controller->FemaleHurtSounds.push_back(engine::AudioClip::Find(n));
+        controller->FemaleHurtSounds.push_back(Clip(n));
     for (const char* n : {"HurtMale1", "HurtMale2"})
-        controller->MaleHurtSounds.push_back(engine::AudioClip::Find(n));
+        controller->MaleHurtSounds.push_back(Clip(n));
     controller->myInputControlManager = input;
     gm->CharacterInGameObject = models;
 
     // The in-mission interface.
-    engine::UiLayout ui = engine::UiLayout::Load("ui/controller.json");
+    SceneLayout ui = SceneLayout::Load("ui/controller.json");
     if (ui.root() == nullptr) {
-        engine::Debug::LogError("[Controller] the mission interface did not load: ",
-                                ui.errorMessage());
+        // The failed layout fails the scene's load.
         inputObject->SetActive(false);
         return;
     }
@@ -345,8 +359,6 @@ void BuildController(engine::Scene&) {
     input->LeftEdgeImage = group("ControllerCanves/LeftEdge");
     input->RightEdgeImage = group("ControllerCanves/RightEdge");
     inputObject->SetActive(false);
-
-    if (!ui.ok()) engine::Debug::LogError("[Controller] ", ui.errorMessage());
 }
 
 }  // namespace scenes

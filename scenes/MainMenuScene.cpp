@@ -1,18 +1,18 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiLayout.h"
 #include "game/core/SafeAreaScript.h"
 #include "meta/MenuManager.h"
 #include "meta/MissionScreenHandler.h"
 #include "scenes/SceneBuilders.h"
+#include "scenes/SceneWiring.h"
 
 namespace scenes {
 
 void BuildMainMenu(engine::Scene&) {
     using engine::GameObject;
     GameObject::Create("MenuManager")->AddComponent<MenuManager>();
-    engine::UiLayout ui = engine::UiLayout::Load("ui/main_menu.json");
+    SceneLayout ui = SceneLayout::Load("ui/main_menu.json");
     auto* mission = GameObject::Create("MissionScreen")->AddComponent<MissionScreenHandler>();
     if (ui.root() != nullptr) {
         ui.root()->AddComponent<SafeAreaScript>();

@@ -22,6 +22,7 @@
 #include "scenes/Layers.h"
 #include "scenes/MapGeometry.h"
 #include "scenes/SceneBuilders.h"
+#include "scenes/SceneWiring.h"
 #include "scenes/prefabs/Prefabs.h"
 
 using engine::GameObject;
@@ -175,8 +176,9 @@ void BuildMap(engine::Scene& scene, MissionLevelTypes type) {
                                   ? &*content->maps[static_cast<size_t>(type)]
                                   : nullptr;
     if (map == nullptr) {
-        engine::Debug::LogError("[Map] ", GameContent::kMapFiles[static_cast<size_t>(type)],
-                                " is not authored; scene ", scene.name(), " is empty");
+        SceneWiring::Fail(
+            GameContent::kMapFiles[static_cast<size_t>(type)], "$",
+            "the map is not authored, so scene " + std::string(scene.name()) + " would be empty");
         return;
     }
 
@@ -222,8 +224,7 @@ void BuildMap(engine::Scene& scene, MissionLevelTypes type) {
     settings.agentRadius = 0.4f;
     settings.agentHeight = 1.8f;
     auto mesh = engine::NavMeshBuilder::Build(navVertices, navTriangles, settings);
-    if (!mesh)
-        engine::Debug::LogError("[Map] ", map->file, ": the navigation mesh could not be built");
+    if (!mesh) SceneWiring::Fail(map->file, "$.geometry", "the navigation mesh could not be built");
     engine::NavMeshSystem::Get()->SetNavMesh(std::move(mesh), &scene);
 
     auto* handler = GameObject::Create("LevelDataHandler")->AddComponent<LevelDataHandler>();

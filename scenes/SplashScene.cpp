@@ -3,10 +3,10 @@
 #include "common/MissionDataManager.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
-#include "engine/ui/UiLayout.h"
 #include "game/core/GameStarter.h"
 #include "scenes/GameContent.h"
 #include "scenes/SceneBuilders.h"
+#include "scenes/SceneWiring.h"
 
 namespace scenes {
 
@@ -15,7 +15,7 @@ void BuildSplash(engine::Scene&) {
     using engine::GameObject;
 
     // The splash picture itself; it goes with the scene.
-    engine::UiLayout::Load("ui/splash.json");
+    SceneLayout splash = SceneLayout::Load("ui/splash.json");
 
     auto* store = GameObject::Create("GameDataHandler")->AddComponent<GameDataHandler>();
     auto* missions = GameObject::Create("MissionDataManager")->AddComponent<MissionDataManager>();
@@ -30,10 +30,10 @@ void BuildSplash(engine::Scene&) {
         missions->AllMissionsSet = content->missions.campaign;
         missions->AllRepatingMissionsSet = content->missions.repeating;
     } else {
-        engine::Debug::LogError("[Splash] no game content loaded; the store starts empty");
+        SceneWiring::Fail("content", "$", "no game content loaded; the store would start empty");
     }
 
-    engine::UiLayout overlay = engine::UiLayout::Load("ui/loading.json");
+    SceneLayout overlay = SceneLayout::Load("ui/loading.json");
     if (GameObject* root = overlay.root()) {
         // The overlay's canvas is its own root so that it survives scene loads with the manager.
         GameObject* canvasRoot = root->transform()->root()->gameObject();
