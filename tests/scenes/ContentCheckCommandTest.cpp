@@ -1,0 +1,182 @@
+// `sniper content check` and the game itself, run as an author runs them on a content folder
+// with one thing wrong.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "tests/support/TempFolder.h"
+
+using testing_support::TempFolder;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Result {
+    int exitCode = -1;
+    std::string output;  // stdout and stderr
+};
+
+Result RunSniper(const std::string& arguments, const std::string& environment = "") {
+    const std::string command =
+        environment + " '" + std::string(SNIPER_EXECUTABLE) + "' " + arguments + " 2>&1";
+    Result run;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) return run;
+    char buffer[4096];
+    size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        run.output.append(buffer, n);
+    const int status = ::pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return run;
+}
+
+std::string Read(const fs::path& file) {
+    std::ifstream in(file);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// Replaces the first `from` in a file of the folder.
+bool Replace(const fs::path& root, const std::string& file, const std::string& from,
+             const std::string& to) {
+    std::string text = Read(root / file);
+    const size_t at = text.find(from);
+    if (at == std::string::npos) return false;
+    text.replace(at, from.size(), to);
+    std::ofstream(root / file) << text;
+    return true;
+}
+
+class AuthoredCopy {
+public:
+    AuthoredCopy() {
+        fs::copy(SNIPER_CONTENT_SOURCE, root(), fs::copy_options::recursive);
+    }
+    fs::path root() const { return folder_.path() / "content"; }
+    fs::path operator/(const std::string& name) const { return folder_ / name; }
+
+private:
+    TempFolder folder_{"sniper-check"};
+};
+
+TEST(ContentCheckCommand, TheShippedContentPasses) {
+    const Result run = RunSniper("content check");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find(" 0 errors"), std::string::npos) << run.output;
+}
+
+// Each case breaks, deletes or stretches one thing in a copy of the content; the check names
+// the file, the JSON path and the reason, and exits 1.
+TEST(ContentCheckCommand, OneThingWrongIsNamedWithFilePathAndReason) {
+    struct Case {
+        const char* name;
+        std::function<bool(const fs::path&)> change;
+        const char* expected;  // "file: path: reason" or a part of it
+    };
+    auto edit = [](const char* file, const char* from, const char* to) {
+        return [=](const fs::path& root) { return Replace(root, file, from, to); };
+    };
+    auto remove = [](const char* file) {
+        return [=](const fs::path& root) { return fs::remove(root / file); };
+    };
+    const Case cases[] = {
+        {"broken syntax", edit("missions.json", "\"campaign\": [", "\"campaign\": [,"),
+         "missions.json: $: not valid JSON: "},
+        {"deleted items file", remove("items/weapons.json"), "items/weapons.json: $: missing file"},
+        {"deleted missions file", remove("missions.json"), "missions.json: $: missing file"},
+        {"deleted map", remove("maps/city.json"),
+         "missions.json: $.campaign[0].map: unknown reference: maps/city.json is not authored"},
+        {"deleted layout", remove("ui/controller.json"), "ui/controller.json: $: missing file"},
+        {"deleted sprite table", remove("ui/sprites.json"), "ui/sprites.json: $: missing file"},
+        {"unknown shop item", edit("progress.json", "\"Hornet 45\"", "\"Hornet 46\""),
+         "progress.json: $.shop[1].items[1]: unknown reference: no item named \"Hornet 46\""},
+        {"mission number past the map", edit("missions.json", "\"missionNumber\": 2", "\"missionNumber\": 7"),
+         "missions.json: $.campaign[2].missionNumber: unknown reference: maps/city.json has 3 "
+         "missions, no mission 7"},
+        {"negative starting gold", edit("progress.json", "\"startingGold\": 500", "\"startingGold\": -5"),
+         "progress.json: $.startingGold: value out of range: -5 not in [0, 100000000]"},
+        {"gold past a whole number, shown as written",
+         edit("progress.json", "\"startingGold\": 500", "\"startingGold\": 2147483648"),
+         "progress.json: $.startingGold: value out of range: 2147483648 not in [0, 100000000]"},
+        {"number too large in a map",
+         edit("maps/city.json", "\"cameraMoveSpeed\": 0.6", "\"cameraMoveSpeed\": 1e999"),
+         "maps/city.json: $.missions[0].player.route[0].cameraMoveSpeed: value out of range: 1e999 "
+         "is too large for a number"},
+        {"number too large in an item file",
+         edit("items/weapons.json", "\"clipSize\": 8", "\"clipSize\": 1e999"),
+         "items/weapons.json: $.weapons[0].clipSize: value out of range: 1e999"},
+        {"camera speed 0", edit("maps/city.json", "\"cameraMoveSpeed\": 0.6", "\"cameraMoveSpeed\": 0"),
+         "maps/city.json: $.missions[0].player.route[0].cameraMoveSpeed: value out of range: 0 not "
+         "in [0.01, 100]"},
+        {"position far outside the map",
+         edit("maps/city.json", "\"position\": [", "\"position\": [1e30, 0, 0], \"unused\": ["),
+         "maps/city.json: $.geometry[0].position: value out of range: [1e+30,0,0] has a part "
+         "outside [-10000, 10000]"},
+        {"misspelt field", edit("missions.json", "\"enemyBigImage\"", "\"enemyBigImag\""),
+         "missions.json: $.campaign[0].enemyBigImag: unknown field (did you mean "
+         "\"enemyBigImage\"?)"},
+        {"duplicate key", edit("progress.json", "\"startingGold\": 500", "\"startingGold\": 500, \"startingGold\": 600"),
+         "progress.json: $.startingGold: duplicate key"},
+        {"unknown sprite", edit("missions.json", "\"enemy_soldier_big\"", "\"enemy_soldier_bgi\""),
+         "missions.json: $.campaign[0].enemyBigImage: unknown reference: no sprite named "
+         "\"enemy_soldier_bgi\""},
+        {"unknown sprite in a layout", edit("ui/controller.json", "\"btn_fire\"", "\"btn_fier\""),
+         "ui/controller.json: $.root"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AuthoredCopy copy;
+        ASSERT_TRUE(c.change(copy.root()));
+        const Result run = RunSniper("content check --dir '" + copy.root().string() + "'");
+        EXPECT_EQ(run.exitCode, 1) << run.output;
+        EXPECT_NE(run.output.find(c.expected), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find(" 0 errors"), std::string::npos) << run.output;
+    }
+}
+
+// The game refuses what the check refuses, with the same words, instead of aborting.
+TEST(ContentCheckCommand, TheGameRefusesANumberTooLargeWithTheSameError) {
+    AuthoredCopy copy;
+    ASSERT_TRUE(Replace(copy.root(), "maps/city.json", "\"cameraMoveSpeed\": 0.6",
+                        "\"cameraMoveSpeed\": 1e999"));
+    const Result run = RunSniper("--data-dir '" + (copy / "data").string() + "' auto --missions 1",
+                              "SNIPER_CONTENT_DIR='" + copy.root().string() + "'");
+    EXPECT_NE(run.exitCode, 0) << run.output;
+    EXPECT_LT(run.exitCode, 128) << "the game crashed:\n" << run.output;
+    EXPECT_NE(run.output.find("maps/city.json: $.missions[0].player.route[0].cameraMoveSpeed: "
+                              "value out of range: 1e999"),
+              std::string::npos)
+        << run.output;
+}
+
+TEST(ContentCheckCommand, AProfileWithANumberTooLargeIsNamedByTheCheckAndTheGame) {
+    TempFolder folder("sniper-profile");
+    const fs::path profile = folder / "phone.json";
+    std::ofstream(profile) << R"({"device": {"model": "Phone", "apiLevel": 1e999}})";
+    const std::string expected = profile.string() + ": $.device.apiLevel: value out of range: 1e999";
+    const Result check = RunSniper("--profile '" + profile.string() + "' content check");
+    EXPECT_EQ(check.exitCode, 1) << check.output;
+    EXPECT_NE(check.output.find(expected), std::string::npos) << check.output;
+    const Result game = RunSniper("--profile '" + profile.string() + "' --data-dir '" +
+                               (folder / "data").string() + "' auto --missions 1");
+    EXPECT_NE(game.exitCode, 0) << game.output;
+    EXPECT_LT(game.exitCode, 128) << "the game crashed:\n" << game.output;
+    EXPECT_NE(game.output.find(expected), std::string::npos) << game.output;
+}
+
+TEST(ContentCheckCommand, AFolderThatIsNotThereIsAnError) {
+    TempFolder folder("sniper-none");
+    const Result run = RunSniper("content check --dir '" + (folder / "nothing").string() + "'");
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("not a content folder"), std::string::npos) << run.output;
+}
+
+}  // namespace
