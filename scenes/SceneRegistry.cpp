@@ -20,6 +20,15 @@ engine::SceneManager::Builder Checked(std::string scene, engine::SceneManager::B
         build(s);
         const engine::content::ContentErrors failures = SceneWiring::EndBuild();
         if (failures.ok()) return;
+        if (engine::content::ContentErrors* into = SceneWiring::collector()) {
+            for (const auto& e : failures.all()) {
+                bool seen = false;
+                for (const auto& known : into->all())
+                    seen = seen || known.message() == e.message();
+                if (!seen) into->Add(e.file, e.path, e.reason);
+            }
+            return;
+        }
         engine::Debug::LogError("[Scene] ", scene,
                                 " failed to load: its content lacks what the scene looks up\n",
                                 failures.ToString());

@@ -11,6 +11,7 @@ namespace {
 struct Build {
     bool active = false;
     engine::content::ContentErrors errors;
+    engine::content::ContentErrors* collector = nullptr;
 };
 Build& Current() {
     static Build build;
@@ -42,6 +43,14 @@ engine::content::ContentErrors SceneWiring::EndBuild() {
     Build& b = Current();
     b.active = false;
     return std::exchange(b.errors, {});
+}
+
+void SceneWiring::CollectInto(engine::content::ContentErrors* errors) {
+    Current().collector = errors;
+}
+
+engine::content::ContentErrors* SceneWiring::collector() {
+    return Current().collector;
 }
 
 SceneLayout SceneLayout::Load(const std::string& file) {

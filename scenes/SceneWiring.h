@@ -22,6 +22,11 @@ public:
     // Collects the failures of one build (the registry brackets every builder with these).
     static void BeginBuild();
     static engine::content::ContentErrors EndBuild();
+
+    // While set, a scene whose build failed adds its failures here (each once) instead of
+    // ending the run: `sniper content check` builds every scene this way.
+    static void CollectInto(engine::content::ContentErrors* errors);
+    static engine::content::ContentErrors* collector();
 };
 
 // A widget tree a scene builder loads and looks widgets up in. It reads like engine::UiLayout,

@@ -57,9 +57,7 @@ bool Replace(const fs::path& root, const std::string& file, const std::string& f
 
 class AuthoredCopy {
 public:
-    AuthoredCopy() {
-        fs::copy(SNIPER_CONTENT_SOURCE, root(), fs::copy_options::recursive);
-    }
+    AuthoredCopy() { fs::copy(SNIPER_CONTENT_SOURCE, root(), fs::copy_options::recursive); }
     fs::path root() const { return folder_.path() / "content"; }
     fs::path operator/(const std::string& name) const { return folder_ / name; }
 
@@ -98,10 +96,12 @@ TEST(ContentCheckCommand, OneThingWrongIsNamedWithFilePathAndReason) {
         {"deleted sprite table", remove("ui/sprites.json"), "ui/sprites.json: $: missing file"},
         {"unknown shop item", edit("progress.json", "\"Hornet 45\"", "\"Hornet 46\""),
          "progress.json: $.shop[1].items[1]: unknown reference: no item named \"Hornet 46\""},
-        {"mission number past the map", edit("missions.json", "\"missionNumber\": 2", "\"missionNumber\": 7"),
+        {"mission number past the map",
+         edit("missions.json", "\"missionNumber\": 2", "\"missionNumber\": 7"),
          "missions.json: $.campaign[2].missionNumber: unknown reference: maps/city.json has 3 "
          "missions, no mission 7"},
-        {"negative starting gold", edit("progress.json", "\"startingGold\": 500", "\"startingGold\": -5"),
+        {"negative starting gold",
+         edit("progress.json", "\"startingGold\": 500", "\"startingGold\": -5"),
          "progress.json: $.startingGold: value out of range: -5 not in [0, 100000000]"},
         {"gold past a whole number, shown as written",
          edit("progress.json", "\"startingGold\": 500", "\"startingGold\": 2147483648"),
@@ -113,7 +113,8 @@ TEST(ContentCheckCommand, OneThingWrongIsNamedWithFilePathAndReason) {
         {"number too large in an item file",
          edit("items/weapons.json", "\"clipSize\": 8", "\"clipSize\": 1e999"),
          "items/weapons.json: $.weapons[0].clipSize: value out of range: 1e999"},
-        {"camera speed 0", edit("maps/city.json", "\"cameraMoveSpeed\": 0.6", "\"cameraMoveSpeed\": 0"),
+        {"camera speed 0",
+         edit("maps/city.json", "\"cameraMoveSpeed\": 0.6", "\"cameraMoveSpeed\": 0"),
          "maps/city.json: $.missions[0].player.route[0].cameraMoveSpeed: value out of range: 0 not "
          "in [0.01, 100]"},
         {"position far outside the map",
@@ -123,13 +124,18 @@ TEST(ContentCheckCommand, OneThingWrongIsNamedWithFilePathAndReason) {
         {"misspelt field", edit("missions.json", "\"enemyBigImage\"", "\"enemyBigImag\""),
          "missions.json: $.campaign[0].enemyBigImag: unknown field (did you mean "
          "\"enemyBigImage\"?)"},
-        {"duplicate key", edit("progress.json", "\"startingGold\": 500", "\"startingGold\": 500, \"startingGold\": 600"),
+        {"duplicate key",
+         edit("progress.json", "\"startingGold\": 500",
+              "\"startingGold\": 500, \"startingGold\": 600"),
          "progress.json: $.startingGold: duplicate key"},
         {"unknown sprite", edit("missions.json", "\"enemy_soldier_big\"", "\"enemy_soldier_bgi\""),
          "missions.json: $.campaign[0].enemyBigImage: unknown reference: no sprite named "
          "\"enemy_soldier_bgi\""},
         {"unknown sprite in a layout", edit("ui/controller.json", "\"btn_fire\"", "\"btn_fier\""),
          "ui/controller.json: $.root"},
+        {"widget a scene looks up, renamed",
+         edit("ui/controller.json", "\"name\": \"PauseBtn\"", "\"name\": \"PauseButton\""),
+         "ui/controller.json: PauseBtn: no widget at this path"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -148,7 +154,7 @@ TEST(ContentCheckCommand, TheGameRefusesANumberTooLargeWithTheSameError) {
     ASSERT_TRUE(Replace(copy.root(), "maps/city.json", "\"cameraMoveSpeed\": 0.6",
                         "\"cameraMoveSpeed\": 1e999"));
     const Result run = RunSniper("--data-dir '" + (copy / "data").string() + "' auto --missions 1",
-                              "SNIPER_CONTENT_DIR='" + copy.root().string() + "'");
+                                 "SNIPER_CONTENT_DIR='" + copy.root().string() + "'");
     EXPECT_NE(run.exitCode, 0) << run.output;
     EXPECT_LT(run.exitCode, 128) << "the game crashed:\n" << run.output;
     EXPECT_NE(run.output.find("maps/city.json: $.missions[0].player.route[0].cameraMoveSpeed: "
@@ -161,12 +167,13 @@ TEST(ContentCheckCommand, AProfileWithANumberTooLargeIsNamedByTheCheckAndTheGame
     TempFolder folder("sniper-profile");
     const fs::path profile = folder / "phone.json";
     std::ofstream(profile) << R"({"device": {"model": "Phone", "apiLevel": 1e999}})";
-    const std::string expected = profile.string() + ": $.device.apiLevel: value out of range: 1e999";
+    const std::string expected =
+        profile.string() + ": $.device.apiLevel: value out of range: 1e999";
     const Result check = RunSniper("--profile '" + profile.string() + "' content check");
     EXPECT_EQ(check.exitCode, 1) << check.output;
     EXPECT_NE(check.output.find(expected), std::string::npos) << check.output;
     const Result game = RunSniper("--profile '" + profile.string() + "' --data-dir '" +
-                               (folder / "data").string() + "' auto --missions 1");
+                                  (folder / "data").string() + "' auto --missions 1");
     EXPECT_NE(game.exitCode, 0) << game.output;
     EXPECT_LT(game.exitCode, 128) << "the game crashed:\n" << game.output;
     EXPECT_NE(game.output.find(expected), std::string::npos) << game.output;
