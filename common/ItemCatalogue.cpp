@@ -5,6 +5,7 @@
 
 #include "engine/content/ContentFiles.h"
 #include "engine/content/JsonReader.h"
+#include "engine/ui/SpriteTable.h"
 
 using engine::content::ContentErrors;
 using engine::content::JsonReader;
@@ -32,6 +33,11 @@ constexpr std::string_view kCharacterInfoFields[] = {"health", "hiding", "reload
 constexpr std::string_view kProgressFields[] = {"startingGold", "startingGoldPro",
                                                 "startingHealthKit", "shop"};
 constexpr std::string_view kShopCategoryFields[] = {"category", "items"};
+
+// Item pictures are names in the interface's sprite table.
+const auto& Sprites() {
+    return engine::SpriteTable::Default().all();
+}
 
 WeaponInfoData ReadWeaponInfo(const JsonReader& r) {
     r.OnlyFields(kWeaponInfoFields);
@@ -84,7 +90,7 @@ void ItemCatalogue::ReadWeapons(const JsonReader& root) {
         rec->WeaponName = w.String("name");
         if (!names.insert(rec->WeaponName).second)
             w.ErrorAt("name", "duplicate weapon name \"" + rec->WeaponName + "\"");
-        rec->WeaponImage = w.OptString("image", "");
+        rec->WeaponImage = w.OptReference("image", Sprites(), "sprite", "");
         rec->WeaponTypeIs = static_cast<WeaponType>(w.EnumIndex("type", {"Pistol", "Sniper"}));
         rec->LevelUnlockAfter = w.OptInt("levelUnlockAfter", -1);
         rec->WeaponClipSize = w.Int("clipSize", 1, 1000);
@@ -109,8 +115,8 @@ void ItemCatalogue::ReadCharacters(const JsonReader& root) {
         rec->CharacterName = c.String("name");
         if (!names.insert(rec->CharacterName).second)
             c.ErrorAt("name", "duplicate character name \"" + rec->CharacterName + "\"");
-        rec->CharacterImage = c.OptString("image", "");
-        rec->CharacterImageGrey = c.OptString("imageGrey", "");
+        rec->CharacterImage = c.OptReference("image", Sprites(), "sprite", "");
+        rec->CharacterImageGrey = c.OptReference("imageGrey", Sprites(), "sprite", "");
         rec->LevelUnlockAfter = c.OptInt("levelUnlockAfter", -1);
         rec->BaseInfo = ReadCharacterInfo(c.Child("base"));
         c.ForEach(

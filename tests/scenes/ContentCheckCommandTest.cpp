@@ -133,6 +133,10 @@ TEST(ContentCheckCommand, OneThingWrongIsNamedWithFilePathAndReason) {
          "\"enemy_soldier_bgi\""},
         {"unknown sprite in a layout", edit("ui/controller.json", "\"btn_fire\"", "\"btn_fier\""),
          "ui/controller.json: $.root"},
+        {"unknown sprite in an item file",
+         edit("items/weapons.json", "\"weapon_viper9\"", "\"weapon_viper8\""),
+         "items/weapons.json: $.weapons[0].image: unknown reference: no sprite named "
+         "\"weapon_viper8\""},
         {"widget a scene looks up, renamed",
          edit("ui/controller.json", "\"name\": \"PauseBtn\"", "\"name\": \"PauseButton\""),
          "ui/controller.json: PauseBtn: no widget at this path"},
