@@ -13,8 +13,9 @@ struct ContentCheckReport {
 };
 
 // Reads every *.json below `root`: each must parse, and each is passed to the validators
-// registered for its path (ContentValidators). Problems are collected, never thrown, so one run
-// reports all of them. Files are visited in path order, so reports compare between runs.
+// registered for its path (ContentValidators). For folders of loose files; the game's own
+// content is checked by loading it as the game does. Problems are collected, never thrown, so one
+// run reports all of them. Files are visited in path order, so reports compare between runs.
 ContentCheckReport CheckContentFolder(const std::filesystem::path& root);
 
 }  // namespace engine::content

@@ -13,9 +13,11 @@ namespace engine::content {
 // and the JSON path).
 using ContentValidator = std::function<void(const JsonReader& root)>;
 
-// The validators of each kind of content, used by `sniper content check`. A module that owns a
-// kind registers its validator from a function the app calls explicitly (no static
-// initialisers: a library's unused object files would silently drop out of the link).
+// Per-file validators of loose content files, matched by path. `sniper content check` does not
+// use them: it loads the folder exactly as the game does, so that the
+// check and the game cannot disagree. A module registers its validator from a function called
+// explicitly (no static initialisers: a library's unused object files would silently drop out
+// of the link).
 class ContentValidators {
 public:
     struct Entry {
