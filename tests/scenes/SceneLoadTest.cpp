@@ -5,6 +5,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "common/GameDataHandler.h"
 #include "common/GameEnums.h"
@@ -82,13 +83,21 @@ TEST(SceneLoad, EverySceneAndEveryMapLoadsWithoutAnError) {
         SceneNames scene;
         std::string map;  // file put in the city's place; empty: the shipped content
     };
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {"splash", SceneNames::Splash, ""},
         {"main menu", SceneNames::MainMenu, ""},
         {"mission interface", SceneNames::Controller, ""},
-        {"shipped city map", SceneNames::MapCity, ""},
         {"fixture map", SceneNames::MapCity, FixturePath("maps/fixture.json")},
     };
+    // Every map the game ships, as it ships it.
+    ContentErrors loaded;
+    ASSERT_TRUE(GameContent::Load(loaded)) << loaded.ToString();
+    const SceneNames mapScenes[] = {SceneNames::MapCity, SceneNames::MapFactory,
+                                    SceneNames::MapTown};
+    for (size_t i = 0; i < 3; ++i)
+        if (GameContent::Current()->maps[i])
+            cases.push_back({GameContent::kMapFiles[i], mapScenes[i], ""});
+    ASSERT_GE(cases.size(), 5u) << "the city map ships";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.map.empty()) {
