@@ -8,6 +8,7 @@
 #include "scenes/GameContent.h"
 #include "scenes/MapFile.h"
 #include "scenes/MissionsFile.h"
+#include "scenes/WinRewardsFile.h"
 
 using engine::content::ContentValidators;
 using engine::content::JsonReader;
@@ -20,6 +21,8 @@ void RegisterContentValidators() {
                                 [](const JsonReader& root) { mapfile::ReadMap(root); });
     ContentValidators::Register("missions.json",
                                 [](const JsonReader& root) { MissionsFile().Read(root); });
+    ContentValidators::Register(WinRewardsFile::kPath,
+                                [](const JsonReader& root) { WinRewardsFile().Read(root); });
     ContentValidators::Register("items/weapons.json",
                                 [](const JsonReader& root) { ItemCatalogue().ReadWeapons(root); });
     ContentValidators::Register("items/characters.json", [](const JsonReader& root) {
