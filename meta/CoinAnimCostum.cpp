@@ -13,8 +13,10 @@ void CoinAnimCostum::OnEnable() {
     for (i = 0; i < self->childCount(); ++i) {
         engine::Transform* coin = self->GetChild(i);
         coin->gameObject()->SetActive(true);
-        const float rx = static_cast<float>(engine::Random::Range(-RandomRangeValue, RandomRangeValue));
-        const float ry = static_cast<float>(engine::Random::Range(-RandomRangeValue, RandomRangeValue));
+        const float rx =
+            static_cast<float>(engine::Random::Range(-RandomRangeValue, RandomRangeValue));
+        const float ry =
+            static_cast<float>(engine::Random::Range(-RandomRangeValue, RandomRangeValue));
         engine::Tweens::Move(coin, centre + engine::Vector3(rx, ry, 1.0f), 0.3f)
             .SetEase(engine::Ease::InOutFlash)
             .SetUpdate(true);

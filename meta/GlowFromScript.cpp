@@ -24,8 +24,8 @@ void GlowFromScript::MakePool() {
     engine::Transform* parent = origin ? origin.get() : transform();
     if (!GlowPrefab.empty()) {
         for (int k = 0; k < TotalPoolObjects; ++k) {
-            const auto& prefab =
-                GlowPrefab[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(GlowPrefab.size())))];
+            const auto& prefab = GlowPrefab[static_cast<size_t>(
+                engine::Random::Range(0, static_cast<int>(GlowPrefab.size())))];
             engine::GameObject* glow = Instantiate(prefab, parent);
             if (glow == nullptr) continue;
             glow->SetActive(false);

@@ -15,7 +15,13 @@ class GameObject;
 class Transform;
 }  // namespace engine
 
-enum class GlowIntervalSpeedType { ExtremlySlow = 0, Slow = 1, Normal = 2, Fast = 3, ExtremlyFast = 4 };
+enum class GlowIntervalSpeedType {
+    ExtremlySlow = 0,
+    Slow = 1,
+    Normal = 2,
+    Fast = 3,
+    ExtremlyFast = 4
+};
 
 // A stream of glows rising from `origin`, drawn from a small pool so a running stream creates
 // nothing.

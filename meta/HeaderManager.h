@@ -38,9 +38,9 @@ public:
     void SetHealthKitTextValues();
 
     void SetCashTextValues_UpdatedForWinScreen(int CurrentGoldValue, int NewGoldValueToAdd);
-    void SetGoldProTextValues_UpdatedForWinScreen(int CurrentGoldProValue, int NewGoldProValueToAdd);
-    void SetHealthKitValues_UpdatedForWinScreen(int CurrentHealthKitValue,
-                                                int NewHealthValueToAdd);
+    void SetGoldProTextValues_UpdatedForWinScreen(int CurrentGoldProValue,
+                                                  int NewGoldProValueToAdd);
+    void SetHealthKitValues_UpdatedForWinScreen(int CurrentHealthKitValue, int NewHealthValueToAdd);
     void SetHeaderBase(bool Value);
 
     // 1234 -> "1.2K", 1234567 -> "1.2M"; below 1000 the plain general format ("500").

@@ -278,12 +278,12 @@ void BuildController(engine::Scene&) {
 
     // Mission end: the header the win screen counts up, the reward box, the multiplier
     // scrollers and the coin bursts flying to the header's counters.
-    engine::Text* headerCash = text("Header/HeaderCashText");
-    engine::Text* headerGoldPro = text("Header/HeaderGoldProText");
-    engine::Text* headerMedKits = text("Header/HealthKitCashText");
+    engine::Text* headerCash = text("Header/HeaderBase/HeaderCashText");
+    engine::Text* headerGoldPro = text("Header/HeaderBase/HeaderGoldProText");
+    engine::Text* headerMedKits = text("Header/HeaderBase/HealthKitCashText");
     if (GameObject* headerBase = go("Header")) {
         auto* header = headerBase->AddComponent<HeaderManager>();
-        header->headerUiItems.HeaderBase = headerBase;
+        header->headerUiItems.HeaderBase = go("Header/HeaderBase");
         header->headerUiItems.HeaderCashText = {headerCash};
         header->headerUiItems.HeaderGoldProText = {headerGoldPro};
         header->headerUiItems.HealthKitCashText = {headerMedKits};

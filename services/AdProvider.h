@@ -18,7 +18,8 @@ public:
     virtual bool IsRewardedVideoReady() const = 0;
     // Shows a rewarded video. `onEarned` is called on the main thread once the player earned
     // the reward, or never (closed early, failed to show).
-    virtual void ShowRewardedVideo(const std::string& placement, std::function<void()> onEarned) = 0;
+    virtual void ShowRewardedVideo(const std::string& placement,
+                                   std::function<void()> onEarned) = 0;
 
     virtual bool IsInterstitialReady() const = 0;
     // The pacing of interstitials (WithTimer, ResetTimer) is the provider's to apply.

@@ -62,10 +62,9 @@ void WinScreenRewardsScript::Start() {
     const int count = static_cast<int>(AllRewardsList.size());
     while (CurrentRewardIndex < count &&
            !IsGivable(AllRewardsList[static_cast<size_t>(CurrentRewardIndex)])) {
-        engine::Debug::LogError(
-            "[WinScreenRewards] reward ", CurrentRewardIndex, " (\"",
-            AllRewardsList[static_cast<size_t>(CurrentRewardIndex)].RewardName,
-            "\") names no item of its shop category; skipped");
+        engine::Debug::LogError("[WinScreenRewards] reward ", CurrentRewardIndex, " (\"",
+                                AllRewardsList[static_cast<size_t>(CurrentRewardIndex)].RewardName,
+                                "\") names no item of its shop category; skipped");
         ++CurrentRewardIndex;
         PlayerPrefs::SetInt(kRewardsListValueKey, CurrentRewardIndex);
     }
@@ -85,7 +84,8 @@ void WinScreenRewardsScript::Start() {
     UiUtil::Show(BtnUnlock, false);
     UiUtil::Show(BtnNoThanksUnlock, false);
     if (BtnUnlock) BtnUnlock->onClick.AddListener(this, [this] { OnBtnUnlock(); });
-    if (BtnNoThanksUnlock) BtnNoThanksUnlock->onClick.AddListener(this, [this] { OnBtnOkClicked(); });
+    if (BtnNoThanksUnlock)
+        BtnNoThanksUnlock->onClick.AddListener(this, [this] { OnBtnOkClicked(); });
     if (BtnUnlockFree)
         BtnUnlockFree->onClick.AddListener(this, [this] { SelectedRewardsGiveCall(); });
     StartCoroutine(FillProcess());
