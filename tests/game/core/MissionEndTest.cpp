@@ -84,7 +84,13 @@ struct EndScreens : ::testing::Test {
     // Through the reward box (declining an offer) to the win screen.
     static bool ReachWinScreen(MissionHarness& m) {
         if (!StepUntilVisible(m, kRewardsPanel)) return false;
-        m.world().StepUntil([&] { return !m.Visible(kRewardsPanel) || m.Visible("WinScreenRewardsPanel/BtnNoThanksUnlock") || m.Visible("WinScreenRewardsPanel/BtnUnlockFree"); }, 900);
+        m.world().StepUntil(
+            [&] {
+                return !m.Visible(kRewardsPanel) ||
+                       m.Visible("WinScreenRewardsPanel/BtnNoThanksUnlock") ||
+                       m.Visible("WinScreenRewardsPanel/BtnUnlockFree");
+            },
+            900);
         if (m.Visible("WinScreenRewardsPanel/BtnNoThanksUnlock"))
             Press("WinScreenRewardsPanel/BtnNoThanksUnlock");
         return StepUntilVisible(m, "WinScreen");
@@ -97,7 +103,7 @@ TEST_F(EndScreens, SpecialWinScreenOnMultiplesOnlyAndTheLevelAdvancesFirst) {
         int levelWon;
         bool special;
     };
-    const Case cases[] = {{3, 3, true},  {3, 6, true},  {3, 9, true}, {3, 1, false},
+    const Case cases[] = {{3, 3, true},  {3, 6, true},  {3, 9, true},  {3, 1, false},
                           {3, 2, false}, {3, 4, false}, {0, 3, false}, {0, 1, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE("special case " + std::to_string(c.specialCase) + ", level " +
@@ -163,8 +169,7 @@ TEST_F(EndScreens, LinesCountUpFrameByFrameThenTheHeaderCountsUpForDisplayOnly) 
     }
     EXPECT_EQ(accuracy, (std::vector<std::string>{"0%", "15%", "30%", "45%", "60%", "75%"}));
     EXPECT_EQ(headShots, (std::vector<std::string>{"0/6", "1/6", "2/6", "3/6"}));
-    EXPECT_EQ(total,
-              (std::vector<std::string>{"0", "72", "144", "216", "288", "360", "361"}));
+    EXPECT_EQ(total, (std::vector<std::string>{"0", "72", "144", "216", "288", "360", "361"}));
     EXPECT_EQ(m.Text("WinScreen/TotalAccuracyGoldText"), "37");
     EXPECT_EQ(m.Text("WinScreen/TotalHeadShotGoldText"), "24");
     EXPECT_EQ(m.Text("WinScreen/TotalHealthGoldText"), "50");
@@ -269,9 +274,9 @@ TEST_F(EndScreens, BossWinOffersGoldProByLevelPaidTruncatedAndDoubledByTheVideo)
         EXPECT_EQ(gm.ExtraGoldTextValues[0]->text, "<size=11>x</size>104.1667");
         const int goldPro = m.store().GetGoldProValue();
         const int medKits = m.store().GetHealthKitValue();
-        Press(std::string("ExtraGoldScreen/") +
-              (std::string(c.how) == "collect" ? "BtnExtraGoldCollect"
-                                               : "BtnExtraGoldCollectReward"));
+        Press(std::string("ExtraGoldScreen/") + (std::string(c.how) == "collect"
+                                                     ? "BtnExtraGoldCollect"
+                                                     : "BtnExtraGoldCollectReward"));
         m.world().StepSeconds(0.6);
         EXPECT_EQ(m.store().GetGoldProValue() - goldPro, c.goldPro);
         EXPECT_EQ(m.store().GetHealthKitValue() - medKits, c.medKits);
@@ -282,7 +287,8 @@ TEST_F(EndScreens, BossWinOffersGoldProByLevelPaidTruncatedAndDoubledByTheVideo)
         if (c.closed) {
             EXPECT_TRUE(StepUntilVisible(m, "WinScreen")) << "the win screen follows";
             m.world().StepSeconds(1.5);
-            EXPECT_EQ(m.Text("Header/HeaderBase/HeaderGoldProText"), HeaderManager::ConvertWithPrefix(static_cast<float>(goldPro + c.goldPro)));
+            EXPECT_EQ(m.Text("Header/HeaderBase/HeaderGoldProText"),
+                      HeaderManager::ConvertWithPrefix(static_cast<float>(goldPro + c.goldPro)));
         }
     }
 }
@@ -361,8 +367,8 @@ TEST_F(EndScreens, RewardBoxUnlockAndSelectOnlyFromACompletedVideoOrTheFreeButto
         PlayerPrefs::SetInt("_$RewardsListValue", 0);
         Facade(m)->FILLER_FREE_FIRST = c.freeFirst;
         Win(m);
-        const std::string button = c.freeFirst ? "WinScreenRewardsPanel/BtnUnlockFree"
-                                               : "WinScreenRewardsPanel/BtnUnlock";
+        const std::string button =
+            c.freeFirst ? "WinScreenRewardsPanel/BtnUnlockFree" : "WinScreenRewardsPanel/BtnUnlock";
         ASSERT_TRUE(StepUntilVisible(m, button, 1500));
         EXPECT_EQ(m.Visible("WinScreenRewardsPanel/BtnNoThanksUnlock"), !c.freeFirst);
         Press(button);
@@ -558,7 +564,8 @@ TEST_F(EndScreens, HeaderRefreshedAtWinAndAtLose) {
         EXPECT_EQ(m.Text("Header/HeaderBase/HeaderCashText"),
                   HeaderManager::ConvertWithPrefix(static_cast<float>(m.store().GetGoldValue())))
             << (won ? "won" : "lost");
-        EXPECT_EQ(m.Text("Header/HeaderBase/HealthKitCashText"), std::to_string(m.store().GetHealthKitValue()));
+        EXPECT_EQ(m.Text("Header/HeaderBase/HealthKitCashText"),
+                  std::to_string(m.store().GetHealthKitValue()));
     }
 }
 
