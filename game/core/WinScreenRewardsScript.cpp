@@ -60,6 +60,7 @@ void WinScreenRewardsScript::Start() {
 
     // A broken entry is passed over, keeping the fill already earned for the next one.
     const int count = static_cast<int>(AllRewardsList.size());
+    if (count == 0) engine::Debug::LogError("[WinScreenRewards] the reward box has no rewards");
     while (CurrentRewardIndex < count &&
            !IsGivable(AllRewardsList[static_cast<size_t>(CurrentRewardIndex)])) {
         engine::Debug::LogError("[WinScreenRewards] reward ", CurrentRewardIndex, " (\"",

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "meta/CoinAnimCostum.h"
 #include "meta/GlowFromScript.h"
+#include "meta/GlowStarsEffect.h"
 #include "tests/support/TestWorld.h"
 
 using engine::GameObject;
@@ -74,7 +77,8 @@ TEST_F(CoinBurst, ScattersOnRealTimeAndFliesOnlyAfterHalfASecondOfGameTime) {
         EXPECT_EQ(c->localPosition(), Vector3::zero);
     EXPECT_TRUE(burst->gameObject()->activeSelf());
     world.StepSeconds(1.5);
-    EXPECT_FALSE(burst->gameObject()->activeSelf()) << "a mission's burst ends 2 s after the flight";
+    EXPECT_FALSE(burst->gameObject()->activeSelf())
+        << "a mission's burst ends 2 s after the flight";
 }
 
 TEST_F(CoinBurst, AMenuBurstDisablesItselfSoEnablingItAgainReplaysIt) {
@@ -110,13 +114,44 @@ TEST(GlowStream, TheEleventhGlowReusesTheFirstOfAPoolOfTen) {
     std::vector<int> cursor;
     for (int frame = 0; frame < 80 && cursor.size() < 11; ++frame) {
         world.Step();
-        if (cursor.empty() || cursor.back() != stream->IndexOfList) cursor.push_back(stream->IndexOfList);
+        if (cursor.empty() || cursor.back() != stream->IndexOfList)
+            cursor.push_back(stream->IndexOfList);
     }
     ASSERT_GE(cursor.size(), 11u);
     EXPECT_EQ(cursor[9], 9);
     EXPECT_EQ(cursor[10], 0) << "round robin";
     EXPECT_EQ(built, 10) << "nothing built after the pool";
     EXPECT_EQ(origin->transform()->childCount(), 10);
+}
+
+TEST(TwinklingStars, RestartsRestingStarsAtRandomAndStopsWhenDisabled) {
+    TestWorld world;
+    GameObject* host = world.Create("Stars");
+    host->SetActive(false);
+    auto* effect = host->AddComponent<GlowStarsEffect>();
+    for (int k = 0; k < 3; ++k) {
+        GameObject* star = world.Create("Star", host->transform());
+        star->SetActive(false);
+        effect->GlowStarsObjects.emplace_back(star->AddComponent<engine::Animator>());
+    }
+    host->SetActive(true);
+    EXPECT_TRUE(effect->CanShow);
+    world.StepSeconds(4.0);
+    for (auto& star : effect->GlowStarsObjects) {
+        // Stars here never end their animation, so each is picked once and then left alone.
+        EXPECT_TRUE(star->gameObject()->activeSelf());
+        EXPECT_GE(star->speed, 0.25f);
+        EXPECT_LE(star->speed, 1.0f);
+        const float z = star->transform()->localEulerAngles().z;
+        EXPECT_GE(z, 0.0f);
+        EXPECT_LT(z, 150.0f);
+        EXPECT_FLOAT_EQ(z, std::round(z)) << "whole degrees";
+    }
+    effect->SetEnabled(false);
+    EXPECT_FALSE(effect->CanShow);
+    effect->GlowStarsObjects[0]->gameObject()->SetActive(false);
+    world.StepSeconds(2.0);
+    EXPECT_FALSE(effect->GlowStarsObjects[0]->gameObject()->activeSelf()) << "stopped";
 }
 
 }  // namespace

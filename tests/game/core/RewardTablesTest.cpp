@@ -73,8 +73,9 @@ TEST(RewardTables, EmptyListsAndUnknownItemsAreErrorsNamingTheEntry) {
 
 TEST(RewardTables, AnUnknownItemKeepsNoIndexSoTheBoxPassesItOver) {
     WinRewardsFile file;
-    Problems(R"({"rewards": [{"name": "A", "type": "Character", "item": "Nobody", "fillPerWin": 0.5}]})",
-             &file);
+    Problems(
+        R"({"rewards": [{"name": "A", "type": "Character", "item": "Nobody", "fillPerWin": 0.5}]})",
+        &file);
     ASSERT_EQ(file.Items().size(), 1u);
     EXPECT_EQ(file.Items()[0].RewardsId, -1);
 }
