@@ -36,6 +36,7 @@
 #include "game/player/InputControlManager.h"
 #include "game/player/WeaponsCameraRotation.h"
 #include "meta/CoinAnimCostum.h"
+#include "meta/GlowFromScript.h"
 #include "meta/GlowStarsEffect.h"
 #include "meta/HeaderManager.h"
 #include "scenes/GameContent.h"
@@ -355,6 +356,26 @@ void BuildController(engine::Scene&) {
             box->FillSoundLengthMulti = content->winRewards.fillSoundLengthMulti;
         }
         gm->winScreenRewards = box;
+        if (GameObject* glowOrigin = go("WinScreenRewardsPanel/Glows")) {
+            auto* glows = glowOrigin->AddComponent<GlowFromScript>();
+            glows->GlowPrefab = {engine::Prefab("RewardGlow", [] {
+                GameObject* glow = GameObject::Create<engine::RectTransform>("RewardGlow");
+                auto* picture = glow->AddComponent<engine::Image>();
+                picture->color = engine::Color(1.0f, 0.95f, 0.6f, 0.0f);
+                picture->raycastTarget = false;
+                glow->GetComponent<engine::RectTransform>()->SetSizeDelta(engine::Vector2(24, 24));
+                return glow;
+            })};
+            glows->origin = glowOrigin->transform();
+            glows->spawnLength = 120.0f;
+            glows->travelRadius = 260.0f;
+            glows->GlowMoveDurationRangeMin = 1.5f;
+            glows->GlowMoveDurationRangeMax = 2.5f;
+            glows->CanChangeSize = true;
+            glows->StartSize = 0.5f;
+            glows->EndSize = 1.5f;
+            glows->GlowIntervalSpeedTypeIs = GlowIntervalSpeedType::Fast;
+        }
         if (GameObject* starsBase = go("WinScreenRewardsPanel/GlowStars")) {
             auto* stars = starsBase->AddComponent<GlowStarsEffect>();
             for (int i = 0; i < starsBase->transform()->childCount(); ++i) {

@@ -41,9 +41,7 @@ void OnClick(const engine::Object* owner, const engine::Ref<engine::Button>& b,
              std::function<void()> fn) {
     if (b) b->onClick.AddListener(owner, std::move(fn));
 }
-}  // namespace
 
-namespace {
 bool Online() {
     return engine::Platform::network().internetReachability() !=
            engine::NetworkReachability::NotReachable;
