@@ -28,6 +28,11 @@ constexpr const char* kFireArea =
 constexpr const char* kWinNext = "MissionCanvas/MissionUi/WinScreen/BtnWinNext";
 constexpr const char* kLoseNext = "MissionCanvas/MissionUi/LoseScreen/BtnLoseNextNormal";
 constexpr const char* kLoseNextVip = "MissionCanvas/MissionUi/LoseScreen/BtnLoseNextVip";
+constexpr const char* kRewardFree = "MissionCanvas/MissionUi/WinScreenRewardsPanel/BtnUnlockFree";
+constexpr const char* kRewardNoThanks =
+    "MissionCanvas/MissionUi/WinScreenRewardsPanel/BtnNoThanksUnlock";
+constexpr const char* kExtraGoldCollect =
+    "MissionCanvas/MissionUi/ExtraGoldScreen/BtnExtraGoldCollect";
 constexpr const char* kHardFree =
     "MissionCanvas/MissionUi/HardTargetPopupObject/HardTargetPopup_ClaimBtn_Free";
 constexpr const char* kHardNoThanks =
@@ -99,21 +104,24 @@ void HeadlessBot::ActInMission() {
             endCounted_ = true;
             endFrames_ = 0;
             if (gm->gameplayState == GameplayState::Won) {
-                ++won_;
                 report_("mission won: accuracy " +
                         std::to_string(static_cast<int>(gm->TotalAccuracy)) + "%, earnings " +
                         std::to_string(gm->TotalEarning));
             } else {
-                ++lost_;
                 report_("mission lost");
             }
         }
         // Let the screen count up before moving on, as a player would.
         if (++endFrames_ < 90) return;
-        for (const char* next : {kWinNext, kLoseNext, kLoseNextVip})
+        // The reward box and the boss bonus come before the win screen: free, else plain.
+        for (const char* next :
+             {kRewardFree, kRewardNoThanks, kExtraGoldCollect, kWinNext, kLoseNext, kLoseNextVip})
             if (ui->CanClick(next)) {
                 ui->Click(next);
                 cooldown_ = 10;
+                // A mission counts once its screens are through and it is paid.
+                if (next == kWinNext) ++won_;
+                if (next == kLoseNext || next == kLoseNextVip) ++lost_;
                 return;
             }
         return;

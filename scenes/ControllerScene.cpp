@@ -6,6 +6,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioContent.h"
 #include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/TouchButton.h"
@@ -24,7 +25,9 @@
 #include "game/core/AutoDisablerOrDestroyer.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelObjectsSpawner.h"
+#include "game/core/RewardsScrollerScript.h"
 #include "game/core/SafeAreaScript.h"
+#include "game/core/WinScreenRewardsScript.h"
 #include "game/player/AimControllerManager.h"
 #include "game/player/CharacterInGameData.h"
 #include "game/player/CharacterInGameDataManager.h"
@@ -34,6 +37,10 @@
 #include "game/player/FiringManager.h"
 #include "game/player/InputControlManager.h"
 #include "game/player/WeaponsCameraRotation.h"
+#include "meta/CoinAnimCostum.h"
+#include "meta/GlowFromScript.h"
+#include "meta/GlowStarsEffect.h"
+#include "meta/HeaderManager.h"
 #include "scenes/GameContent.h"
 #include "scenes/Layers.h"
 #include "scenes/SceneBuilders.h"
@@ -283,6 +290,116 @@ void BuildController(engine::Scene&) {
     for (auto* banner : {gm->BodyShotShowObject.get(), gm->HeadShotShowObject.get(),
                          gm->KillBossShowObject.get(), gm->KillEnemyShowObjectTut.get()})
         if (banner) banner->AddComponent<AutoDisablerOrDestroyer>()->DelayToCheck = 1.5f;
+
+    // Mission end: the header the win screen counts up, the reward box, the multiplier
+    // scrollers and the coin bursts flying to the header's counters.
+    engine::Text* headerCash = text("Header/HeaderBase/HeaderCashText");
+    engine::Text* headerGoldPro = text("Header/HeaderBase/HeaderGoldProText");
+    engine::Text* headerMedKits = text("Header/HeaderBase/HealthKitCashText");
+    if (GameObject* headerBase = go("Header")) {
+        auto* header = headerBase->AddComponent<HeaderManager>();
+        header->headerUiItems.HeaderBase = go("Header/HeaderBase");
+        header->headerUiItems.HeaderCashText = {headerCash};
+        header->headerUiItems.HeaderGoldProText = {headerGoldPro};
+        header->headerUiItems.HealthKitCashText = {headerMedKits};
+    }
+    const engine::AudioClipPtr tick = engine::AudioClip::Find("ButtonClick");
+    auto withSound = [&tick](engine::Text* t) {
+        if (t == nullptr) return;
+        auto* sound = t->gameObject()->AddComponent<engine::AudioSource>();
+        sound->clip = tick;
+        sound->playOnAwake = false;
+    };
+    for (engine::Text* t :
+         {r.TotalAccuracyText.get(), r.TotalHeadShotText.get(), r.TotalHealthText.get(),
+          r.TotalEarningText.get(), headerCash, headerGoldPro, headerMedKits})
+        withSound(t);
+    auto coins = [&go](const char* path, engine::Text* flyTo) -> CoinAnimCostum* {
+        GameObject* burst = go(path);
+        if (burst == nullptr) return nullptr;
+        auto* anim = burst->AddComponent<CoinAnimCostum>();
+        anim->IsInGame = true;
+        if (flyTo) anim->upperCoinPos = flyTo->transform();
+        return anim;
+    };
+    r.TotalAccuracyCoinsAnim = coins("WinScreen/TotalAccuracyCoinsAnim", headerCash);
+    r.TotalHeadShotCoinsAnim = coins("WinScreen/TotalHeadShotCoinsAnim", headerCash);
+    r.TotalHealthCoinsAnim = coins("WinScreen/TotalHealthCoinsAnim", headerCash);
+    r.TotalEarningCoinsAnim = coins("WinScreen/TotalEarningCoinsAnim", headerCash);
+    gm->ExtraGoldScreenCoinsAnim_Gold =
+        coins("RewardBursts/ExtraGoldScreenCoinsAnim_Gold", headerGoldPro);
+    gm->ExtraGoldScreenCoinsAnim_MedKit =
+        coins("RewardBursts/ExtraGoldScreenCoinsAnim_MedKit", headerMedKits);
+    gm->HardTargetPopupCoinsAnim_MedKit =
+        coins("HardTargetPopupObject/HardTargetPopupCoinsAnim_MedKit",
+              text("PlayerHudCanves/PlayerHud/MedKits/NumberOfHealthBoxText"));
+
+    auto scroller = [&](const char* base, std::vector<int> zones) -> RewardsScrollerScript* {
+        GameObject* object = go(base);
+        if (object == nullptr) return nullptr;
+        auto* s = object->AddComponent<RewardsScrollerScript>();
+        const std::string b = base;
+        s->MultiValueText2x = text((b + "/MultiValueText2x").c_str());
+        s->MultiValueText3x = text((b + "/MultiValueText3x").c_str());
+        s->MultiValueText4x = text((b + "/MultiValueText4x").c_str());
+        s->MultiValueText5x = text((b + "/MultiValueText5x").c_str());
+        s->ScrollerPointer = ui.Find<engine::RectTransform>(b + "/ScrollerPointer");
+        s->ScrollerZones = std::move(zones);
+        return s;
+    };
+    gm->rewardsScrollerScript_Normal =
+        scroller("WinScreen/WinScreenScrollerReward_Normal", {2, 3, 4, 5, 4, 3, 2});
+    gm->rewardsScrollerScript_Special =
+        scroller("WinScreen/WinScreenScrollerReward_Special", {3, 4, 5, 4, 3});
+
+    if (GameObject* panel = go("WinScreenRewardsPanel")) {
+        auto* box = panel->AddComponent<WinScreenRewardsScript>();
+        box->BoxFillerBase = image("WinScreenRewardsPanel/BoxFillerBase");
+        box->BoxFiller = image("WinScreenRewardsPanel/BoxFiller");
+        box->BoxPercentageText = text("WinScreenRewardsPanel/BoxPercentageText");
+        box->BtnUnlockFree = button("WinScreenRewardsPanel/BtnUnlockFree");
+        box->BtnUnlock = button("WinScreenRewardsPanel/BtnUnlock");
+        box->BtnNoThanksUnlock = button("WinScreenRewardsPanel/BtnNoThanksUnlock");
+        auto* fillSound = panel->AddComponent<engine::AudioSource>();
+        fillSound->clip = tick;
+        fillSound->playOnAwake = false;
+        box->FillingSoundObject = fillSound;
+        if (content != nullptr) {
+            box->AllRewardsList = content->winRewards.Items();
+            box->FillAmountInc = content->winRewards.fillAmountInc;
+            box->FillSoundLengthMulti = content->winRewards.fillSoundLengthMulti;
+        }
+        gm->winScreenRewards = box;
+        if (GameObject* glowOrigin = go("WinScreenRewardsPanel/Glows")) {
+            auto* glows = glowOrigin->AddComponent<GlowFromScript>();
+            glows->GlowPrefab = {engine::Prefab("RewardGlow", [] {
+                GameObject* glow = GameObject::Create<engine::RectTransform>("RewardGlow");
+                auto* picture = glow->AddComponent<engine::Image>();
+                picture->color = engine::Color(1.0f, 0.95f, 0.6f, 0.0f);
+                picture->raycastTarget = false;
+                glow->GetComponent<engine::RectTransform>()->SetSizeDelta(engine::Vector2(24, 24));
+                return glow;
+            })};
+            glows->origin = glowOrigin->transform();
+            glows->spawnLength = 120.0f;
+            glows->travelRadius = 260.0f;
+            glows->GlowMoveDurationRangeMin = 1.5f;
+            glows->GlowMoveDurationRangeMax = 2.5f;
+            glows->CanChangeSize = true;
+            glows->StartSize = 0.5f;
+            glows->EndSize = 1.5f;
+            glows->GlowIntervalSpeedTypeIs = GlowIntervalSpeedType::Fast;
+        }
+        if (GameObject* starsBase = go("WinScreenRewardsPanel/GlowStars")) {
+            auto* stars = starsBase->AddComponent<GlowStarsEffect>();
+            for (int i = 0; i < starsBase->transform()->childCount(); ++i) {
+                GameObject* star = starsBase->transform()->GetChild(i)->gameObject();
+                stars->GlowStarsObjects.emplace_back(star->AddComponent<engine::Animator>());
+                // A star twinkles once, then is free to be picked again.
+                star->AddComponent<AutoDisablerOrDestroyer>()->DelayToCheck = 0.8f;
+            }
+        }
+    }
 
     controller->ControllerHudBase = go("ControllerCanves/ControllerHudBase");
     controller->SniperScopeBaseObject = go("PlayerHudCanves/SniperScopeBaseObject");

@@ -7,6 +7,7 @@
 #include "engine/content/ContentError.h"
 #include "scenes/MapFile.h"
 #include "scenes/MissionsFile.h"
+#include "scenes/WinRewardsFile.h"
 
 // Every authored file the scenes are built from, loaded and validated once when the game
 // starts. A load with errors leaves nothing half-installed: the game reports the errors and
@@ -14,6 +15,7 @@
 struct GameContent {
     ItemCatalogue items;
     MissionsFile missions;
+    WinRewardsFile winRewards;
     std::array<std::optional<mapfile::Map>, 3> maps;  // by MissionLevelTypes; absent: not authored
 
     // Loads everything; also registers animation controllers, audio clips and mixers, and the

@@ -3,7 +3,9 @@
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/platform/Platform.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "services/AdProvider.h"
 
 namespace NorvaneMediation {
 
@@ -43,11 +45,48 @@ void CustomAdsScript::SendLevel_Start(int, const std::string&) {}
 void CustomAdsScript::SendLevel_EndWin(const std::string&) {}
 void CustomAdsScript::SendLevel_EndLose(const std::string&) {}
 void CustomAdsScript::ShowBanner(BannerType, BannerPosition, bool) {}
-void CustomAdsScript::ShowIntersitial(const std::string&, InterstitialType, bool, bool) {}
+void CustomAdsScript::ShowIntersitial(const std::string& placement, InterstitialType type,
+                                      bool WithTimer, bool ResetTimer) {
+    if (REVIEW_BOOL) return;
+    if (type != InterstitialType::Mediation && type != InterstitialType::Admob) return;
+    if (AdProvider* provider = AdProvider::Current())
+        provider->ShowInterstitial(placement, type, WithTimer, ResetTimer);
+}
 
-void CustomAdsScript::ShowRewardedVideo(const std::string& EventTextToSend, std::function<void()>) {
-    // No network yet: no video can be shown, so the reward is never granted.
-    engine::Debug::Log("[Ads] No Video Available (", EventTextToSend, ")");
+bool CustomAdsScript::IsInterstitialLoaded() const {
+    AdProvider* provider = AdProvider::Current();
+    return provider != nullptr && provider->IsInterstitialReady();
+}
+
+bool CustomAdsScript::IsRewardedVideoLoaded() const {
+    AdProvider* provider = AdProvider::Current();
+    return provider != nullptr && provider->IsRewardedVideoReady();
+}
+
+void CustomAdsScript::ShowRewardedVideo(const std::string& EventTextToSend,
+                                        std::function<void()> RewardCallBack) {
+    if (REVIEW_BOOL) return;
+    AdProvider* provider = AdProvider::Current();
+    if (provider == nullptr || !provider->IsRewardedVideoReady()) {
+        engine::Debug::Log("[Ads] No Video Available (", EventTextToSend, ")");
+        engine::Platform::ui().ShowToast("No Video Available");
+        return;
+    }
+    // Only the newest request may pay: an older callback still waiting is dropped here.
+    pendingReward_ = std::move(RewardCallBack);
+    const int id = ++pendingRewardId_;
+    engine::Ref<CustomAdsScript> self = this;
+    provider->ShowRewardedVideo(EventTextToSend, [self, id] {
+        CustomAdsScript* facade = self.get();
+        if (facade == nullptr || facade->pendingRewardId_ != id || !facade->pendingReward_) return;
+        // The game grants 0.5 s after the network reported the reward, in game time.
+        facade->Invoke("RewardCallBack", 0.5f, [facade, id] {
+            if (facade->pendingRewardId_ != id || !facade->pendingReward_) return;
+            std::function<void()> reward = std::move(facade->pendingReward_);
+            facade->pendingReward_ = nullptr;
+            reward();
+        });
+    });
 }
 
 void CustomAdsScript::ShowNextBtnAds(const std::string& placement) {

@@ -61,8 +61,8 @@ public:
     void ShowRewardedVideo(const std::string& EventTextToSend,
                            std::function<void()> RewardCallBack);
     void ShowNextBtnAds(const std::string& placement);
-    bool IsInterstitialLoaded() const { return false; }
-    bool IsRewardedVideoLoaded() const { return false; }
+    bool IsInterstitialLoaded() const;
+    bool IsRewardedVideoLoaded() const;
 
     void OpenLink_RateUs();
     void OpenLink_MoreGames();
@@ -74,6 +74,10 @@ protected:
 
 private:
     bool pluginStarted_ = false;
+
+    // The reward callback waiting for its delay; a newer request replaces it, so its id moves.
+    std::function<void()> pendingReward_;
+    int pendingRewardId_ = 0;
 };
 
 }  // namespace NorvaneMediation

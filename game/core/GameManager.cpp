@@ -1,5 +1,6 @@
 #include "game/core/GameManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -9,19 +10,25 @@
 #include "common/UiUtil.h"
 #include "common/YieldWaitSecondsScript.h"
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/math/Color.h"
+#include "engine/platform/Platform.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/core/RewardsScrollerScript.h"
+#include "game/core/WinScreenRewardsScript.h"
 #include "game/player/AimControllerManager.h"
 #include "game/player/ControllerManager.h"
 #include "game/player/WeaponData.h"
 #include "game/player/WeaponsCameraRotation.h"
+#include "meta/CoinAnimCostum.h"
+#include "meta/HeaderManager.h"
 #include "services/CustomAdsScript.h"
 
 using NorvaneMediation::CustomAdsScript;
@@ -33,6 +40,33 @@ using UiUtil::Show;
 void OnClick(const engine::Object* owner, const engine::Ref<engine::Button>& b,
              std::function<void()> fn) {
     if (b) b->onClick.AddListener(owner, std::move(fn));
+}
+
+bool Online() {
+    return engine::Platform::network().internetReachability() !=
+           engine::NetworkReachability::NotReachable;
+}
+
+// Restarts a coin burst: its object on and the component enabled anew.
+void PlayCoins(const engine::Ref<CoinAnimCostum>& coins) {
+    CoinAnimCostum* c = coins.get();
+    if (c == nullptr) return;
+    if (c->gameObject()->activeSelf() && c->enabled()) c->SetEnabled(false);
+    c->gameObject()->SetActive(true);
+    c->SetEnabled(true);
+}
+
+void PlayTextSound(engine::Text* text) {
+    if (text == nullptr || !text->gameObject()->activeInHierarchy()) return;
+    if (auto* sound = text->gameObject()->GetComponent<engine::AudioSource>()) sound->Play();
+}
+
+std::string Percent(float value) {
+    return std::to_string(std::lround(value)) + "%";
+}
+
+void SetInteractable(const engine::Ref<engine::Button>& b, bool on) {
+    if (b) b->interactable = on;
 }
 }  // namespace
 
@@ -175,6 +209,7 @@ void GameManager::ShowHardTargetPopup() {
 engine::Coroutine GameManager::HardTargetGrant() {
     engine::PlayerPrefs::SetInt(kHardTargetFreeUsedKey, 1);
     Show(HardTargetPopupObjectLock, true);
+    PlayCoins(HardTargetPopupCoinsAnim_MedKit);
     if (GameDataHandler* store = GameDataHandler::instance.get()) store->AddHealthKitValue(1);
     co_await YieldWaitSecondsScript::waitForSeconds1;
     if (GameDataHandler* store = GameDataHandler::instance.get())
@@ -390,17 +425,61 @@ void GameManager::ComputeResults() {
     TotalEarning = TotalEarning_Accuracy + TotalEarning_Health + TotalEarning_HeadShot + 250;
 }
 
+void GameManager::RefreshHeader() {
+    if (HeaderManager* header = HeaderManager::instance.get()) {
+        header->SetCashTextValues();
+        header->SetHealthKitTextValues();
+        header->SetGoldProTextValues();
+    }
+}
+
+RewardsScrollerScript* GameManager::ShownScroller() const {
+    return (IsWinScreenSpecialCase ? rewardsScrollerScript_Special : rewardsScrollerScript_Normal)
+        .get();
+}
+
+void GameManager::RefreshOnlineButtons() {
+    const bool online = Online();
+    lastOnline_ = online ? 1 : 0;
+    auto& ui = AllGameplayUiRefrences;
+    if (gameplayState == GameplayState::Won) {
+        // A pressed claim stays frozen whatever the network does.
+        SetInteractable(ui.BtnWinClaimNext_Normal, online && !claimPressed_);
+        SetInteractable(ui.BtnWinClaimNext_Special, online && !claimPressed_);
+    } else {
+        SetInteractable(ui.BtnLoseRevive, online);
+        SetInteractable(ui.BtnLoseSkip, online);
+    }
+}
+
+void GameManager::Update() {
+    if (gameplayState == GameplayState::OnGoing || lastOnline_ < 0) return;
+    if ((Online() ? 1 : 0) != lastOnline_) RefreshOnlineButtons();
+}
+
 void GameManager::GameEnd_Won() {
     if (gameplayState != GameplayState::OnGoing) return;
+    RefreshHeader();
     Show(AllGameplayUiRefrences.PauseBtn, false);
     gameplayState = GameplayState::Won;
-    if (GameDataHandler* store = GameDataHandler::instance.get()) store->GotoNextLevel();
+    GameDataHandler* store = GameDataHandler::instance.get();
+    if (store) store->GotoNextLevel();
     Show(ControllerCanves, false);
+    RefreshOnlineButtons();
+
+    CustomAdsScript* facade = CustomAdsScript::Instance.get();
+    const int v = facade ? facade->WIN_SCREEN_SPECIAL_CASE : 0;
+    IsWinScreenSpecialCase = v >= 1 && (CurrentLevel() - 1) % v == 0;
+    auto& ui = AllGameplayUiRefrences;
+    Show(ui.BtnWinClaimNext_Normal, !IsWinScreenSpecialCase);
+    Show(ui.WinScreenScrollerReward_Normal, !IsWinScreenSpecialCase);
+    Show(ui.BtnWinClaimNext_Special, IsWinScreenSpecialCase);
+    Show(ui.WinScreenScrollerReward_Special, IsWinScreenSpecialCase);
+
     ComputeResults();
     engine::Debug::Log("[Mission] won: accuracy ", TotalAccuracy, "%, earnings ", TotalEarning);
     StartCoroutine(WinSequence());
-    if (CustomAdsScript* facade = CustomAdsScript::Instance.get())
-        facade->SendLevel_EndWin("normal");
+    if (facade) facade->SendLevel_EndWin("normal");
 }
 
 engine::Coroutine GameManager::WinSequence() {
@@ -413,23 +492,109 @@ engine::Coroutine GameManager::WinSequence() {
     Show(PlayerHudCanves, false);
     Show(AllGameplayUiRefrences.PlayerHud, false);
     co_await YieldWaitSecondsScript::waitForSeconds1;
+
     auto& ui = AllGameplayUiRefrences;
-    UiUtil::SetText(ui.TotalAccuracyText, std::to_string(static_cast<int>(TotalAccuracy)) + "%");
-    UiUtil::SetText(ui.TotalAccuracyGoldText, std::to_string(TotalEarning_Accuracy));
-    UiUtil::SetText(ui.TotalHeadShotText, std::to_string(TotalHeadShot) + "/" +
-                                              std::to_string(TotalEnemies + TotalBossKilled));
-    UiUtil::SetText(ui.TotalHeadShotGoldText, std::to_string(TotalEarning_HeadShot));
-    UiUtil::SetText(ui.TotalHealthText, std::to_string(static_cast<int>(TotalHealthLeft)) + "%");
-    UiUtil::SetText(ui.TotalHealthGoldText, std::to_string(TotalEarning_Health));
-    UiUtil::SetText(ui.TotalEarningText, std::to_string(TotalEarning));
+    const std::string headShotsOf = "/" + std::to_string(TotalEnemies + TotalBossKilled);
+    UiUtil::SetText(ui.TotalAccuracyText, "0%");
+    UiUtil::SetText(ui.TotalHealthText, "0%");
+    UiUtil::SetText(ui.TotalAccuracyGoldText, "0");
+    UiUtil::SetText(ui.TotalHeadShotGoldText, "0");
+    UiUtil::SetText(ui.TotalHealthGoldText, "0");
+    UiUtil::SetText(ui.TotalEarningText, "0");
+    UiUtil::SetText(ui.TotalHeadShotText, "0" + headShotsOf);
+
+    if (HeaderManager* header = HeaderManager::instance.get()) header->SetHeaderBase(true);
+    ShowWinScreenNow = false;
+    if (winScreenRewards) {
+        Show(winScreenRewards->gameObject(), true);
+        co_await engine::WaitUntil([] { return ShowWinScreenNow; });
+    }
+
+    CustomAdsScript* facade = CustomAdsScript::Instance.get();
+    if (HasBoss) {
+        const int level = CurrentLevel();
+        LevelMulti = static_cast<float>(level - 1) / 12.0f - 1.0f;
+        ExtraGoldValueInUse = static_cast<float>(ExtraGoldValue) + LevelMulti * 50.0f;
+        for (auto& t : ExtraGoldTextValues)
+            UiUtil::SetText(
+                t, "<size=11>x</size>" + HeaderManager::FormatGeneral(ExtraGoldValueInUse));
+        if (ExtraGoldScreen) {
+            SetInteractable(BtnExtraGoldCollect, true);
+            SetInteractable(BtnExtraGoldCollectReward, true);
+            Show(ExtraGoldScreen, true);
+            ExtraGoldScreenActive = true;
+            co_await engine::WaitUntil([] { return !ExtraGoldScreenActive; });
+        }
+    } else if (facade && facade->WIN_SCREEN_AD_SHOW) {
+        facade->ShowIntersitial("WinProcess", InterstitialType::Mediation, true, true);
+    }
+
     Show(ui.WinScreen, true);
+    if (facade && CurrentLevel() == facade->RATE_US_LEVEL + 1 && RateUsCanActivate)
+        RateUsCanActivate();
+    co_await CountUpWinLines();
+}
+
+engine::Coroutine GameManager::CountUpWinLines() {
+    auto& ui = AllGameplayUiRefrences;
+    const std::string headShotsOf = "/" + std::to_string(TotalEnemies + TotalBossKilled);
+
+    const float accuracyStep = std::max(1.0f, std::trunc(TotalAccuracy / 5.0f));
+    for (float value = 0.0f; value < TotalAccuracy; value += accuracyStep) {
+        UiUtil::SetText(ui.TotalAccuracyText, Percent(value));
+        PlayTextSound(ui.TotalAccuracyText.get());
+        co_await engine::nextFrame;
+    }
+    UiUtil::SetText(ui.TotalAccuracyText, Percent(TotalAccuracy));
+    UiUtil::SetText(ui.TotalAccuracyGoldText, std::to_string(TotalEarning_Accuracy));
+    co_await YieldWaitSecondsScript::waitForSeconds0_05;
+
+    for (int value = 0; value < TotalHeadShot; ++value) {
+        UiUtil::SetText(ui.TotalHeadShotText, std::to_string(value) + headShotsOf);
+        PlayTextSound(ui.TotalHeadShotText.get());
+        co_await engine::nextFrame;
+    }
+    UiUtil::SetText(ui.TotalHeadShotText, std::to_string(TotalHeadShot) + headShotsOf);
+    UiUtil::SetText(ui.TotalHeadShotGoldText, std::to_string(TotalEarning_HeadShot));
+    co_await YieldWaitSecondsScript::waitForSeconds0_05;
+
+    const float healthStep = std::max(1.0f, std::trunc(TotalHealthLeft / 5.0f));
+    for (float value = 0.0f; value < TotalHealthLeft; value += healthStep) {
+        UiUtil::SetText(ui.TotalHealthText, Percent(value));
+        PlayTextSound(ui.TotalHealthText.get());
+        co_await engine::nextFrame;
+    }
+    UiUtil::SetText(ui.TotalHealthText, Percent(TotalHealthLeft));
+    UiUtil::SetText(ui.TotalHealthGoldText, std::to_string(TotalEarning_Health));
+    co_await YieldWaitSecondsScript::waitForSeconds0_05;
+
+    if (TotalEarning_Accuracy > 0) PlayCoins(ui.TotalAccuracyCoinsAnim);
+    if (TotalEarning_HeadShot > 0) PlayCoins(ui.TotalHeadShotCoinsAnim);
+    if (TotalEarning_Health > 0) PlayCoins(ui.TotalHealthCoinsAnim);
+    const int totalStep = std::max(1, TotalEarning / 5);
+    for (int value = 0; value < TotalEarning; value += totalStep) {
+        UiUtil::SetText(ui.TotalEarningText, std::to_string(value));
+        PlayTextSound(ui.TotalEarningText.get());
+        co_await engine::nextFrame;
+    }
+    UiUtil::SetText(ui.TotalEarningText, std::to_string(TotalEarning));
+    if (TotalEarning > 0) PlayCoins(ui.TotalEarningCoinsAnim);
+    co_await YieldWaitSecondsScript::waitForSeconds0_05;
+
+    // Display only: the gold is added by the button that ends the screen.
+    HeaderManager* header = HeaderManager::instance.get();
+    GameDataHandler* store = GameDataHandler::instance.get();
+    if (header && store)
+        header->SetCashTextValues_UpdatedForWinScreen(store->GetGoldValue(), TotalEarning);
 }
 
 void GameManager::GameEnd_Lose() {
     if (gameplayState != GameplayState::OnGoing) return;
+    RefreshHeader();
     Show(AllGameplayUiRefrences.PauseBtn, false);
     gameplayState = GameplayState::Lose;
     Show(ControllerCanves, false);
+    RefreshOnlineButtons();
     engine::Debug::Log("[Mission] lost");
     StartCoroutine(LoseSequence());
     if (CustomAdsScript* facade = CustomAdsScript::Instance.get())
@@ -442,10 +607,18 @@ engine::Coroutine GameManager::LoseSequence() {
     Show(AllGameplayUiRefrences.PlayerHud, false);
     co_await YieldWaitSecondsScript::waitForSeconds0_5;
     Show(AllGameplayUiRefrences.LoseScreen, true);
+    if (HeaderManager* header = HeaderManager::instance.get()) header->SetHeaderBase(true);
     co_await YieldWaitSecondsScript::waitForSeconds0_3;
 }
 
+bool GameManager::PayEarnings() {
+    if (earningsPaid_) return false;
+    earningsPaid_ = true;
+    return true;
+}
+
 void GameManager::OnBtnWin() {
+    if (!PayEarnings()) return;
     if (GameDataHandler* store = GameDataHandler::instance.get()) store->AddGoldValue(TotalEarning);
     Show(AllGameplayUiRefrences.WinScreen, false);
     GototMainMenu();
@@ -454,9 +627,45 @@ void GameManager::OnBtnWin() {
 }
 
 void GameManager::OnBtnWinClaim() {
-    // Rewards are granted only from a shown video's callback.
-    if (CustomAdsScript* facade = CustomAdsScript::Instance.get())
-        facade->ShowRewardedVideo("Win Claim Reward", [] {});
+    CustomAdsScript* facade = CustomAdsScript::Instance.get();
+    if (facade == nullptr || earningsPaid_) return;
+    claimPressed_ = true;
+    auto& ui = AllGameplayUiRefrences;
+    engine::Button* pressed =
+        (IsWinScreenSpecialCase ? ui.BtnWinClaimNext_Special : ui.BtnWinClaimNext_Normal).get();
+    if (RewardsScrollerScript* scroller = ShownScroller()) {
+        scroller->OnBtnGiveRewardShow(pressed);
+    } else if (pressed) {
+        pressed->interactable = false;
+    }
+    engine::Ref<GameManager> self = this;
+    facade->ShowRewardedVideo("Win Claim Reward", [self] {
+        if (self) self->GrantWinClaim();
+    });
+}
+
+void GameManager::GrantWinClaim() {
+    // Next may have paid already while the video ran; the screen is gone then.
+    if (!PayEarnings()) return;
+    auto& ui = AllGameplayUiRefrences;
+    Show(ui.WinScreenBlock, true);
+    Show(ui.WinScreenClaimGold, true);
+    RewardsScrollerScript* scroller = ShownScroller();
+    const int multi = scroller ? scroller->MultiValue : 1;
+    TotalEarning = TotalEarning * multi;
+    UiUtil::SetText(ui.TotalEarningText, std::to_string(TotalEarning));
+    if (ui.WinScreenClaimGold)
+        UiUtil::SetText(ui.WinScreenClaimGold->GetComponent<engine::Text>(),
+                        "+" + std::to_string(TotalEarning));
+    GameDataHandler* store = GameDataHandler::instance.get();
+    if (HeaderManager* header = HeaderManager::instance.get(); header && store)
+        header->SetCashTextValues_UpdatedForWinScreen(store->GetGoldValue(), TotalEarning);
+    if (store) store->AddGoldValue(TotalEarning);
+    engine::Debug::Log("[Mission] claimed x", multi, ": ", TotalEarning);
+    Invoke("LeaveAfterClaim", 3.0f, [this] {
+        Show(AllGameplayUiRefrences.WinScreen, false);
+        GototMainMenu();
+    });
 }
 
 void GameManager::OnBtnLoseNext() {
@@ -473,7 +682,7 @@ void GameManager::OnBtnLoseRevive() {
     engine::Ref<GameManager> self = this;
     facade->ShowRewardedVideo("Lose Player Revive", [self] {
         GameManager* gm = self.get();
-        if (gm == nullptr) return;
+        if (gm == nullptr || gm->gameplayState != GameplayState::Revive) return;
         Show(gm->AllGameplayUiRefrences.PauseBtn, true);
         Show(gm->AllGameplayUiRefrences.PlayerHud, true);
         if (ControllerManager* c = ControllerManager::instance.get()) c->ReviveHealth();
@@ -481,6 +690,7 @@ void GameManager::OnBtnLoseRevive() {
         Show(gm->ControllerCanves, true);
         Show(gm->PlayerHudCanves, true);
         gm->gameplayState = GameplayState::OnGoing;
+        gm->lastOnline_ = -1;
     });
 }
 
@@ -497,10 +707,45 @@ void GameManager::OnBtnLoseSkip() {
     });
 }
 
-void GameManager::OnExtraGoldCollect() {
+void GameManager::PayExtraGold(int goldPro) {
+    if (extraGoldPaid_) return;
+    extraGoldPaid_ = true;
+    SetInteractable(BtnExtraGoldCollect, false);
+    SetInteractable(BtnExtraGoldCollectReward, false);
+    GameDataHandler* store = GameDataHandler::instance.get();
+    if (HeaderManager* header = HeaderManager::instance.get(); header && store) {
+        header->SetGoldProTextValues_UpdatedForWinScreen(store->GetGoldProValue(), goldPro);
+        header->SetHealthKitValues_UpdatedForWinScreen(store->GetHealthKitValue(),
+                                                       ExtraMedKitValue);
+    }
+    if (store) {
+        store->AddGoldProValue(goldPro);
+        store->AddHealthKitValue(ExtraMedKitValue);
+    }
+    PlayCoins(ExtraGoldScreenCoinsAnim_Gold);
+    PlayCoins(ExtraGoldScreenCoinsAnim_MedKit);
+    engine::Debug::Log("[Mission] boss bonus: ", goldPro, " gold pro, ", ExtraMedKitValue,
+                       " med kits");
+    Show(ExtraGoldScreen, false);
     ExtraGoldScreenActive = false;
 }
-void GameManager::OnExtraGoldCollect_Reward() {}
+
+void GameManager::OnExtraGoldCollect() {
+    if (extraGoldPaid_) return;
+    PayExtraGold(static_cast<int>(std::trunc(ExtraGoldValueInUse)));
+    if (CustomAdsScript* facade = CustomAdsScript::Instance.get())
+        facade->ShowIntersitial("OnExtraGoldCollect", InterstitialType::Mediation, true, true);
+}
+
+void GameManager::OnExtraGoldCollect_Reward() {
+    CustomAdsScript* facade = CustomAdsScript::Instance.get();
+    if (facade == nullptr || extraGoldPaid_) return;
+    engine::Ref<GameManager> self = this;
+    facade->ShowRewardedVideo("Extra Gold Reward", [self] {
+        // Only the gold pro doubles; the med kits stay as offered.
+        if (self) self->PayExtraGold(2 * static_cast<int>(std::trunc(self->ExtraGoldValueInUse)));
+    });
+}
 
 // ---------------------------------------------------------------- pause screen
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,8 @@ public:
     engine::Ref<engine::Button> HardTargetPopup_ClaimBtn_Free;
     engine::Ref<engine::Button> HardTargetPopup_NoThanks;
     engine::Ref<WinScreenRewardsScript> winScreenRewards;
+    // The rate-us dialogue's CanActivate, wired by the scene when the dialogue exists.
+    std::function<void()> RateUsCanActivate;
 
     // Session state; the value in the comment is the value before set-up.
     GameplayState gameplayState = GameplayState::OnGoing;
@@ -120,6 +123,10 @@ public:
     void ShowHardTargetPopup();
     void CloseHardTargetPopup();
     static inline const char* kHardTargetFreeUsedKey = "^_HardTargetFreeUsed";
+    // Claim, revive and skip need the network; refreshed while an end screen is up.
+    void RefreshOnlineButtons();
+    // The scroller of the win-screen variant shown.
+    RewardsScrollerScript* ShownScroller() const;
 
     // Pause screen.
     void OnPauseBtn();
@@ -133,6 +140,7 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+    void Update() override;
 
 private:
     void StartGamePlay();
@@ -141,6 +149,16 @@ private:
     void UpdateBulletsText();
     void ComputeResults();
     engine::Coroutine WinSequence();
+    engine::Coroutine CountUpWinLines();
+    void RefreshHeader();
+    void PayExtraGold(int goldPro);
+    void GrantWinClaim();
+    // Earnings are paid once: by Next, or by a completed claim, whichever comes first.
+    bool PayEarnings();
+    bool earningsPaid_ = false;
+    bool claimPressed_ = false;
+    bool extraGoldPaid_ = false;
+    int lastOnline_ = -1;  // -1 until an end screen checked the network
     engine::Coroutine LoseSequence();
     engine::Coroutine LeaveToMainMenu();
     engine::Coroutine RestartMission();

@@ -57,7 +57,11 @@ TEST(BotPlaythrough, TheCitysThreeMissionsAreWonAndTheProgressKept) {
     EXPECT_GE(PlayerPrefs::GetInt("Gold_"), 500 + 3 * 250);
     EXPECT_EQ(PlayerPrefs::GetInt("^_HardTargetFreeUsed"), 1)
         << "the hard mission's free med kit was taken";
-    EXPECT_EQ(PlayerPrefs::GetInt("HealthKit_"), 4);
+    // 3 to start, the free one, and the boss bonus's 5.
+    EXPECT_EQ(PlayerPrefs::GetInt("HealthKit_"), 9);
+    EXPECT_GT(PlayerPrefs::GetInt("GoldPro_"), 20) << "the boss bonus was collected";
+    EXPECT_EQ(PlayerPrefs::GetInt("_$RewardsListValue"), 1)
+        << "the first box filled in two wins and was passed on";
 }
 
 TEST(BotPlaythrough, SameSeedSameRun) {

@@ -216,7 +216,8 @@ TEST(MissionEnd, RouteExhaustedWinsAndAdvancesTheLevel) {
     EXPECT_EQ(m.game().gameplayState, GameplayState::Won);
     EXPECT_EQ(m.store().GetCurrentLevel(), 2) << "the level advances at once";
     m.world().StepSeconds(4.0);
-    EXPECT_TRUE(m.Visible("WinScreen"));
+    EXPECT_TRUE(m.Visible("WinScreenRewardsPanel")) << "the reward box comes first";
+    EXPECT_NE(m.world().StepUntil([&] { return m.Visible("WinScreen"); }, 600), -1);
 }
 
 }  // namespace
