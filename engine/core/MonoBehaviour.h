@@ -75,7 +75,10 @@ protected:
     // When the behaviour stops being active and enabled, and before OnDestroy.
     virtual void OnDisable() {}
     // Once, when the behaviour or its object is destroyed, if Awake ran. Routines and delayed
-    // calls have been stopped.
+    // calls have been stopped. Destroys asked for in a frame run at its end in the order they
+    // were asked for (those asked for from OnDestroy after them). Destroying an object takes
+    // its children with it: first every behaviour of the subtree is disabled, then OnDestroy
+    // runs parent before children, children in sibling order.
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool paused) { (void)paused; }
     virtual void OnApplicationQuit() {}

@@ -23,7 +23,6 @@ World::World(WorldConfig config) : config_(config) {
     Application::isPlaying = true;
     Random::InitState(config_.seed);
     startWall_ = lastWall_ = std::chrono::steady_clock::now();
-    sceneEntries_.reserve(64);
 
     ddolScene_ = std::make_unique<Scene>();
     ddolScene_->name_ = "DontDestroyOnLoad";
@@ -394,28 +393,23 @@ void World::RequestDestroy(Object* obj, float delay) {
         return;
     }
     if (delay <= 0) obj->destroyRequested_ = true;
-    destroys_.push_back(DestroyRequest{Ref<Object>(obj), time_ + std::max(0.0f, delay)});
+    destroys_.push_back(DestroyRequest{Ref<Object>(obj), time_ + std::max(0.0f, delay), false});
 }
 
 void World::ProcessDestroys(bool all) {
-    // OnDestroy may ask for more destroys; those due now are handled in the same pass.
-    bool again = true;
-    while (again) {
-        again = false;
-        for (size_t i = 0; i < destroys_.size();) {
-            if (!all && time_ < destroys_[i].due - kTimeEpsilon) {
-                ++i;
-                continue;
-            }
-            Object* obj = destroys_[i].target.get();
-            destroys_[i] = destroys_.back();
-            destroys_.pop_back();
-            if (obj != nullptr) {
-                DestroyObjectNow(obj);
-                again = true;
-            }
-        }
+    // In request order. OnDestroy may ask for more destroys (the list grows under us); those due
+    // now run in the same pass, after the ones already asked for. Handled slots are emptied and
+    // squeezed out once at the end, so nothing moves while user code runs.
+    bool any = false;
+    for (size_t i = 0; i < destroys_.size(); ++i) {
+        if (destroys_[i].handled) continue;
+        if (!all && time_ < destroys_[i].due - kTimeEpsilon) continue;
+        Object* obj = destroys_[i].target.get();
+        destroys_[i].handled = true;
+        any = true;
+        if (obj != nullptr) DestroyObjectNow(obj);
     }
+    if (any) std::erase_if(destroys_, [](const DestroyRequest& r) { return r.handled; });
 }
 
 void World::DestroyObjectNow(Object* obj) {
@@ -515,7 +509,6 @@ void World::RegisterScene(int buildIndex, std::string name, SceneManager::Builde
             e.builder = std::move(builder);
             return;
         }
-    assert(sceneEntries_.size() < sceneEntries_.capacity() && "too many scenes registered");
     sceneEntries_.push_back(SceneEntry{buildIndex, std::move(name), std::move(builder)});
 }
 
@@ -532,7 +525,7 @@ const World::SceneEntry* World::FindSceneEntry(std::string_view name) const {
 }
 
 void World::RequestSceneLoad(const SceneEntry& entry, LoadSceneMode mode) {
-    loadRequests_.push_back(LoadRequest{&entry, mode});
+    loadRequests_.push_back(LoadRequest{entry.buildIndex, mode});
 }
 
 bool World::SetActiveScene(Scene* scene) {
@@ -549,8 +542,15 @@ void World::ProcessSceneLoads() {
     // Loads asked for while these load (from Awake) wait for the end of the next frame.
     std::vector<LoadRequest> requests;
     requests.swap(loadRequests_);
-    for (const LoadRequest& r : requests)
-        LoadSceneNow(*r.entry, r.mode);
+    for (const LoadRequest& r : requests) {
+        // By build index: a builder may register scenes, which moves the registry.
+        const SceneEntry* entry = FindSceneEntry(r.buildIndex);
+        if (entry == nullptr) {
+            Debug::LogError("[Scene] no scene with build index ", r.buildIndex);
+            continue;
+        }
+        LoadSceneNow(*entry, r.mode);
+    }
 }
 
 void World::UnloadScene(Scene* scene) {
@@ -570,7 +570,10 @@ void World::UnloadScene(Scene* scene) {
     if (activeScene_ == nullptr && !scenes_.empty()) activeScene_ = scenes_.front().get();
 }
 
-void World::LoadSceneNow(const SceneEntry& entry, LoadSceneMode mode) {
+void World::LoadSceneNow(const SceneEntry& registered, LoadSceneMode mode) {
+    // A copy: the builder may register or re-register scenes while it runs, which moves or
+    // replaces the registry's entry (and the builder in it).
+    const SceneEntry entry = registered;
     if (mode == LoadSceneMode::Single) {
         // Pending destroys of the old scenes lose their targets here; that is what we want.
         while (!scenes_.empty())

@@ -160,9 +160,10 @@ private:
     struct DestroyRequest {
         Ref<Object> target;
         double due;
+        bool handled;
     };
     struct LoadRequest {
-        const SceneEntry* entry;
+        int buildIndex;
         LoadSceneMode mode;
     };
 
@@ -188,7 +189,7 @@ private:
     std::vector<DestroyRequest> destroys_;
     std::vector<GameObject*> subtreeScratch_;
 
-    std::vector<SceneEntry> sceneEntries_;  // stable after registration (reserved)
+    std::vector<SceneEntry> sceneEntries_;  // may move on registration: hold build indices
     std::vector<LoadRequest> loadRequests_;
     std::vector<std::unique_ptr<Scene>> scenes_;
     std::unique_ptr<Scene> ddolScene_;
