@@ -101,6 +101,8 @@ private:
     static constexpr uint8_t kHookUpdate = 1;
     static constexpr uint8_t kHookLateUpdate = 2;
     static constexpr uint8_t kHookFixedUpdate = 4;
+    // By the world's hook list (update, late update, fixed update).
+    static constexpr uint8_t kHookBit[3] = {kHookUpdate, kHookLateUpdate, kHookFixedUpdate};
 
     using Callback = InlineFunction<void(), 48>;
 
@@ -127,6 +129,7 @@ private:
     uint8_t hooks_ = kHookUpdate | kHookLateUpdate | kHookFixedUpdate;
     bool started_ = false;
     size_t behaviourIndex_ = SIZE_MAX;
+    uint32_t hookSlot_[3] = {UINT32_MAX, UINT32_MAX, UINT32_MAX};  // in the world's hook lists
 };
 
 }  // namespace engine

@@ -121,12 +121,7 @@ void World::StepWith(double unscaledSeconds) {
     RunFixedSteps();
     RunPendingStarts();
 
-    const size_t n = behaviours_.size();
-    for (size_t i = 0; i < n; ++i) {
-        MonoBehaviour* b = behaviours_[i];
-        if (b && (b->hooks_ & MonoBehaviour::kHookUpdate) && b->isActiveAndEnabled() && b->started_)
-            b->Update();
-    }
+    RunHook<&MonoBehaviour::Update>(kUpdateList);
     for (size_t i = 0; i < systems_.size(); ++i)
         systems_[i]->OnUpdate();
 
@@ -136,13 +131,7 @@ void World::StepWith(double unscaledSeconds) {
     for (size_t i = 0; i < systems_.size(); ++i)
         systems_[i]->OnAnimationStage();
 
-    const size_t m = behaviours_.size();
-    for (size_t i = 0; i < m; ++i) {
-        MonoBehaviour* b = behaviours_[i];
-        if (b && (b->hooks_ & MonoBehaviour::kHookLateUpdate) && b->isActiveAndEnabled() &&
-            b->started_)
-            b->LateUpdate();
-    }
+    RunHook<&MonoBehaviour::LateUpdate>(kLateUpdateList);
     for (size_t i = 0; i < systems_.size(); ++i)
         systems_[i]->OnLateUpdate();
     for (size_t i = 0; i < systems_.size(); ++i)
@@ -154,6 +143,37 @@ void World::StepWith(double unscaledSeconds) {
     ProcessDestroys(false);
     ProcessSceneLoads();
     if (behavioursDirty_) CompactBehaviours();
+}
+
+template <void (MonoBehaviour::*Hook)()>
+void World::RunHook(HookList list) {
+    // Only behaviours whose class overrides the hook stay listed: the base version clears the
+    // behaviour's bit on its first call and the entry goes. Behaviours added by the hooks wait
+    // for the next pass (they have not started), so the bound is taken once.
+    const uint8_t bit = MonoBehaviour::kHookBit[list];
+    const size_t n = hookLists_[list].size();
+    for (size_t i = 0; i < n; ++i) {
+        MonoBehaviour* b = hookLists_[list][i];
+        if (b == nullptr || !b->isActiveAndEnabled() || !b->started_) continue;
+        (b->*Hook)();
+        // Destroys are deferred to the end of the frame, so `b` is still alive here.
+        if ((b->hooks_ & bit) == 0) Unlist(b, list);
+    }
+}
+
+void World::Unlist(MonoBehaviour* b, HookList list) {
+    uint32_t& slot = b->hookSlot_[list];
+    if (slot == UINT32_MAX) return;
+    hookLists_[list][slot] = nullptr;
+    slot = UINT32_MAX;
+    behavioursDirty_ = true;
+}
+
+void World::UnlistBehaviour(MonoBehaviour* b) {
+    for (int k = 0; k < kHookListCount; ++k)
+        Unlist(b, static_cast<HookList>(k));
+    if (b->behaviourIndex_ < behaviours_.size()) behaviours_[b->behaviourIndex_] = nullptr;
+    behavioursDirty_ = true;
 }
 
 void World::RunPendingStarts() {
@@ -182,13 +202,7 @@ void World::RunFixedSteps() {
         Time::fixedTime = static_cast<float>(fixedTime_);
         Time::inFixedTimeStep = true;
         Time::deltaTime = static_cast<float>(step);
-        const size_t n = behaviours_.size();
-        for (size_t i = 0; i < n; ++i) {
-            MonoBehaviour* b = behaviours_[i];
-            if (b && (b->hooks_ & MonoBehaviour::kHookFixedUpdate) && b->isActiveAndEnabled() &&
-                b->started_)
-                b->FixedUpdate();
-        }
+        RunHook<&MonoBehaviour::FixedUpdate>(kFixedUpdateList);
         for (size_t i = 0; i < systems_.size(); ++i)
             systems_[i]->OnFixedStep(static_cast<float>(step));
         Time::inFixedTimeStep = false;
@@ -277,6 +291,10 @@ void World::RegisterComponent(Component* c) {
     if (auto* b = dynamic_cast<MonoBehaviour*>(c)) {
         b->behaviourIndex_ = behaviours_.size();
         behaviours_.push_back(b);
+        for (int k = 0; k < kHookListCount; ++k) {
+            b->hookSlot_[k] = static_cast<uint32_t>(hookLists_[k].size());
+            hookLists_[k].push_back(b);
+        }
     }
     SyncComponent(c);
 }
@@ -452,9 +470,7 @@ void World::DestroyGameObjectNow(GameObject* go) {
         for (const auto& c : g->components_)
             if (auto* b = dynamic_cast<MonoBehaviour*>(c.get())) {
                 CancelInvokes(b, nullptr);
-                if (b->behaviourIndex_ < behaviours_.size())
-                    behaviours_[b->behaviourIndex_] = nullptr;
-                behavioursDirty_ = true;
+                UnlistBehaviour(b);
             }
         g->transform_->children_.clear();
         const size_t idx = g->worldIndex_;
@@ -479,8 +495,7 @@ void World::DestroyComponentNow(Component* c) {
     if (c->awakened_) c->InternalDestroy();
     if (auto* b = dynamic_cast<MonoBehaviour*>(c)) {
         CancelInvokes(b, nullptr);
-        if (b->behaviourIndex_ < behaviours_.size()) behaviours_[b->behaviourIndex_] = nullptr;
-        behavioursDirty_ = true;
+        UnlistBehaviour(b);
     }
     auto& comps = go->components_;
     auto it = std::find_if(comps.begin(), comps.end(),
@@ -497,6 +512,17 @@ void World::CompactBehaviours() {
         behaviours_[w++] = b;
     }
     behaviours_.resize(w);
+    for (int k = 0; k < kHookListCount; ++k) {
+        std::vector<MonoBehaviour*>& list = hookLists_[k];
+        size_t out = 0;
+        for (size_t r = 0; r < list.size(); ++r) {
+            MonoBehaviour* b = list[r];
+            if (b == nullptr) continue;
+            b->hookSlot_[k] = static_cast<uint32_t>(out);
+            list[out++] = b;
+        }
+        list.resize(out);
+    }
     behavioursDirty_ = false;
 }
 

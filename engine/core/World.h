@@ -147,6 +147,13 @@ private:
     void CollectSubtree(GameObject* go, std::vector<GameObject*>& out);
     void SetSceneRecursive(GameObject* go, Scene* scene);
     void CompactBehaviours();
+    // Per-frame hooks go through lists of the behaviours whose class does work in them, in
+    // creation order; entries are nulled on removal and squeezed out at the end of the frame.
+    enum HookList : uint8_t { kUpdateList, kLateUpdateList, kFixedUpdateList, kHookListCount };
+    template <void (MonoBehaviour::*Hook)()>
+    void RunHook(HookList list);
+    void Unlist(MonoBehaviour* b, HookList list);
+    void UnlistBehaviour(MonoBehaviour* b);
     void DestroyEverything();
 
     struct InvokeEntry {
@@ -175,7 +182,8 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<MonoBehaviour*> behaviours_;  // creation order; null where destroyed
-    bool behavioursDirty_ = false;
+    std::vector<MonoBehaviour*> hookLists_[kHookListCount];
+    bool behavioursDirty_ = false;  // null entries in behaviours_ or the hook lists
     std::vector<Ref<MonoBehaviour>> pendingStarts_;
     std::vector<Ref<MonoBehaviour>> startScratch_;
 
