@@ -143,8 +143,8 @@ struct BareScheduler {
             BareHandle h = routines[i];
             BareTask::promise_type& p = h.promise();
             if (p.suspendFrame >= frame) continue;
-            const bool ready = p.predicate != nullptr ? p.predicate(p.predicateObject)
-                                                      : time >= p.deadline - 1e-6;
+            const bool ready =
+                p.predicate != nullptr ? p.predicate(p.predicateObject) : time >= p.deadline - 1e-6;
             if (!ready) continue;
             h.resume();
             if (h.done()) {
@@ -176,7 +176,9 @@ struct BareUntil {
     void await_suspend(BareHandle h) const {
         auto& p = h.promise();
         p.predicateObject = &predicate;
-        p.predicate = [](const void* o) { return static_cast<bool>((*static_cast<const F*>(o))()); };
+        p.predicate = [](const void* o) {
+            return static_cast<bool>((*static_cast<const F*>(o))());
+        };
         p.suspendFrame = bareScheduler->frame;
     }
     void await_resume() const noexcept {}
