@@ -129,6 +129,18 @@ void FillHit(RaycastHit& hit, const ColliderState* cs, Vector3 o, Vector3 d, con
     hit.transform = rb != nullptr ? rb->transform() : cs->owner->transform();
 }
 
+// Hits at the same distance (coincident or touching colliders) go to the older collider, so the
+// answer does not depend on how the broadphase tree happens to be shaped.
+bool Nearer(float t, const ColliderState* cs, float bestT, const ColliderState* best) {
+    if (best == nullptr || t < bestT) return true;
+    return t == bestT && cs->owner->GetInstanceID() < best->owner->GetInstanceID();
+}
+
+bool Nearer(const RaycastHit& a, const RaycastHit& b) {
+    if (a.distance != b.distance) return a.distance < b.distance;
+    return a.collider->GetInstanceID() < b.collider->GetInstanceID();
+}
+
 template <class Fn>
 void ForEachCollider(const btCollisionObject* obj, Fn&& fn) {
     const Tag* tag = static_cast<const Tag*>(obj->getUserPointer());
@@ -157,7 +169,7 @@ bool WorldImpl::Raycast(Vector3 origin, Vector3 dir, float maxDistance, int mask
         ForEachCollider(obj, [&](ColliderState* cs) {
             if (!Accepts(cs, mask, triggers)) return true;
             RayResult r;
-            if (RayTest(*cs, origin, d, bound, backfaces, r) && r.t <= bound) {
+            if (RayTest(*cs, origin, d, bound, backfaces, r) && Nearer(r.t, cs, bound, best)) {
                 bound = r.t;
                 bestResult = r;
                 best = cs;
@@ -195,12 +207,12 @@ int WorldImpl::RaycastAll(Vector3 origin, Vector3 dir, float maxDistance, int ma
             // Keep the nearest `capacity` hits, sorted, in the caller's buffer.
             if (count < capacity) {
                 out[count++] = h;
-            } else if (capacity > 0 && h.distance < out[capacity - 1].distance) {
+            } else if (capacity > 0 && Nearer(h, out[capacity - 1])) {
                 out[capacity - 1] = h;
             } else {
                 return true;
             }
-            for (int k = count - 1; k > 0 && out[k].distance < out[k - 1].distance; --k)
+            for (int k = count - 1; k > 0 && Nearer(out[k], out[k - 1]); --k)
                 std::swap(out[k], out[k - 1]);
             return true;
         });
@@ -208,7 +220,7 @@ int WorldImpl::RaycastAll(Vector3 origin, Vector3 dir, float maxDistance, int ma
     });
     if (all != nullptr)
         std::sort(all->begin(), all->end(),
-                  [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+                  [](const RaycastHit& a, const RaycastHit& b) { return Nearer(a, b); });
     return count;
 }
 
