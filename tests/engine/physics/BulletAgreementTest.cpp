@@ -9,10 +9,10 @@
 
 #include <algorithm>
 #include <array>
-#include <initializer_list>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <memory>
 #include <random>
 #include <string>
@@ -238,12 +238,8 @@ void RayAgreement::Build(uint32_t seed) {
         return Vector3(static_cast<float>(Uniform(g, -8, 8)), static_cast<float>(Uniform(g, -8, 8)),
                        static_cast<float>(Uniform(g, -8, 8)));
     };
-    for (int i = 0; i < 14; ++i) {
-        engine::GameObject* go = place("box", spot());
+    auto addBox = [&](engine::GameObject* go, Vector3 size) {
         auto* box = go->AddComponent<engine::BoxCollider>();
-        const Vector3 size(static_cast<float>(Uniform(g, 0.2, 3)),
-                           static_cast<float>(Uniform(g, 0.2, 3)),
-                           static_cast<float>(Uniform(g, 0.2, 3)));
         box->SetSize(size);
         Shape s;
         s.kind = Kind::Box;
@@ -253,32 +249,26 @@ void RayAgreement::Build(uint32_t seed) {
             s.half[k] = size[k] * 0.5;
         shapes.push_back(s);
         AddBullet(s, std::make_unique<btBoxShape>(btVector3(size.x, size.y, size.z) * 0.5f));
+    };
+    for (int i = 0; i < 14; ++i) {
+        engine::GameObject* go = place("box", spot());
+        const Vector3 size(static_cast<float>(Uniform(g, 0.2, 3)),
+                           static_cast<float>(Uniform(g, 0.2, 3)),
+                           static_cast<float>(Uniform(g, 0.2, 3)));
+        addBox(go, size);
+        const Vector3 at = go->transform()->position();
+        const Quaternion turn = go->transform()->rotation();
         if (i < 3) {
             // An exact copy: every ray that meets one meets the other at the same distance.
-            engine::GameObject* copyGo = world.Create("copy" + std::to_string(shapes.size()));
-            copyGo->transform()->SetPositionAndRotation(go->transform()->position(),
-                                                        go->transform()->rotation());
-            auto* copy = copyGo->AddComponent<engine::BoxCollider>();
-            copy->SetSize(size);
-            Shape c = s;
-            c.collider = copy;
-            frame(c);
-            shapes.push_back(c);
-            AddBullet(c, std::make_unique<btBoxShape>(btVector3(size.x, size.y, size.z) * 0.5f));
+            engine::GameObject* copy = world.Create("copy" + std::to_string(shapes.size()));
+            copy->transform()->SetPositionAndRotation(at, turn);
+            addBox(copy, size);
         }
         if (i < 4) {
-            // A twin sharing the box's +x face: rays through the face meet both at once.
-            engine::GameObject* twinGo = world.Create("twin" + std::to_string(shapes.size()));
-            twinGo->transform()->SetRotation(go->transform()->rotation());
-            twinGo->transform()->SetPosition(go->transform()->position() +
-                                             go->transform()->rotation() * Vector3(size.x, 0, 0));
-            auto* twin = twinGo->AddComponent<engine::BoxCollider>();
-            twin->SetSize(size);
-            Shape t = s;
-            t.collider = twin;
-            frame(t);
-            shapes.push_back(t);
-            AddBullet(t, std::make_unique<btBoxShape>(btVector3(size.x, size.y, size.z) * 0.5f));
+            // A twin sharing the box's +x face.
+            engine::GameObject* twin = world.Create("twin" + std::to_string(shapes.size()));
+            twin->transform()->SetPositionAndRotation(at + turn * Vector3(size.x, 0, 0), turn);
+            addBox(twin, size);
         }
     }
     for (int i = 0; i < 10; ++i) {
@@ -339,7 +329,8 @@ void RayAgreement::Build(uint32_t seed) {
             std::array<V, 3> tri;
             btVector3 local[3];
             for (int j = 0; j < 3; ++j) {
-                const Vector3 v = vertices[static_cast<size_t>(triangles[k + static_cast<size_t>(j)])];
+                const Vector3 v =
+                    vertices[static_cast<size_t>(triangles[k + static_cast<size_t>(j)])];
                 tri[j] = s.center + s.axis[0] * v.x + s.axis[1] * v.y + s.axis[2] * v.z;
                 local[j] = btVector3(v.x, v.y, v.z);
             }
@@ -370,7 +361,7 @@ TEST_F(RayAgreement, OursIsTheReferenceWhereverBulletDiffers) {
     std::mt19937 g(77u);
     constexpr int kRays = 4096;
     constexpr double kMaxT = 40.0;
-    constexpr double kSame = 1e-3;  // metres: the same hit
+    constexpr double kSame = 1e-3;   // metres: the same hit
     constexpr double kGraze = 2e-3;  // growth in metres that flips our exact answer: a graze
     // Bullet's default convex cast iterates to a tolerance: it stops a few centimetres short
     // and reports rays that pass that close to a surface as hits.
@@ -425,9 +416,9 @@ TEST_F(RayAgreement, OursIsTheReferenceWhereverBulletDiffers) {
         };
 
         // Ours is the reference, but where the ray touches a surface within float precision.
-        const bool oursIsRef = ours.collider == ref.collider &&
-                               (ref.collider == nullptr ||
-                                std::fabs(ours.distance - ref.distance) < kSame);
+        const bool oursIsRef =
+            ours.collider == ref.collider &&
+            (ref.collider == nullptr || std::fabs(ours.distance - ref.distance) < kSame);
         if (!oursIsRef) {
             if (grazes({ours.collider, ref.collider}, kGraze)) {
                 ++oursGrazes;
@@ -466,11 +457,12 @@ TEST_F(RayAgreement, OursIsTheReferenceWhereverBulletDiffers) {
                           << describe(ours);
         }
     }
-    std::printf("[ rays ] %d of %d agree with Bullet (%d start inside a solid, %d graze ours); "
-                "they differ on %d: %d Bullet hits the solid it starts in, %d back faces, %d ties, "
-                "%d near misses within %.0f cm, %d hits up to %.1f cm short\n",
-                agree, kRays, startsInside, oursGrazes, kRays - agree, inside, backface, tie,
-                grazing, kBulletTolerance * 100, imprecise, worstShortfall * 100);
+    std::printf(
+        "[ rays ] %d of %d agree with Bullet (%d start inside a solid, %d graze ours); "
+        "they differ on %d: %d Bullet hits the solid it starts in, %d back faces, %d ties, "
+        "%d near misses within %.0f cm, %d hits up to %.1f cm short\n",
+        agree, kRays, startsInside, oursGrazes, kRays - agree, inside, backface, tie, grazing,
+        kBulletTolerance * 100, imprecise, worstShortfall * 100);
     EXPECT_EQ(kRays - agree, inside + backface + tie + grazing + imprecise);
     // The seeded set does reach each class.
     EXPECT_GT(startsInside, 0);
