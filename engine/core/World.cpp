@@ -349,8 +349,10 @@ void World::PropagateActive(GameObject* go) {
     if (now == go->activeInHierarchy_) return;
     go->activeInHierarchy_ = now;
     if (!now) {
-        for (const auto& c : go->components_)
-            if (auto* b = dynamic_cast<MonoBehaviour*>(c.get())) scheduler_.StopAll(b);
+        // By index: ending a routine runs its frame's destructors, which may add components.
+        for (size_t i = 0; i < go->components_.size(); ++i)
+            if (auto* b = dynamic_cast<MonoBehaviour*>(go->components_[i].get()))
+                scheduler_.StopAll(b);
     }
     for (size_t i = 0; i < go->components_.size(); ++i)
         SyncComponent(go->components_[i].get());
@@ -451,8 +453,10 @@ void World::DestroyGameObjectNow(GameObject* go) {
         g->destroyRequested_ = true;
     // Disable everything first, then OnDestroy, so that OnDestroy sees a quiet hierarchy.
     for (GameObject* g : subtree) {
-        for (const auto& c : g->components_) {
-            if (auto* b = dynamic_cast<MonoBehaviour*>(c.get())) scheduler_.StopAll(b);
+        // By index: OnDisable is user code and may add components.
+        for (size_t i = 0; i < g->components_.size(); ++i) {
+            Component* c = g->components_[i].get();
+            if (auto* b = dynamic_cast<MonoBehaviour*>(c)) scheduler_.StopAll(b);
             if (c->enabledState_) {
                 c->enabledState_ = false;
                 c->InternalDisable();
