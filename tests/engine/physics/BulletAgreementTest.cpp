@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/core/Transform.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
 namespace physics_test {
@@ -189,19 +190,24 @@ protected:
     void AddBullet(const Shape& s, std::unique_ptr<btCollisionShape> shape);
     Answer Bullet(V o, V d, double maxT, bool backfaces) const;
 
-    std::vector<Shape> shapes;
-    btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
-    btCollisionWorld bulletWorld{&dispatcher, &broadphase, &config};
-    std::vector<std::unique_ptr<btCollisionShape>> bulletShapes;
-    std::vector<std::unique_ptr<btCollisionObject>> bulletObjects;
-    std::vector<std::unique_ptr<btTriangleMesh>> bulletMeshes;
+    // Made after the engine's physics, which routes Bullet's allocator through operator new:
+    // what Bullet allocates here must be freed the same way.
+    struct BulletSide {
+        btDefaultCollisionConfiguration config;
+        btCollisionDispatcher dispatcher{&config};
+        btDbvtBroadphase broadphase;
+        btCollisionWorld world{&dispatcher, &broadphase, &config};
+        std::vector<std::unique_ptr<btCollisionShape>> shapes;
+        std::vector<std::unique_ptr<btCollisionObject>> objects;
+        std::vector<std::unique_ptr<btTriangleMesh>> meshes;
+        ~BulletSide() {
+            for (auto& o : objects)
+                world.removeCollisionObject(o.get());
+        }
+    };
 
-    ~RayAgreement() override {
-        for (auto& o : bulletObjects)
-            bulletWorld.removeCollisionObject(o.get());
-    }
+    std::vector<Shape> shapes;
+    std::unique_ptr<BulletSide> bullet_;
 };
 
 void RayAgreement::AddBullet(const Shape& s, std::unique_ptr<btCollisionShape> shape) {
@@ -211,12 +217,14 @@ void RayAgreement::AddBullet(const Shape& s, std::unique_ptr<btCollisionShape> s
     obj->setWorldTransform(btTransform(btQuaternion(q.x, q.y, q.z, q.w), btVector3(p.x, p.y, p.z)));
     obj->setCollisionShape(shape.get());
     obj->setUserIndex(static_cast<int>(shapes.size()) - 1);
-    bulletWorld.addCollisionObject(obj.get());
-    bulletShapes.push_back(std::move(shape));
-    bulletObjects.push_back(std::move(obj));
+    bullet_->world.addCollisionObject(obj.get());
+    bullet_->shapes.push_back(std::move(shape));
+    bullet_->objects.push_back(std::move(obj));
 }
 
 void RayAgreement::Build(uint32_t seed) {
+    ASSERT_NE(engine::PhysicsWorld::Get(), nullptr);
+    bullet_ = std::make_unique<BulletSide>();
     std::mt19937 g(seed);
     auto place = [&](const char* kind, Vector3 at) {
         engine::GameObject* go = world.Create(kind + std::to_string(shapes.size()));
@@ -339,9 +347,9 @@ void RayAgreement::Build(uint32_t seed) {
         }
         shapes.push_back(s);
         AddBullet(shapes.back(), std::make_unique<btBvhTriangleMeshShape>(tm.get(), true));
-        bulletMeshes.push_back(std::move(tm));
+        bullet_->meshes.push_back(std::move(tm));
     }
-    bulletWorld.updateAabbs();
+    bullet_->world.updateAabbs();
 }
 
 Answer RayAgreement::Bullet(V o, V d, double maxT, bool backfaces) const {
@@ -350,7 +358,7 @@ Answer RayAgreement::Bullet(V o, V d, double maxT, bool backfaces) const {
     const btVector3 to(static_cast<float>(e.x), static_cast<float>(e.y), static_cast<float>(e.z));
     btCollisionWorld::ClosestRayResultCallback cb(from, to);
     if (!backfaces) cb.m_flags |= btTriangleRaycastCallback::kF_FilterBackfaces;
-    bulletWorld.rayTest(from, to, cb);
+    bullet_->world.rayTest(from, to, cb);
     if (!cb.hasHit()) return {};
     const int index = cb.m_collisionObject->getUserIndex();
     return {shapes[static_cast<size_t>(index)].collider, cb.m_closestHitFraction * maxT};
