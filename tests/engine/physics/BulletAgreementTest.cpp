@@ -80,8 +80,8 @@ double SegmentDistance(V p, V a, V b) {
 }
 
 // The reference hit distance of one shape grown by `grow` metres (negative shrinks it), under
-// our rules. Inside a solid shape: no hit.
-double Reference(const Shape& s, V o, V d, double maxT, double grow) {
+// our rules. Inside a solid shape: no hit; mesh triangles one-sided unless `backfaces`.
+double Reference(const Shape& s, V o, V d, double maxT, double grow, bool backfaces) {
     double t = kMiss;
     switch (s.kind) {
         case Kind::Sphere: {
@@ -137,7 +137,7 @@ double Reference(const Shape& s, V o, V d, double maxT, double grow) {
                 // Grown triangles make no sense; a mesh is thin, grazing is about its edges.
                 const V e1 = tri[1] - tri[0], e2 = tri[2] - tri[0];
                 const V n = Cross(e1, e2);
-                if (Dot(n, d) >= 0) continue;  // seen from behind
+                if (!backfaces && Dot(n, d) >= 0) continue;  // seen from behind
                 const V p = Cross(d, e2);
                 const double det = Dot(e1, p);
                 const V s0 = o - tri[0];
@@ -189,6 +189,7 @@ protected:
     void Build(uint32_t seed);
     void AddBullet(const Shape& s, std::unique_ptr<btCollisionShape> shape);
     Answer Bullet(V o, V d, double maxT, bool backfaces) const;
+    void CompareRays(bool backfaces);
 
     // Made after the engine's physics, which routes Bullet's allocator through operator new:
     // what Bullet allocates here must be freed the same way.
@@ -366,6 +367,15 @@ Answer RayAgreement::Bullet(V o, V d, double maxT, bool backfaces) const {
 
 TEST_F(RayAgreement, OursIsTheReferenceWhereverBulletDiffers) {
     Build(20240917u);
+    // One-sided meshes (the default) and two-sided, over the same rays.
+    for (bool backfaces : {false, true}) {
+        SCOPED_TRACE(backfaces ? "back faces hit" : "back faces ignored");
+        engine::Physics::queriesHitBackfaces = backfaces;
+        CompareRays(backfaces);
+    }
+}
+
+void RayAgreement::CompareRays(bool backfaces) {
     std::mt19937 g(77u);
     constexpr int kRays = 4096;
     constexpr double kMaxT = 40.0;
@@ -398,7 +408,7 @@ TEST_F(RayAgreement, OursIsTheReferenceWhereverBulletDiffers) {
         bool inSolid = false;
         for (const Shape& s : shapes) {
             inSolid = inSolid || Contains(s, o);
-            const double t = Reference(s, o, d, kMaxT, 0.0);
+            const double t = Reference(s, o, d, kMaxT, 0.0, backfaces);
             if (t < ref.distance) ref = {s.collider, t};
         }
         startsInside += inSolid ? 1 : 0;
@@ -412,8 +422,8 @@ TEST_F(RayAgreement, OursIsTheReferenceWhereverBulletDiffers) {
             for (engine::Collider* c : colliders) {
                 if (c == nullptr) continue;
                 const Shape* s = shapeOf(c);
-                if ((Reference(*s, o, d, kMaxT, by) == kMiss) !=
-                    (Reference(*s, o, d, kMaxT, -by) == kMiss))
+                if ((Reference(*s, o, d, kMaxT, by, backfaces) == kMiss) !=
+                    (Reference(*s, o, d, kMaxT, -by, backfaces) == kMiss))
                     return true;
             }
             return false;
@@ -451,7 +461,8 @@ TEST_F(RayAgreement, OursIsTheReferenceWhereverBulletDiffers) {
             ++backface;  // Bullet hit a mesh triangle from behind
         } else if (bulletShape != nullptr && ours.collider != nullptr &&
                    bullet.collider != ours.collider &&
-                   std::fabs(Reference(*bulletShape, o, d, kMaxT, 0.0) - ours.distance) < kSame) {
+                   std::fabs(Reference(*bulletShape, o, d, kMaxT, 0.0, backfaces) - ours.distance) <
+                       kSame) {
             ++tie;  // another collider at the same distance; ours takes the older one
             EXPECT_LT(ours.collider->GetInstanceID(), bullet.collider->GetInstanceID());
         } else if (bullet.collider == ours.collider &&
@@ -466,16 +477,22 @@ TEST_F(RayAgreement, OursIsTheReferenceWhereverBulletDiffers) {
         }
     }
     std::printf(
-        "[ rays ] %d of %d agree with Bullet (%d start inside a solid, %d graze ours); "
+        "[ rays, back faces %s ] %d of %d agree with Bullet (%d start inside a solid, %d graze "
+        "ours); "
         "they differ on %d: %d Bullet hits the solid it starts in, %d back faces, %d ties, "
         "%d near misses within %.0f cm, %d hits up to %.1f cm short\n",
-        agree, kRays, startsInside, oursGrazes, kRays - agree, inside, backface, tie, grazing,
-        kBulletTolerance * 100, imprecise, worstShortfall * 100);
+        backfaces ? "hit" : "ignored", agree, kRays, startsInside, oursGrazes, kRays - agree,
+        inside, backface, tie, grazing, kBulletTolerance * 100, imprecise, worstShortfall * 100);
     EXPECT_EQ(kRays - agree, inside + backface + tie + grazing + imprecise);
     // The seeded set does reach each class.
     EXPECT_GT(startsInside, 0);
-    EXPECT_GT(backface, 0);
     EXPECT_GT(tie, 0);
+    // Bullet hits back faces as it comes; with ours asked to, that difference is gone.
+    if (backfaces) {
+        EXPECT_EQ(backface, 0);
+    } else {
+        EXPECT_GT(backface, 0);
+    }
 }
 
 }  // namespace
