@@ -1,10 +1,12 @@
 #include "engine/anim/AnimationClip.h"
 
+#include "engine/core/NamedRegistry.h"
+
 namespace engine {
 
 namespace {
-std::vector<AnimationClipPtr>& Registry() {
-    static std::vector<AnimationClipPtr> registry;
+NamedRegistry<const AnimationClip>& Registry() {
+    static NamedRegistry<const AnimationClip> registry;
     return registry;
 }
 }  // namespace
@@ -34,23 +36,15 @@ std::shared_ptr<AnimationClip> AnimationClip::Create(std::string name, float len
 }
 
 void AnimationClip::Register(std::shared_ptr<const AnimationClip> clip) {
-    if (!clip) return;
-    for (auto& c : Registry())
-        if (c->name == clip->name) {
-            c = std::move(clip);
-            return;
-        }
-    Registry().push_back(std::move(clip));
+    Registry().Register(std::move(clip));
 }
 
 std::shared_ptr<const AnimationClip> AnimationClip::Find(std::string_view name) {
-    for (const auto& c : Registry())
-        if (c->name == name) return c;
-    return nullptr;
+    return Registry().Find(name);
 }
 
 void AnimationClip::ClearRegistry_() {
-    Registry().clear();
+    Registry().Clear();
 }
 
 }  // namespace engine

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/core/NamedRegistry.h"
+
 namespace engine {
 
 namespace {
-std::vector<AnimatorControllerPtr>& Registry() {
-    static std::vector<AnimatorControllerPtr> registry;
+NamedRegistry<const AnimatorController>& Registry() {
+    static NamedRegistry<const AnimatorController> registry;
     return registry;
 }
 }  // namespace
@@ -122,24 +124,16 @@ int AnimatorController::FindLayer(std::string_view layerName) const {
 }
 
 void AnimatorController::Register(std::shared_ptr<const AnimatorController> controller) {
-    if (!controller) return;
-    for (auto& c : Registry())
-        if (c->name == controller->name) {
-            c = std::move(controller);
-            return;
-        }
-    Registry().push_back(std::move(controller));
+    Registry().Register(std::move(controller));
 }
 
 std::shared_ptr<const AnimatorController> AnimatorController::Find(
     std::string_view controllerName) {
-    for (const auto& c : Registry())
-        if (c->name == controllerName) return c;
-    return nullptr;
+    return Registry().Find(controllerName);
 }
 
 void AnimatorController::ClearRegistry_() {
-    Registry().clear();
+    Registry().Clear();
 }
 
 }  // namespace engine

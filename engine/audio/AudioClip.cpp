@@ -2,29 +2,23 @@
 
 #include <vector>
 
+#include "engine/core/NamedRegistry.h"
+
 namespace engine {
 
 namespace {
-std::vector<AudioClipPtr>& Registry() {
-    static std::vector<AudioClipPtr> registry;
+NamedRegistry<const AudioClip>& Registry() {
+    static NamedRegistry<const AudioClip> registry;
     return registry;
 }
 }  // namespace
 
 void AudioClip::Register(AudioClipPtr clip) {
-    if (!clip) return;
-    for (auto& c : Registry())
-        if (c->name == clip->name) {
-            c = std::move(clip);
-            return;
-        }
-    Registry().push_back(std::move(clip));
+    Registry().Register(std::move(clip));
 }
 
 AudioClipPtr AudioClip::Find(std::string_view name) {
-    for (const auto& c : Registry())
-        if (c->name == name) return c;
-    return nullptr;
+    return Registry().Find(name);
 }
 
 size_t AudioClip::registeredCount() {
@@ -32,7 +26,7 @@ size_t AudioClip::registeredCount() {
 }
 
 void AudioClip::ClearRegistry_() {
-    Registry().clear();
+    Registry().Clear();
 }
 
 }  // namespace engine

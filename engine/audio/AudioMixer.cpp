@@ -3,13 +3,14 @@
 #include <cmath>
 
 #include "engine/core/Debug.h"
+#include "engine/core/NamedRegistry.h"
 #include "engine/math/Mathf.h"
 
 namespace engine {
 
 namespace {
-std::vector<AudioMixerPtr>& Registry() {
-    static std::vector<AudioMixerPtr> registry;
+NamedRegistry<AudioMixer>& Registry() {
+    static NamedRegistry<AudioMixer> registry;
     return registry;
 }
 }  // namespace
@@ -108,23 +109,15 @@ bool AudioMixer::ClearFloat(std::string_view parameterName) {
 }
 
 void AudioMixer::Register(AudioMixerPtr mixer) {
-    if (!mixer) return;
-    for (auto& m : Registry())
-        if (m->name() == mixer->name()) {
-            m = std::move(mixer);
-            return;
-        }
-    Registry().push_back(std::move(mixer));
+    Registry().Register(std::move(mixer));
 }
 
 AudioMixerPtr AudioMixer::Find(std::string_view name) {
-    for (const auto& m : Registry())
-        if (m->name() == name) return m;
-    return nullptr;
+    return Registry().Find(name);
 }
 
 void AudioMixer::ClearRegistry_() {
-    Registry().clear();
+    Registry().Clear();
 }
 
 }  // namespace engine

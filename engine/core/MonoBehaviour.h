@@ -75,7 +75,10 @@ protected:
     // When the behaviour stops being active and enabled, and before OnDestroy.
     virtual void OnDisable() {}
     // Once, when the behaviour or its object is destroyed, if Awake ran. Routines and delayed
-    // calls have been stopped.
+    // calls have been stopped. Destroys asked for in a frame run at its end in the order they
+    // were asked for (those asked for from OnDestroy after them). Destroying an object takes
+    // its children with it: first every behaviour of the subtree is disabled, then OnDestroy
+    // runs parent before children, children in sibling order.
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool paused) { (void)paused; }
     virtual void OnApplicationQuit() {}
@@ -98,6 +101,8 @@ private:
     static constexpr uint8_t kHookUpdate = 1;
     static constexpr uint8_t kHookLateUpdate = 2;
     static constexpr uint8_t kHookFixedUpdate = 4;
+    // By the world's hook list (update, late update, fixed update).
+    static constexpr uint8_t kHookBit[3] = {kHookUpdate, kHookLateUpdate, kHookFixedUpdate};
 
     using Callback = InlineFunction<void(), 48>;
 
@@ -124,6 +129,7 @@ private:
     uint8_t hooks_ = kHookUpdate | kHookLateUpdate | kHookFixedUpdate;
     bool started_ = false;
     size_t behaviourIndex_ = SIZE_MAX;
+    uint32_t hookSlot_[3] = {UINT32_MAX, UINT32_MAX, UINT32_MAX};  // in the world's hook lists
 };
 
 }  // namespace engine

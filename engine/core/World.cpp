@@ -23,7 +23,6 @@ World::World(WorldConfig config) : config_(config) {
     Application::isPlaying = true;
     Random::InitState(config_.seed);
     startWall_ = lastWall_ = std::chrono::steady_clock::now();
-    sceneEntries_.reserve(64);
 
     ddolScene_ = std::make_unique<Scene>();
     ddolScene_->name_ = "DontDestroyOnLoad";
@@ -122,12 +121,7 @@ void World::StepWith(double unscaledSeconds) {
     RunFixedSteps();
     RunPendingStarts();
 
-    const size_t n = behaviours_.size();
-    for (size_t i = 0; i < n; ++i) {
-        MonoBehaviour* b = behaviours_[i];
-        if (b && (b->hooks_ & MonoBehaviour::kHookUpdate) && b->isActiveAndEnabled() && b->started_)
-            b->Update();
-    }
+    RunHook<&MonoBehaviour::Update>(kUpdateList);
     for (size_t i = 0; i < systems_.size(); ++i)
         systems_[i]->OnUpdate();
 
@@ -137,13 +131,7 @@ void World::StepWith(double unscaledSeconds) {
     for (size_t i = 0; i < systems_.size(); ++i)
         systems_[i]->OnAnimationStage();
 
-    const size_t m = behaviours_.size();
-    for (size_t i = 0; i < m; ++i) {
-        MonoBehaviour* b = behaviours_[i];
-        if (b && (b->hooks_ & MonoBehaviour::kHookLateUpdate) && b->isActiveAndEnabled() &&
-            b->started_)
-            b->LateUpdate();
-    }
+    RunHook<&MonoBehaviour::LateUpdate>(kLateUpdateList);
     for (size_t i = 0; i < systems_.size(); ++i)
         systems_[i]->OnLateUpdate();
     for (size_t i = 0; i < systems_.size(); ++i)
@@ -155,6 +143,37 @@ void World::StepWith(double unscaledSeconds) {
     ProcessDestroys(false);
     ProcessSceneLoads();
     if (behavioursDirty_) CompactBehaviours();
+}
+
+template <void (MonoBehaviour::*Hook)()>
+void World::RunHook(HookList list) {
+    // Only behaviours whose class overrides the hook stay listed: the base version clears the
+    // behaviour's bit on its first call and the entry goes. Behaviours added by the hooks wait
+    // for the next pass (they have not started), so the bound is taken once.
+    const uint8_t bit = MonoBehaviour::kHookBit[list];
+    const size_t n = hookLists_[list].size();
+    for (size_t i = 0; i < n; ++i) {
+        MonoBehaviour* b = hookLists_[list][i];
+        if (b == nullptr || !b->isActiveAndEnabled() || !b->started_) continue;
+        (b->*Hook)();
+        // Destroys are deferred to the end of the frame, so `b` is still alive here.
+        if ((b->hooks_ & bit) == 0) Unlist(b, list);
+    }
+}
+
+void World::Unlist(MonoBehaviour* b, HookList list) {
+    uint32_t& slot = b->hookSlot_[list];
+    if (slot == UINT32_MAX) return;
+    hookLists_[list][slot] = nullptr;
+    slot = UINT32_MAX;
+    behavioursDirty_ = true;
+}
+
+void World::UnlistBehaviour(MonoBehaviour* b) {
+    for (int k = 0; k < kHookListCount; ++k)
+        Unlist(b, static_cast<HookList>(k));
+    if (b->behaviourIndex_ < behaviours_.size()) behaviours_[b->behaviourIndex_] = nullptr;
+    behavioursDirty_ = true;
 }
 
 void World::RunPendingStarts() {
@@ -183,13 +202,7 @@ void World::RunFixedSteps() {
         Time::fixedTime = static_cast<float>(fixedTime_);
         Time::inFixedTimeStep = true;
         Time::deltaTime = static_cast<float>(step);
-        const size_t n = behaviours_.size();
-        for (size_t i = 0; i < n; ++i) {
-            MonoBehaviour* b = behaviours_[i];
-            if (b && (b->hooks_ & MonoBehaviour::kHookFixedUpdate) && b->isActiveAndEnabled() &&
-                b->started_)
-                b->FixedUpdate();
-        }
+        RunHook<&MonoBehaviour::FixedUpdate>(kFixedUpdateList);
         for (size_t i = 0; i < systems_.size(); ++i)
             systems_[i]->OnFixedStep(static_cast<float>(step));
         Time::inFixedTimeStep = false;
@@ -278,6 +291,10 @@ void World::RegisterComponent(Component* c) {
     if (auto* b = dynamic_cast<MonoBehaviour*>(c)) {
         b->behaviourIndex_ = behaviours_.size();
         behaviours_.push_back(b);
+        for (int k = 0; k < kHookListCount; ++k) {
+            b->hookSlot_[k] = static_cast<uint32_t>(hookLists_[k].size());
+            hookLists_[k].push_back(b);
+        }
     }
     SyncComponent(c);
 }
@@ -332,8 +349,10 @@ void World::PropagateActive(GameObject* go) {
     if (now == go->activeInHierarchy_) return;
     go->activeInHierarchy_ = now;
     if (!now) {
-        for (const auto& c : go->components_)
-            if (auto* b = dynamic_cast<MonoBehaviour*>(c.get())) scheduler_.StopAll(b);
+        // By index: ending a routine runs its frame's destructors, which may add components.
+        for (size_t i = 0; i < go->components_.size(); ++i)
+            if (auto* b = dynamic_cast<MonoBehaviour*>(go->components_[i].get()))
+                scheduler_.StopAll(b);
     }
     for (size_t i = 0; i < go->components_.size(); ++i)
         SyncComponent(go->components_[i].get());
@@ -394,28 +413,23 @@ void World::RequestDestroy(Object* obj, float delay) {
         return;
     }
     if (delay <= 0) obj->destroyRequested_ = true;
-    destroys_.push_back(DestroyRequest{Ref<Object>(obj), time_ + std::max(0.0f, delay)});
+    destroys_.push_back(DestroyRequest{Ref<Object>(obj), time_ + std::max(0.0f, delay), false});
 }
 
 void World::ProcessDestroys(bool all) {
-    // OnDestroy may ask for more destroys; those due now are handled in the same pass.
-    bool again = true;
-    while (again) {
-        again = false;
-        for (size_t i = 0; i < destroys_.size();) {
-            if (!all && time_ < destroys_[i].due - kTimeEpsilon) {
-                ++i;
-                continue;
-            }
-            Object* obj = destroys_[i].target.get();
-            destroys_[i] = destroys_.back();
-            destroys_.pop_back();
-            if (obj != nullptr) {
-                DestroyObjectNow(obj);
-                again = true;
-            }
-        }
+    // In request order. OnDestroy may ask for more destroys (the list grows under us); those due
+    // now run in the same pass, after the ones already asked for. Handled slots are emptied and
+    // squeezed out once at the end, so nothing moves while user code runs.
+    bool any = false;
+    for (size_t i = 0; i < destroys_.size(); ++i) {
+        if (destroys_[i].handled) continue;
+        if (!all && time_ < destroys_[i].due - kTimeEpsilon) continue;
+        Object* obj = destroys_[i].target.get();
+        destroys_[i].handled = true;
+        any = true;
+        if (obj != nullptr) DestroyObjectNow(obj);
     }
+    if (any) std::erase_if(destroys_, [](const DestroyRequest& r) { return r.handled; });
 }
 
 void World::DestroyObjectNow(Object* obj) {
@@ -439,8 +453,10 @@ void World::DestroyGameObjectNow(GameObject* go) {
         g->destroyRequested_ = true;
     // Disable everything first, then OnDestroy, so that OnDestroy sees a quiet hierarchy.
     for (GameObject* g : subtree) {
-        for (const auto& c : g->components_) {
-            if (auto* b = dynamic_cast<MonoBehaviour*>(c.get())) scheduler_.StopAll(b);
+        // By index: OnDisable is user code and may add components.
+        for (size_t i = 0; i < g->components_.size(); ++i) {
+            Component* c = g->components_[i].get();
+            if (auto* b = dynamic_cast<MonoBehaviour*>(c)) scheduler_.StopAll(b);
             if (c->enabledState_) {
                 c->enabledState_ = false;
                 c->InternalDisable();
@@ -458,9 +474,7 @@ void World::DestroyGameObjectNow(GameObject* go) {
         for (const auto& c : g->components_)
             if (auto* b = dynamic_cast<MonoBehaviour*>(c.get())) {
                 CancelInvokes(b, nullptr);
-                if (b->behaviourIndex_ < behaviours_.size())
-                    behaviours_[b->behaviourIndex_] = nullptr;
-                behavioursDirty_ = true;
+                UnlistBehaviour(b);
             }
         g->transform_->children_.clear();
         const size_t idx = g->worldIndex_;
@@ -485,8 +499,7 @@ void World::DestroyComponentNow(Component* c) {
     if (c->awakened_) c->InternalDestroy();
     if (auto* b = dynamic_cast<MonoBehaviour*>(c)) {
         CancelInvokes(b, nullptr);
-        if (b->behaviourIndex_ < behaviours_.size()) behaviours_[b->behaviourIndex_] = nullptr;
-        behavioursDirty_ = true;
+        UnlistBehaviour(b);
     }
     auto& comps = go->components_;
     auto it = std::find_if(comps.begin(), comps.end(),
@@ -503,6 +516,17 @@ void World::CompactBehaviours() {
         behaviours_[w++] = b;
     }
     behaviours_.resize(w);
+    for (int k = 0; k < kHookListCount; ++k) {
+        std::vector<MonoBehaviour*>& list = hookLists_[k];
+        size_t out = 0;
+        for (size_t r = 0; r < list.size(); ++r) {
+            MonoBehaviour* b = list[r];
+            if (b == nullptr) continue;
+            b->hookSlot_[k] = static_cast<uint32_t>(out);
+            list[out++] = b;
+        }
+        list.resize(out);
+    }
     behavioursDirty_ = false;
 }
 
@@ -515,7 +539,6 @@ void World::RegisterScene(int buildIndex, std::string name, SceneManager::Builde
             e.builder = std::move(builder);
             return;
         }
-    assert(sceneEntries_.size() < sceneEntries_.capacity() && "too many scenes registered");
     sceneEntries_.push_back(SceneEntry{buildIndex, std::move(name), std::move(builder)});
 }
 
@@ -532,7 +555,7 @@ const World::SceneEntry* World::FindSceneEntry(std::string_view name) const {
 }
 
 void World::RequestSceneLoad(const SceneEntry& entry, LoadSceneMode mode) {
-    loadRequests_.push_back(LoadRequest{&entry, mode});
+    loadRequests_.push_back(LoadRequest{entry.buildIndex, mode});
 }
 
 bool World::SetActiveScene(Scene* scene) {
@@ -549,8 +572,15 @@ void World::ProcessSceneLoads() {
     // Loads asked for while these load (from Awake) wait for the end of the next frame.
     std::vector<LoadRequest> requests;
     requests.swap(loadRequests_);
-    for (const LoadRequest& r : requests)
-        LoadSceneNow(*r.entry, r.mode);
+    for (const LoadRequest& r : requests) {
+        // By build index: a builder may register scenes, which moves the registry.
+        const SceneEntry* entry = FindSceneEntry(r.buildIndex);
+        if (entry == nullptr) {
+            Debug::LogError("[Scene] no scene with build index ", r.buildIndex);
+            continue;
+        }
+        LoadSceneNow(*entry, r.mode);
+    }
 }
 
 void World::UnloadScene(Scene* scene) {
@@ -570,7 +600,10 @@ void World::UnloadScene(Scene* scene) {
     if (activeScene_ == nullptr && !scenes_.empty()) activeScene_ = scenes_.front().get();
 }
 
-void World::LoadSceneNow(const SceneEntry& entry, LoadSceneMode mode) {
+void World::LoadSceneNow(const SceneEntry& registered, LoadSceneMode mode) {
+    // A copy: the builder may register or re-register scenes while it runs, which moves or
+    // replaces the registry's entry (and the builder in it).
+    const SceneEntry entry = registered;
     if (mode == LoadSceneMode::Single) {
         // Pending destroys of the old scenes lose their targets here; that is what we want.
         while (!scenes_.empty())

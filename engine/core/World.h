@@ -147,6 +147,13 @@ private:
     void CollectSubtree(GameObject* go, std::vector<GameObject*>& out);
     void SetSceneRecursive(GameObject* go, Scene* scene);
     void CompactBehaviours();
+    // Per-frame hooks go through lists of the behaviours whose class does work in them, in
+    // creation order; entries are nulled on removal and squeezed out at the end of the frame.
+    enum HookList : uint8_t { kUpdateList, kLateUpdateList, kFixedUpdateList, kHookListCount };
+    template <void (MonoBehaviour::*Hook)()>
+    void RunHook(HookList list);
+    void Unlist(MonoBehaviour* b, HookList list);
+    void UnlistBehaviour(MonoBehaviour* b);
     void DestroyEverything();
 
     struct InvokeEntry {
@@ -160,9 +167,10 @@ private:
     struct DestroyRequest {
         Ref<Object> target;
         double due;
+        bool handled;
     };
     struct LoadRequest {
-        const SceneEntry* entry;
+        int buildIndex;
         LoadSceneMode mode;
     };
 
@@ -174,7 +182,8 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<MonoBehaviour*> behaviours_;  // creation order; null where destroyed
-    bool behavioursDirty_ = false;
+    std::vector<MonoBehaviour*> hookLists_[kHookListCount];
+    bool behavioursDirty_ = false;  // null entries in behaviours_ or the hook lists
     std::vector<Ref<MonoBehaviour>> pendingStarts_;
     std::vector<Ref<MonoBehaviour>> startScratch_;
 
@@ -188,7 +197,7 @@ private:
     std::vector<DestroyRequest> destroys_;
     std::vector<GameObject*> subtreeScratch_;
 
-    std::vector<SceneEntry> sceneEntries_;  // stable after registration (reserved)
+    std::vector<SceneEntry> sceneEntries_;  // may move on registration: hold build indices
     std::vector<LoadRequest> loadRequests_;
     std::vector<std::unique_ptr<Scene>> scenes_;
     std::unique_ptr<Scene> ddolScene_;

@@ -73,6 +73,7 @@ CoroutineHandle CoroutineScheduler::Start(MonoBehaviour* owner, Coroutine routin
 void CoroutineScheduler::RecordWait(uint32_t index, Coroutine::Handle at, const WaitSpec& wait) {
     Routine& r = routines_[index];
     r.current = at;
+    if (wait.kind == WaitSpec::Kind::EndOfFrame) ++endOfFrameWaiting_;
     r.wait = wait;
     r.suspendFrame = Time::frameCount;
     if (wait.kind == WaitSpec::Kind::Seconds) {
@@ -87,6 +88,7 @@ void CoroutineScheduler::Fail(uint32_t index) {
 }
 
 void CoroutineScheduler::ResumeAt(uint32_t index) {
+    ClearWait(routines_[index]);
     routines_[index].running = true;
     Coroutine::Handle h = routines_[index].current;
     h.resume();
@@ -96,8 +98,14 @@ void CoroutineScheduler::ResumeAt(uint32_t index) {
     if (r.root.done() || r.stopRequested) Release(index);
 }
 
+void CoroutineScheduler::ClearWait(Routine& r) {
+    if (r.wait.kind == WaitSpec::Kind::EndOfFrame) --endOfFrameWaiting_;
+    r.wait = WaitSpec{};
+}
+
 void CoroutineScheduler::Release(uint32_t index) {
     Routine& r = routines_[index];
+    ClearWait(r);
     Coroutine::Handle root = r.root;
     r.root = {};
     r.current = {};
@@ -145,7 +153,8 @@ bool CoroutineScheduler::IsRunning(CoroutineHandle handle) const {
     return r.inUse && r.generation == handle.generation && !r.stopRequested;
 }
 
-bool CoroutineScheduler::IsReady(const Routine& r, int frame) const {
+bool CoroutineScheduler::IsReady(uint32_t index, int frame) {
+    const Routine& r = routines_[index];
     if (!r.inUse || r.running || r.stopRequested || r.suspendFrame >= frame) return false;
     switch (r.wait.kind) {
         case WaitSpec::Kind::NextFrame:
@@ -155,11 +164,28 @@ bool CoroutineScheduler::IsReady(const Routine& r, int frame) const {
         case WaitSpec::Kind::SecondsRealtime:
             return Time::unscaledTimeAsDouble >= r.deadline - kTimeEpsilon;
         case WaitSpec::Kind::Predicate:
-            return r.wait.predicate(r.wait.predicateObject) == r.wait.resumeWhen;
+            return EvaluatePredicate(index);
         case WaitSpec::Kind::EndOfFrame:
             return false;
     }
     return false;
+}
+
+bool CoroutineScheduler::EvaluatePredicate(uint32_t index) {
+    // The predicate is user code: it may start routines (the vector grows and moves) or stop
+    // this one. Copy what it needs, and count the routine as running meanwhile so that a stop
+    // from inside waits until the predicate returned instead of freeing the frame the
+    // predicate's captures live in.
+    const WaitSpec wait = routines_[index].wait;
+    routines_[index].running = true;
+    const bool result = wait.predicate(wait.predicateObject) == wait.resumeWhen;
+    Routine& r = routines_[index];
+    r.running = false;
+    if (r.stopRequested) {
+        Release(index);
+        return false;
+    }
+    return result;
 }
 
 void CoroutineScheduler::ResumeReady() {
@@ -168,10 +194,12 @@ void CoroutineScheduler::ResumeReady() {
     // frame, so bounding by the current size is only an optimisation.
     const uint32_t n = static_cast<uint32_t>(routines_.size());
     for (uint32_t i = 0; i < n; ++i)
-        if (IsReady(routines_[i], frame)) ResumeAt(i);
+        if (IsReady(i, frame)) ResumeAt(i);
 }
 
 void CoroutineScheduler::ResumeEndOfFrame() {
+    // Most frames nobody waits for the end of the frame; skip the scan then.
+    if (endOfFrameWaiting_ == 0) return;
     scratch_.clear();
     for (uint32_t i = 0; i < routines_.size(); ++i) {
         const Routine& r = routines_[i];
@@ -179,8 +207,11 @@ void CoroutineScheduler::ResumeEndOfFrame() {
             scratch_.push_back(CoroutineHandle{i, r.generation});
     }
     // Only those waiting when the phase began: a routine that waits for the end of the frame
-    // again from here waits for the next frame's end.
-    for (const CoroutineHandle& h : scratch_) {
+    // again from here waits for the next frame's end. By index and by value: a routine body may
+    // reach back into the scheduler.
+    const size_t n = scratch_.size();
+    for (size_t k = 0; k < n; ++k) {
+        const CoroutineHandle h = scratch_[k];
         if (!IsRunning(h)) continue;
         const Routine& r = routines_[h.index];
         if (!r.running && r.wait.kind == WaitSpec::Kind::EndOfFrame) ResumeAt(h.index);

@@ -55,14 +55,19 @@ private:
         int suspendFrame = 0;
     };
 
-    bool IsReady(const Routine& r, int frame) const;
+    // Both may run user code (wait predicates); they index the vector afresh after each call.
+    bool IsReady(uint32_t index, int frame);
+    bool EvaluatePredicate(uint32_t index);
     void ResumeAt(uint32_t index);
     void Release(uint32_t index);
+    // A routine's wait ends (it resumes or is released).
+    void ClearWait(Routine& r);
 
     std::vector<Routine> routines_;
     std::vector<CoroutineHandle> scratch_;
     uint32_t freeHead_ = UINT32_MAX;
     size_t active_ = 0;
+    size_t endOfFrameWaiting_ = 0;  // routines whose current wait is the end of the frame
     static inline CoroutineScheduler* current_ = nullptr;
 };
 

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/math/SmoothDamp.h"
+
 namespace engine {
 
 namespace {
@@ -80,30 +82,8 @@ Vector3 Vector3::RotateTowards(Vector3 current, Vector3 target, float maxRadians
 
 Vector3 Vector3::SmoothDamp(Vector3 current, Vector3 target, Vector3& currentVelocity,
                             float smoothTime, float maxSpeed, float deltaTime) {
-    // A paused frame moves nothing; without this the overshoot guard below divides 0 by 0.
-    if (!(deltaTime > 0.0f)) return current;
-
-    smoothTime = Mathf::Max(0.0001f, smoothTime);
-    const float omega = 2.0f / smoothTime;
-    const float x = omega * deltaTime;
-    // Cheap fit of exp(-x), good for the x a frame step produces.
-    const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-
-    const Vector3 originalTarget = target;
-    // maxSpeed limits the length of the step, not each axis, so diagonals are not faster.
-    const Vector3 change = ClampMagnitude(current - target, maxSpeed * smoothTime);
-    target = current - change;
-
-    const Vector3 temp = (currentVelocity + omega * change) * deltaTime;
-    currentVelocity = (currentVelocity - omega * temp) * decay;
-    Vector3 output = target + (change + temp) * decay;
-
-    // Never step past the real target.
-    if (Dot(originalTarget - current, output - originalTarget) > 0.0f) {
-        output = originalTarget;
-        currentVelocity = zero;
-    }
-    return output;
+    return math_detail::SmoothDamp(current, target, currentVelocity, smoothTime, maxSpeed,
+                                   deltaTime);
 }
 
 void Vector3::OrthoNormalize(Vector3& normal, Vector3& tangent) {

@@ -131,8 +131,8 @@ void UiSystem::ApplyMask_(const GameObject* go, NodeState& state) {
     state.hasClip = true;
 }
 
-void UiSystem::RaycastAll(Vector2 point, std::vector<RaycastResult>& out) {
-    out.clear();
+template <class F>
+void UiSystem::ForEachHit_(Vector2 point, F&& hit) {
     int depth = 0;
     ForEachNode([&](GameObject* go, const NodeState& st, const NodeParts& parts, Canvas*) {
         if (!st.group.blocksRaycasts) return true;  // a child group may ignore its parents
@@ -148,31 +148,21 @@ void UiSystem::RaycastAll(Vector2 point, std::vector<RaycastResult>& out) {
         r.sortingOrder = st.sortingOrder;
         r.depth = depth++;
         r.screenPosition = point;
-        out.push_back(r);
+        hit(r);
         return true;
     });
+}
+
+void UiSystem::RaycastAll(Vector2 point, std::vector<RaycastResult>& out) {
+    out.clear();
+    ForEachHit_(point, [&](const RaycastResult& r) { out.push_back(r); });
     std::reverse(out.begin(), out.end());
 }
 
 RaycastResult UiSystem::Raycast(Vector2 point) {
     RaycastResult top;
-    int depth = 0;
-    ForEachNode([&](GameObject* go, const NodeState& st, const NodeParts& parts, Canvas*) {
-        if (!st.group.blocksRaycasts) return true;
-        if (st.hasClip && !st.clip.Contains(point)) return true;
-        Graphic* g = parts.graphic;
-        if (g == nullptr || !g->raycastTarget || !g->isActiveAndEnabled()) return true;
-        auto* rt = dynamic_cast<const RectTransform*>(go->transform());
-        if (rt == nullptr || !RectTransformUtility::RectangleContainsScreenPoint(rt, point))
-            return true;
-        // Later in draw order is on top, so the last hit wins.
-        top.gameObject = go;
-        top.graphic = g;
-        top.sortingOrder = st.sortingOrder;
-        top.depth = depth++;
-        top.screenPosition = point;
-        return true;
-    });
+    // Later in draw order is on top, so the last hit wins.
+    ForEachHit_(point, [&](const RaycastResult& r) { top = r; });
     return top;
 }
 

@@ -88,6 +88,9 @@ public:
 private:
     NodeState InitialState_(const Canvas* root) const;
     static void ApplyMask_(const GameObject* go, NodeState& state);
+    // Every graphic under the point that takes rays, in draw order (bottom first).
+    template <class F>
+    void ForEachHit_(Vector2 point, F&& hit);
     template <class F>
     void VisitNode_(GameObject* go, NodeState state, Canvas* root, F& visit, bool isRoot);
 

@@ -264,4 +264,72 @@ TEST(Routines, FramesAreRecycled) {
     EXPECT_EQ(engine::FramePool::stats().heapAllocations, warm);
 }
 
+// User code the scheduler calls (wait predicates, routine bodies, frame destructors) may start
+// and stop routines; the routine list grows and slots are recycled under the caller.
+Coroutine Idle() {
+    for (;;)
+        co_await engine::nextFrame;
+}
+
+struct Reentry {
+    engine::World* world = nullptr;
+    engine::CoroutineHandle self;
+    engine::CoroutineHandle other;
+    int predicateCalls = 0;
+    int resumed = 0;
+    int otherResumed = 0;
+};
+
+TEST(Routines, CallbacksMayStartAndStopRoutines) {
+    enum class Action { StartMany, StopSelf, StopOther, StopSelfAndStartMany };
+    for (Action action :
+         {Action::StartMany, Action::StopSelf, Action::StopOther, Action::StopSelfAndStartMany}) {
+        SCOPED_TRACE(static_cast<int>(action));
+        TestWorld world;
+        Reentry st;
+        st.world = &world;
+        auto waiting = [](Reentry* s, Action a) -> Coroutine {
+            co_await engine::WaitUntil([s, a] {
+                ++s->predicateCalls;
+                if (a == Action::StartMany || a == Action::StopSelfAndStartMany)
+                    for (int i = 0; i < 64; ++i)
+                        s->world->StartCoroutine(Idle());
+                if (a == Action::StopSelf || a == Action::StopSelfAndStartMany)
+                    s->world->coroutines().Stop(s->self);
+                if (a == Action::StopOther) s->world->coroutines().Stop(s->other);
+                return true;
+            });
+            ++s->resumed;
+        };
+        st.self = world.StartCoroutine(waiting(&st, action));
+        st.other = world.StartCoroutine([](Reentry* s) -> Coroutine {
+            co_await engine::nextFrame;
+            ++s->otherResumed;
+        }(&st));
+        world.StepFrames(3);
+        EXPECT_EQ(st.predicateCalls, 1);
+        const bool stoppedSelf =
+            action == Action::StopSelf || action == Action::StopSelfAndStartMany;
+        EXPECT_EQ(st.resumed, stoppedSelf ? 0 : 1);
+        EXPECT_FALSE(world.coroutines().IsRunning(st.self));
+        EXPECT_EQ(st.otherResumed, action == Action::StopOther ? 0 : 1);
+    }
+}
+
+TEST(Routines, BodiesWaitingForTheEndOfFrameMayStartMore) {
+    TestWorld world;
+    int ends = 0;
+    auto body = [](engine::World* w, int* n, int depth, auto& self) -> Coroutine {
+        co_await engine::waitForEndOfFrame;
+        ++*n;
+        if (depth > 0)
+            for (int i = 0; i < 8; ++i)
+                w->StartCoroutine(self(w, n, depth - 1, self));
+    };
+    world.StartCoroutine(body(&world, &ends, 2, body));
+    world.StepFrames(4);
+    EXPECT_EQ(ends, 1 + 8 + 64) << "one generation per frame end";
+    EXPECT_EQ(world.coroutines().activeCount(), 0u);
+}
+
 }  // namespace

@@ -102,4 +102,27 @@ TEST_F(Destroying, RefsOfDestroyedSlotsDoNotAliasNewObjects) {
     EXPECT_EQ(stale, nullptr);
 }
 
+TEST_F(Destroying, RequestsOfOneFrameRunInRequestOrder) {
+    // OnDestroy of "B" asks for "E"; it goes after those already asked for.
+    struct Chain : Noter {
+        Ref<GameObject> next;
+        void OnDestroy() override {
+            Noter::OnDestroy();
+            if (next) Destroy(next.get());
+        }
+    };
+    std::vector<GameObject*> objects;
+    for (const char* n : {"A", "B", "C", "D", "E"})
+        objects.push_back(world.Add<Chain>(n)->gameObject());
+    objects[1]->GetComponent<Chain>()->next = objects[4];
+    for (int i = 0; i < 4; ++i)
+        Object::Destroy(objects[i]);
+    world.Step();
+    std::vector<std::string> destroyed;
+    for (const std::string& line : journal)
+        if (line.ends_with(".OnDestroy")) destroyed.push_back(line.substr(0, 1));
+    EXPECT_EQ(destroyed, (std::vector<std::string>{"A", "B", "C", "D", "E"}));
+    EXPECT_EQ(world.objectCount(), 0u);
+}
+
 }  // namespace

@@ -121,4 +121,37 @@ TEST_F(Lifecycle, HooksNotOverriddenAreDroppedAndOthersKeepRunning) {
     EXPECT_EQ(b->late, 5);
 }
 
+TEST(LifecycleOrder, PerFrameHooksKeepCreationOrderThroughDestroysAndAdditions) {
+    journal.clear();
+    // Per hook: which objects got it this frame, in call order.
+    struct Hooks : MonoBehaviour {
+        void Update() override { journal.push_back("U" + name()); }
+        void LateUpdate() override { journal.push_back("L" + name()); }
+        void FixedUpdate() override { journal.push_back("F" + name()); }
+    };
+    struct UpdateOnly : MonoBehaviour {
+        void Update() override { journal.push_back("U" + name()); }
+    };
+    TestWorld world(engine::WorldConfig{.frameTime = 0.02});
+    std::vector<MonoBehaviour*> made;
+    for (const char* n : {"a", "b", "c", "d"})
+        made.push_back(world.Add<Hooks>(n));
+    made.push_back(world.Add<UpdateOnly>("u"));
+    auto frame = [&] {
+        journal.clear();
+        world.Step();
+        return journal;
+    };
+    using Lines = std::vector<std::string>;
+    EXPECT_EQ(frame(), (Lines{"Fa", "Fb", "Fc", "Fd", "Ua", "Ub", "Uc", "Ud", "Uu", "La", "Lb",
+                              "Lc", "Ld"}));
+    engine::Object::Destroy(made[1]->gameObject());
+    made[2]->SetEnabled(false);
+    world.Add<Hooks>("e");
+    frame();
+    made[2]->SetEnabled(true);
+    EXPECT_EQ(frame(), (Lines{"Fa", "Fc", "Fd", "Fe", "Ua", "Uc", "Ud", "Uu", "Ue", "La", "Lc",
+                              "Ld", "Le"}));
+}
+
 }  // namespace

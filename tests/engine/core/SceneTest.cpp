@@ -119,4 +119,25 @@ TEST_F(Scenes, ObjectsCreatedAtRunTimeJoinTheActiveSceneAndFollowTheirParent) {
     EXPECT_EQ(loose->scene()->name(), "B");
 }
 
+TEST_F(Scenes, ManyScenesAndBuildersThatRegisterMore) {
+    // Scene 3's builder registers a hundred more while a load of scene 4 waits in the same
+    // frame; the registry moves under the waiting request.
+    SceneManager::RegisterScene(4, "D", [](engine::Scene&) { GameObject::Create("InD"); });
+    SceneManager::RegisterScene(3, "Registrar", [](engine::Scene&) {
+        for (int i = 0; i < 100; ++i)
+            SceneManager::RegisterScene(100 + i, "Extra" + std::to_string(i), [i](engine::Scene&) {
+                GameObject::Create("InExtra" + std::to_string(i));
+            });
+    });
+    SceneManager::LoadScene(3);
+    SceneManager::LoadScene(4, LoadSceneMode::Additive);
+    world.Step();
+    EXPECT_EQ(LoadedNames(), (std::vector<std::string>{"Registrar", "D"}));
+    EXPECT_EQ(SceneManager::sceneCountInBuildSettings(), 105);
+    SceneManager::LoadScene("Extra99");
+    world.Step();
+    EXPECT_EQ(LoadedNames(), (std::vector<std::string>{"Extra99"}));
+    EXPECT_NE(GameObject::Find("InExtra99"), nullptr);
+}
+
 }  // namespace
