@@ -52,9 +52,16 @@ uint64_t KeyOf(const std::vector<Vector3>& vertices, const std::vector<int>& tri
     uint64_t h = 14695981039346656037ull;
     h = Fnv(h, vertices.data(), vertices.size() * sizeof(Vector3));
     h = Fnv(h, triangles.data(), triangles.size() * sizeof(int));
-    const float fields[] = {s.agentRadius,   s.agentHeight,   s.agentSlope,
-                            s.agentClimb,    s.voxelSize,     s.voxelHeight,
-                            s.minRegionArea, s.maxEdgeLength, s.buildHeightMesh ? 1.0f : 0.0f};
+    const float fields[] = {s.agentRadius,
+                            s.agentHeight,
+                            s.agentSlope,
+                            s.agentClimb,
+                            s.voxelSize,
+                            s.voxelHeight,
+                            s.minRegionArea,
+                            s.maxEdgeLength,
+                            static_cast<float>(s.partition),
+                            s.buildHeightMesh ? 1.0f : 0.0f};
     return Fnv(h, fields, sizeof(fields));
 }
 
@@ -73,10 +80,24 @@ std::vector<CacheEntry>& Cache() {
 }
 constexpr size_t kCacheSize = 4;
 
+bool BuildRegions(rcContext& ctx, NavMeshPartition partition, const rcConfig& cfg,
+                  rcCompactHeightfield& chf) {
+    switch (partition) {
+        case NavMeshPartition::Watershed:
+            return rcBuildDistanceField(&ctx, chf) &&
+                   rcBuildRegions(&ctx, chf, 0, cfg.minRegionArea, cfg.mergeRegionArea);
+        case NavMeshPartition::Monotone:
+            return rcBuildRegionsMonotone(&ctx, chf, 0, cfg.minRegionArea, cfg.mergeRegionArea);
+        case NavMeshPartition::Layers:
+            return rcBuildLayerRegions(&ctx, chf, 0, cfg.minRegionArea);
+    }
+    return false;
+}
+
 std::shared_ptr<const NavMeshData> BuildData(const std::vector<Vector3>& vertices,
                                              const std::vector<int>& triangles,
                                              const NavMeshBuildSettings& settings) {
-    const float cs = settings.voxelSize > 0.0f ? settings.voxelSize : settings.agentRadius / 3.0f;
+    const float cs = settings.voxelSize > 0.0f ? settings.voxelSize : settings.agentRadius * 0.5f;
     const float ch = settings.voxelHeight > 0.0f ? settings.voxelHeight : cs * 0.5f;
     if (!(cs > 0.0f) || !(ch > 0.0f)) {
         Debug::LogError("[Nav] navmesh build: voxel size must be positive (agent radius ",
@@ -103,6 +124,13 @@ std::shared_ptr<const NavMeshData> BuildData(const std::vector<Vector3>& vertice
     cfg.detailSampleDist = cs * 6.0f;
     cfg.detailSampleMaxError = ch;
     rcCalcBounds(verts, nv, cfg.bmin, cfg.bmax);
+    // A wall that lies exactly on a cell border blocks the cells on both sides, an extra cell of
+    // clearance. Levels are laid out on whole and half metres, as the grid would be from the
+    // level's own corner; half a cell of margin puts those walls inside cells instead.
+    for (int axis : {0, 2}) {
+        cfg.bmin[axis] -= 0.5f * cs;
+        cfg.bmax[axis] += 0.5f * cs;
+    }
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
     if (cfg.width <= 0 || cfg.height <= 0) {
         Debug::LogError("[Nav] navmesh build: no walkable surface in ", nt,
@@ -143,8 +171,7 @@ std::shared_ptr<const NavMeshData> BuildData(const std::vector<Vector3>& vertice
         r.chf != nullptr && r.cset != nullptr && r.pmesh != nullptr && r.dmesh != nullptr &&
         rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *r.solid, *r.chf) &&
         rcErodeWalkableArea(&ctx, cfg.walkableRadius, *r.chf) &&
-        rcBuildDistanceField(&ctx, *r.chf) &&
-        rcBuildRegions(&ctx, *r.chf, 0, cfg.minRegionArea, cfg.mergeRegionArea) &&
+        BuildRegions(ctx, settings.partition, cfg, *r.chf) &&
         rcBuildContours(&ctx, *r.chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *r.cset) &&
         rcBuildPolyMesh(&ctx, *r.cset, cfg.maxVertsPerPoly, *r.pmesh) &&
         rcBuildPolyMeshDetail(&ctx, *r.pmesh, *r.chf, cfg.detailSampleDist,
