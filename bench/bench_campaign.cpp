@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <filesystem>
 #include <vector>
 
 #include "common/GameEnums.h"
@@ -22,6 +23,7 @@
 #include "scenes/GameContent.h"
 #include "scenes/MapGeometry.h"
 #include "scenes/SceneBuilders.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -121,10 +123,19 @@ void BM_CityNavMesh_Ours(benchmark::State& state) {
 }
 BENCHMARK(BM_CityNavMesh_Ours)->Unit(benchmark::kMillisecond);
 
-// Three missions from the splash screen on, each iteration a fresh world, store and mesh, so
-// every run pays for its navigation mesh as a new process would.
+// Three missions from the splash screen on, each iteration a fresh world and store and an empty
+// in-memory mesh cache, as a new process would start: with argument 0 every run builds the city's
+// mesh, with 1 it reads it from a disk cache written before the runs (as every start after the
+// first does).
 void BM_Campaign3Missions(benchmark::State& state) {
     if (!LoadContent(state)) return;
+    testing_support::TempFolder folder("bench-navmesh");
+    const bool disk = state.range(0) == 1;
+    engine::NavMeshBuilder::SetDiskCacheFolder(disk ? folder.path() : std::filesystem::path());
+    if (disk) {
+        const CityGeometry city = City();
+        engine::NavMeshBuilder::Build(city.vertices, city.triangles, MapAgent());
+    }
     double simulated = 0, wall = 0;
     int won = 0;
     for (auto _ : state) {
@@ -147,12 +158,19 @@ void BM_Campaign3Missions(benchmark::State& state) {
         }
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     }
+    engine::NavMeshBuilder::SetDiskCacheFolder({});
     if (won != 3) state.SkipWithError("the bot did not win the three missions");
     state.counters["sim_per_wall"] = wall > 0 ? simulated / wall : 0.0;
     state.counters["sim_s"] = simulated / static_cast<double>(state.iterations());
-    if (g_ours > 0) state.counters["navmesh_share"] = g_ours / SecondsPerIteration(state, wall);
+    if (g_ours > 0 && !disk)
+        state.counters["navmesh_share"] = g_ours / SecondsPerIteration(state, wall);
 }
-BENCHMARK(BM_Campaign3Missions)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Campaign3Missions)
+    ->ArgName("disk_cache")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 }  // namespace
 
