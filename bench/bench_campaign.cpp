@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <vector>
 
@@ -136,12 +137,13 @@ void BM_Campaign3Missions(benchmark::State& state) {
         const CityGeometry city = City();
         engine::NavMeshBuilder::Build(city.vertices, city.triangles, MapAgent());
     }
-    double simulated = 0, wall = 0;
+    double simulated = 0, wall = 0, cpu = 0;
     int won = 0;
     for (auto _ : state) {
         engine::NavMeshBuilder::ClearCache_();
         engine::PlayerPrefs::UseFreshMemoryStore();
         const auto t0 = std::chrono::steady_clock::now();
+        const std::clock_t c0 = std::clock();
         {
             engine::World world(engine::WorldConfig{.seed = 1});
             scenes::RegisterScenes();
@@ -157,10 +159,13 @@ void BM_Campaign3Missions(benchmark::State& state) {
             won = bot.missionsWon();
         }
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        cpu += static_cast<double>(std::clock() - c0) / CLOCKS_PER_SEC;
     }
     engine::NavMeshBuilder::SetDiskCacheFolder({});
     if (won != 3) state.SkipWithError("the bot did not win the three missions");
     state.counters["sim_per_wall"] = wall > 0 ? simulated / wall : 0.0;
+    // The same against processor time, for a machine busy with other work.
+    state.counters["sim_per_cpu"] = cpu > 0 ? simulated / cpu : 0.0;
     state.counters["sim_s"] = simulated / static_cast<double>(state.iterations());
     if (g_ours > 0 && !disk)
         state.counters["navmesh_share"] = g_ours / SecondsPerIteration(state, wall);
