@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -56,18 +58,48 @@ void GroundPoints(const nlohmann::json& node, std::set<std::tuple<float, float, 
     }
 }
 
+// A box that stands higher than the agent can climb (the ground pieces are not obstacles).
+struct Obstacle {
+    Vector3 center, size;
+    float Distance(Vector3 p) const {
+        const float dx = std::max(std::abs(p.x - center.x) - 0.5f * size.x, 0.0f);
+        const float dz = std::max(std::abs(p.z - center.z) - 0.5f * size.z, 0.0f);
+        return std::sqrt(dx * dx + dz * dz);
+    }
+};
+
+// How far the path's turning corners keep from the nearest obstacle: the smallest and the
+// largest over all corners (endpoints excluded). An agent turns round a corner at about its
+// radius; a mesh too coarse turns farther out, one cut too loosely comes too close.
+struct Clearance {
+    float least = 1e9f, most = 0.0f;
+    void Add(const std::vector<Vector3>& corners, const std::vector<Obstacle>& obstacles) {
+        for (size_t i = 1; i + 1 < corners.size(); ++i) {
+            float d = 1e9f;
+            for (const Obstacle& o : obstacles)
+                d = std::min(d, o.Distance(corners[i]));
+            least = std::min(least, d);
+            most = std::max(most, d);
+        }
+    }
+};
+
 class NavBuildSettingsTest : public NavTest, public ::testing::WithParamInterface<const char*> {};
 
 // Between every two authored ground points of a map, the mesh we build now finds a path exactly
-// when the finer, slower mesh did, of about the same length, ending at the same place.
+// when the finer, slower mesh did, of about the same length, ending at the same place and
+// keeping as close to obstacles as the agent may.
 TEST_P(NavBuildSettingsTest, FindTheSamePathsAsTheFinerWatershedMesh) {
     const std::string file = std::string(SNIPER_TEST_FIXTURES) + "/" + GetParam();
     std::ifstream in(file);
     ASSERT_TRUE(in) << file;
     const nlohmann::json map = nlohmann::json::parse(in);
+    std::vector<Obstacle> obstacles;
     for (const auto& g : map.at("geometry")) {
         ASSERT_EQ(g.value("shape", "box"), "box") << g.dump();
-        Block(g.at("name").get<std::string>(), ToVector(g.at("position")), ToVector(g.at("size")));
+        const Vector3 center = ToVector(g.at("position")), size = ToVector(g.at("size"));
+        Block(g.at("name").get<std::string>(), center, size);
+        if (center.y + 0.5f * size.y > MapAgent().agentClimb) obstacles.push_back({center, size});
     }
     std::set<std::tuple<float, float, float>> unique;
     GroundPoints(map.at("missions"), unique);
@@ -84,6 +116,7 @@ TEST_P(NavBuildSettingsTest, FindTheSamePathsAsTheFinerWatershedMesh) {
     ASSERT_NE(now, nullptr);
 
     NavMeshPath a, b;
+    Clearance clearanceBefore, clearanceNow;
     int complete = 0;
     double totalBefore = 0, totalNow = 0;
     for (size_t i = 0; i < points.size(); ++i) {
@@ -102,10 +135,19 @@ TEST_P(NavBuildSettingsTest, FindTheSamePathsAsTheFinerWatershedMesh) {
             EXPECT_NEAR(b.length(), a.length(), 0.5f + 0.15f * a.length());
             totalBefore += a.length();
             totalNow += b.length();
+            clearanceBefore.Add(a.corners, obstacles);
+            clearanceNow.Add(b.corners, obstacles);
         }
     }
     // Over all of them, paths are as short as they were.
     EXPECT_LT(totalNow, totalBefore * 1.02);
+    // They turn round obstacles no closer than the agent's radius, and no farther out than they
+    // did, or than the diagonal of a box corner passed at the radius and a voxel border. (The
+    // old mesh turns at ledges too, far from any box, on the city map.)
+    const float radius = MapAgent().agentRadius;
+    EXPECT_GE(clearanceNow.least, radius - 0.05f);
+    EXPECT_LE(clearanceNow.most,
+              std::min(clearanceBefore.most, (radius + 0.1f) * std::sqrt(2.0f)) + 0.1f);
     // Most authored points are meant to be reachable from one another.
     EXPECT_GT(complete, static_cast<int>(points.size()));
 }
