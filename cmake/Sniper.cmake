@@ -3,6 +3,10 @@
 add_library(sniper_options INTERFACE)
 target_include_directories(sniper_options INTERFACE ${PROJECT_SOURCE_DIR})
 target_compile_options(sniper_options INTERFACE -Wall -Wextra)
+# One rounding per operation in every build: without this the compiler may fuse a * b + c into
+# one instruction where the target has it (arm64 always, x86-64 with -march=native), and a
+# seeded run would then play differently between builds and machines.
+target_compile_options(sniper_options INTERFACE -ffp-contract=off)
 if(SNIPER_WERROR)
   target_compile_options(sniper_options INTERFACE -Werror)
 endif()

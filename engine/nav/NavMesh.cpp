@@ -133,6 +133,8 @@ NavMeshImpl::NavMeshImpl(std::shared_ptr<const NavMeshData> d) : data(std::move(
     query = dtAllocNavMeshQuery();
     query->init(data->nav, 4096);
     polys.resize(kMaxPolys);
+    around.resize(kMaxPolys);
+    aroundParents.resize(kMaxPolys);
     straight.resize(kMaxCorners * 3);
     straightFlags.resize(kMaxCorners);
     straightRefs.resize(kMaxCorners);
@@ -187,11 +189,39 @@ bool NavMeshImpl::Path(dtPolyRef startRef, Vector3 start, dtPolyRef endRef, Vect
     bool partial = dtStatusDetail(found, DT_PARTIAL_RESULT) ||
                    polys[static_cast<size_t>(npolys - 1)] != endRef;
     if (partial) {
-        // The nearest reachable point to the target, on the last polygon reached.
+        // The nearest reachable point to the target. Detour stops on the polygon whose entry
+        // point came nearest, which on a coarse tessellation can be a border polygon well to the
+        // side of it; look over the polygons connected to it within a polygon's reach, and end
+        // on the one that comes nearest.
+        const dtPolyRef last = polys[static_cast<size_t>(npolys - 1)];
         float closest[3];
-        if (dtStatusSucceed(query->closestPointOnPoly(polys[static_cast<size_t>(npolys - 1)],
-                                                      &end.x, closest, nullptr)))
-            end = Vector3(closest[0], closest[1], closest[2]);
+        if (dtStatusFailed(query->closestPointOnPoly(last, &end.x, closest, nullptr))) return false;
+        dtPolyRef best = last;
+        float bestDistance = dtVdistSqr(closest, &end.x);
+        int nearby = 0;
+        const float reach =
+            std::max(data->settings.maxEdgeLength, 4.0f * data->settings.agentRadius);
+        if (dtStatusSucceed(query->findPolysAroundCircle(last, closest, reach, &filter,
+                                                         around.data(), aroundParents.data(),
+                                                         nullptr, &nearby, kMaxPolys))) {
+            for (int i = 0; i < nearby; ++i) {
+                float p[3];
+                const dtPolyRef ref = around[static_cast<size_t>(i)];
+                if (dtStatusFailed(query->closestPointOnPoly(ref, &end.x, p, nullptr))) continue;
+                const float d = dtVdistSqr(p, &end.x);
+                if (d < bestDistance - 1e-6f) {
+                    bestDistance = d;
+                    best = ref;
+                    dtVcopy(closest, p);
+                }
+            }
+        }
+        end = Vector3(closest[0], closest[1], closest[2]);
+        if (best != last) {
+            const dtStatus again = query->findPath(startRef, best, &start.x, &end.x, &filter,
+                                                   polys.data(), &npolys, kMaxPolys);
+            if (dtStatusFailed(again) || npolys == 0) return false;
+        }
     }
     int ncorners = 0;
     if (dtStatusFailed(query->findStraightPath(&start.x, &end.x, polys.data(), npolys,

@@ -2,17 +2,26 @@
 
 namespace engine {
 
+// How the walkable voxels are cut into regions before they become polygons. Watershed gives the
+// most even polygons but needs a distance field and is by far the slowest; layers cut almost as
+// well on open ground with buildings and cost a fraction; monotone is cheapest and leaves long
+// thin polygons.
+enum class NavMeshPartition { Watershed, Monotone, Layers };
+
 // How a navigation mesh is carved out of level geometry: the agent it is built for and the
 // voxel resolution. Lengths in metres, angles in degrees.
 struct NavMeshBuildSettings {
     float agentRadius = 0.5f;
     float agentHeight = 2.0f;
-    float agentSlope = 45.0f;     // steepest walkable slope
-    float agentClimb = 0.4f;      // highest step walked over
-    float voxelSize = 0.0f;       // 0: a third of the radius, as the engine's default
+    float agentSlope = 45.0f;  // steepest walkable slope
+    float agentClimb = 0.4f;   // highest step walked over
+    // 0: half the radius, so the radius is a whole number of voxels (and, with the default
+    // voxel height, so are the usual climbs and heights: 0.4 m radius and climb, 1.8 m height).
+    float voxelSize = 0.0f;
     float voxelHeight = 0.0f;     // 0: half the voxel size
     float minRegionArea = 2.0f;   // islands smaller than this (m²) are dropped
     float maxEdgeLength = 12.0f;  // longest polygon edge along a border
+    NavMeshPartition partition = NavMeshPartition::Layers;
     // Heights of agents and path corners come from the source triangles themselves, not the
     // voxel approximation, so points authored on the ground are reached exactly.
     bool buildHeightMesh = true;

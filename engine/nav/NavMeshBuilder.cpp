@@ -1,12 +1,16 @@
 #include "engine/nav/NavMeshBuilder.h"
 
+#include <DetourAlloc.h>
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <utility>
 
 #include "engine/core/Debug.h"
@@ -52,9 +56,16 @@ uint64_t KeyOf(const std::vector<Vector3>& vertices, const std::vector<int>& tri
     uint64_t h = 14695981039346656037ull;
     h = Fnv(h, vertices.data(), vertices.size() * sizeof(Vector3));
     h = Fnv(h, triangles.data(), triangles.size() * sizeof(int));
-    const float fields[] = {s.agentRadius,   s.agentHeight,   s.agentSlope,
-                            s.agentClimb,    s.voxelSize,     s.voxelHeight,
-                            s.minRegionArea, s.maxEdgeLength, s.buildHeightMesh ? 1.0f : 0.0f};
+    const float fields[] = {s.agentRadius,
+                            s.agentHeight,
+                            s.agentSlope,
+                            s.agentClimb,
+                            s.voxelSize,
+                            s.voxelHeight,
+                            s.minRegionArea,
+                            s.maxEdgeLength,
+                            static_cast<float>(s.partition),
+                            s.buildHeightMesh ? 1.0f : 0.0f};
     return Fnv(h, fields, sizeof(fields));
 }
 
@@ -72,12 +83,79 @@ std::vector<CacheEntry>& Cache() {
     return cache;
 }
 constexpr size_t kCacheSize = 4;
+int g_recastBuilds = 0;
 
-std::shared_ptr<const NavMeshData> BuildData(const std::vector<Vector3>& vertices,
+bool BuildRegions(rcContext& ctx, NavMeshPartition partition, const rcConfig& cfg,
+                  rcCompactHeightfield& chf) {
+    switch (partition) {
+        case NavMeshPartition::Watershed:
+            return rcBuildDistanceField(&ctx, chf) &&
+                   rcBuildRegions(&ctx, chf, 0, cfg.minRegionArea, cfg.mergeRegionArea);
+        case NavMeshPartition::Monotone:
+            return rcBuildRegionsMonotone(&ctx, chf, 0, cfg.minRegionArea, cfg.mergeRegionArea);
+        case NavMeshPartition::Layers:
+            return rcBuildLayerRegions(&ctx, chf, 0, cfg.minRegionArea);
+    }
+    return false;
+}
+
+float CellSize(const NavMeshBuildSettings& s) {
+    return s.voxelSize > 0.0f ? s.voxelSize : s.agentRadius * 0.5f;
+}
+float CellHeight(const NavMeshBuildSettings& s) {
+    return s.voxelHeight > 0.0f ? s.voxelHeight : CellSize(s) * 0.5f;
+}
+
+// The finished mesh from Detour tile data (allocated with dtAlloc; owned by the mesh from here
+// on, or freed on failure), whether just built or read back from the disk cache.
+std::shared_ptr<const NavMeshData> LoadTile(unsigned char* tile, int size,
+                                            const std::vector<Vector3>& vertices,
+                                            const std::vector<int>& triangles,
+                                            const NavMeshBuildSettings& settings,
+                                            const std::vector<unsigned char>& walkable) {
+    auto data = std::make_shared<NavMeshData>();
+    data->nav = dtAllocNavMesh();
+    if (data->nav == nullptr || dtStatusFailed(data->nav->init(tile, size, DT_TILE_FREE_DATA))) {
+        dtFree(tile);
+        return nullptr;
+    }
+    const dtMeshTile* loaded = static_cast<const dtNavMesh*>(data->nav)->getTile(0);
+    if (loaded == nullptr || loaded->header == nullptr) return nullptr;
+    const dtMeshHeader& header = *loaded->header;
+    data->settings = settings;
+    data->polyCount = header.polyCount;
+    data->bmin = Vector3(header.bmin[0], header.bmin[1], header.bmin[2]);
+    data->bmax = Vector3(header.bmax[0], header.bmax[1], header.bmax[2]);
+    // The voxel surface sits up to a cell height above the source plus the detail error.
+    data->heightTolerance = settings.agentClimb + 3.0f * CellHeight(settings);
+    if (settings.buildHeightMesh) {
+        data->heights.Build(vertices, triangles, walkable);
+        data->hasHeights = !data->heights.corners.empty();
+    }
+    return data;
+}
+
+// Which source triangles are walkable (for the height mesh), as the build marks them.
+std::vector<unsigned char> WalkableTriangles(const std::vector<Vector3>& vertices,
                                              const std::vector<int>& triangles,
                                              const NavMeshBuildSettings& settings) {
-    const float cs = settings.voxelSize > 0.0f ? settings.voxelSize : settings.agentRadius / 3.0f;
-    const float ch = settings.voxelHeight > 0.0f ? settings.voxelHeight : cs * 0.5f;
+    const int nt = static_cast<int>(triangles.size() / 3);
+    std::vector<unsigned char> areas(static_cast<size_t>(nt), 0);
+    rcContext ctx(false);
+    rcMarkWalkableTriangles(&ctx, settings.agentSlope, &vertices[0].x,
+                            static_cast<int>(vertices.size()), triangles.data(), nt, areas.data());
+    return areas;
+}
+
+// Builds the mesh; with `tile` given, also copies the Detour tile data into it for the disk
+// cache.
+std::shared_ptr<const NavMeshData> BuildData(const std::vector<Vector3>& vertices,
+                                             const std::vector<int>& triangles,
+                                             const NavMeshBuildSettings& settings,
+                                             std::vector<unsigned char>* tile) {
+    ++g_recastBuilds;
+    const float cs = CellSize(settings);
+    const float ch = CellHeight(settings);
     if (!(cs > 0.0f) || !(ch > 0.0f)) {
         Debug::LogError("[Nav] navmesh build: voxel size must be positive (agent radius ",
                         settings.agentRadius, ")");
@@ -103,6 +181,13 @@ std::shared_ptr<const NavMeshData> BuildData(const std::vector<Vector3>& vertice
     cfg.detailSampleDist = cs * 6.0f;
     cfg.detailSampleMaxError = ch;
     rcCalcBounds(verts, nv, cfg.bmin, cfg.bmax);
+    // A wall that lies exactly on a cell border blocks the cells on both sides, an extra cell of
+    // clearance. Levels are laid out on whole and half metres, as the grid would be from the
+    // level's own corner; half a cell of margin puts those walls inside cells instead.
+    for (int axis : {0, 2}) {
+        cfg.bmin[axis] -= 0.5f * cs;
+        cfg.bmax[axis] += 0.5f * cs;
+    }
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
     if (cfg.width <= 0 || cfg.height <= 0) {
         Debug::LogError("[Nav] navmesh build: no walkable surface in ", nt,
@@ -143,8 +228,7 @@ std::shared_ptr<const NavMeshData> BuildData(const std::vector<Vector3>& vertice
         r.chf != nullptr && r.cset != nullptr && r.pmesh != nullptr && r.dmesh != nullptr &&
         rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *r.solid, *r.chf) &&
         rcErodeWalkableArea(&ctx, cfg.walkableRadius, *r.chf) &&
-        rcBuildDistanceField(&ctx, *r.chf) &&
-        rcBuildRegions(&ctx, *r.chf, 0, cfg.minRegionArea, cfg.mergeRegionArea) &&
+        BuildRegions(ctx, settings.partition, cfg, *r.chf) &&
         rcBuildContours(&ctx, *r.chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *r.cset) &&
         rcBuildPolyMesh(&ctx, *r.cset, cfg.maxVertsPerPoly, *r.pmesh) &&
         rcBuildPolyMeshDetail(&ctx, *r.pmesh, *r.chf, cfg.detailSampleDist,
@@ -191,25 +275,125 @@ std::shared_ptr<const NavMeshData> BuildData(const std::vector<Vector3>& vertice
                         " vertices, ", r.pmesh->npolys, " polygons)");
         return nullptr;
     }
-    auto data = std::make_shared<NavMeshData>();
-    data->nav = dtAllocNavMesh();
-    if (data->nav == nullptr ||
-        dtStatusFailed(data->nav->init(navData, navDataSize, DT_TILE_FREE_DATA))) {
-        dtFree(navData);
-        Debug::LogError("[Nav] navmesh build: Detour could not load the mesh");
-        return nullptr;
-    }
-    data->settings = settings;
-    data->polyCount = r.pmesh->npolys;
-    data->bmin = Vector3(r.pmesh->bmin[0], r.pmesh->bmin[1], r.pmesh->bmin[2]);
-    data->bmax = Vector3(r.pmesh->bmax[0], r.pmesh->bmax[1], r.pmesh->bmax[2]);
-    // The voxel surface sits up to a cell height above the source plus the detail error.
-    data->heightTolerance = settings.agentClimb + 3.0f * ch;
-    if (settings.buildHeightMesh) {
-        data->heights.Build(vertices, triangles, areas);
-        data->hasHeights = !data->heights.corners.empty();
-    }
+    if (tile != nullptr) tile->assign(navData, navData + navDataSize);
+    auto data = LoadTile(navData, navDataSize, vertices, triangles, settings, areas);
+    if (!data) Debug::LogError("[Nav] navmesh build: Detour could not load the mesh");
     return data;
+}
+
+// ---- the disk cache: one file per map content and settings, in the data folder.
+
+std::filesystem::path& DiskCacheFolder() {
+    static std::filesystem::path folder;
+    return folder;
+}
+
+// Bump when the builder makes a different mesh from the same input and settings, so files
+// written by an older build are rebuilt rather than trusted.
+constexpr uint32_t kDiskFormat = 1;
+constexpr char kDiskMagic[8] = {'S', 'N', 'N', 'A', 'V', 'M', 'S', 'H'};
+
+struct DiskHeader {
+    char magic[8];
+    uint32_t format;
+    uint32_t tileBytes;
+    uint64_t key;
+    uint64_t vertexCount;
+    uint64_t indexCount;
+    uint64_t tileChecksum;
+};
+
+std::filesystem::path DiskCacheFile(uint64_t key) {
+    char name[40];
+    std::snprintf(name, sizeof(name), "navmesh-%016llx.bin", static_cast<unsigned long long>(key));
+    return DiskCacheFolder() / name;
+}
+
+uint64_t Checksum(const void* bytes, size_t size) {
+    return Fnv(14695981039346656037ull, bytes, size);
+}
+
+// The cached mesh for this input, or null when there is none or it cannot be trusted (a
+// damaged, truncated or stale file, or one for other geometry); the caller then builds anew
+// and writes it again.
+std::shared_ptr<const NavMeshData> ReadDiskCache(uint64_t key, const std::vector<Vector3>& vertices,
+                                                 const std::vector<int>& triangles,
+                                                 const NavMeshBuildSettings& settings) {
+    const std::filesystem::path file = DiskCacheFile(key);
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return nullptr;
+    DiskHeader header;
+    std::vector<unsigned char> tile;
+    const char* problem = nullptr;
+    if (!in.read(reinterpret_cast<char*>(&header), sizeof(header))) {
+        problem = "truncated header";
+    } else if (std::memcmp(header.magic, kDiskMagic, sizeof(kDiskMagic)) != 0 ||
+               header.format != kDiskFormat) {
+        problem = "written by another version";
+    } else if (header.key != key || header.vertexCount != vertices.size() ||
+               header.indexCount != triangles.size()) {
+        problem = "made for other geometry";
+    } else if (header.tileBytes == 0 || header.tileBytes > (64u << 20)) {
+        problem = "implausible size";
+    } else {
+        tile.resize(header.tileBytes);
+        if (!in.read(reinterpret_cast<char*>(tile.data()), header.tileBytes) ||
+            in.peek() != std::ifstream::traits_type::eof())
+            problem = "wrong length";
+        else if (Checksum(tile.data(), tile.size()) != header.tileChecksum)
+            problem = "checksum mismatch";
+    }
+    if (problem == nullptr) {
+        auto* owned = static_cast<unsigned char*>(dtAlloc(tile.size(), DT_ALLOC_PERM));
+        if (owned != nullptr) {
+            std::memcpy(owned, tile.data(), tile.size());
+            auto data = LoadTile(owned, static_cast<int>(tile.size()), vertices, triangles,
+                                 settings, WalkableTriangles(vertices, triangles, settings));
+            if (data) return data;
+        }
+        problem = "Detour refused the tile";
+    }
+    Debug::LogWarning("[Nav] ", file.string(), ": cached navigation mesh not used (", problem,
+                      "); building it again");
+    return nullptr;
+}
+
+// Written to a temporary file and renamed, so a crash mid-write leaves no half file under the
+// real name. A cache that cannot be written only costs the next start a build.
+void WriteDiskCache(uint64_t key, const std::vector<Vector3>& vertices,
+                    const std::vector<int>& triangles, const std::vector<unsigned char>& tile) {
+    DiskHeader header;
+    std::memcpy(header.magic, kDiskMagic, sizeof(kDiskMagic));
+    header.format = kDiskFormat;
+    header.tileBytes = static_cast<uint32_t>(tile.size());
+    header.key = key;
+    header.vertexCount = vertices.size();
+    header.indexCount = triangles.size();
+    header.tileChecksum = Checksum(tile.data(), tile.size());
+    const std::filesystem::path file = DiskCacheFile(key);
+    std::filesystem::path temp = file;
+    temp += ".tmp";
+    std::error_code ec;
+    std::filesystem::create_directories(DiskCacheFolder(), ec);
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(&header), sizeof(header));
+        out.write(reinterpret_cast<const char*>(tile.data()),
+                  static_cast<std::streamsize>(tile.size()));
+        out.close();
+        if (!out) {
+            std::filesystem::remove(temp, ec);
+            Debug::LogWarning("[Nav] ", temp.string(),
+                              ": cannot write the navigation mesh cache; it is built each start");
+            return;
+        }
+    }
+    std::filesystem::rename(temp, file, ec);
+    if (ec) {
+        std::filesystem::remove(temp, ec);
+        Debug::LogWarning("[Nav] ", file.string(), ": cannot write the navigation mesh cache (",
+                          ec.message(), ")");
+    }
 }
 
 void AppendBox(const BoxCollider* box, std::vector<Vector3>& vertices,
@@ -291,8 +475,15 @@ std::unique_ptr<NavMesh> NavMeshBuilder::Build(const std::vector<Vector3>& verti
         cache.insert(cache.begin(), hit);
         return std::make_unique<NavMesh>(std::make_unique<nav_internal::NavMeshImpl>(hit.data));
     }
-    std::shared_ptr<const NavMeshData> data = BuildData(vertices, triangles, settings);
-    if (!data) return nullptr;
+    const bool onDisk = !DiskCacheFolder().empty();
+    std::shared_ptr<const NavMeshData> data =
+        onDisk ? ReadDiskCache(key, vertices, triangles, settings) : nullptr;
+    if (!data) {
+        std::vector<unsigned char> tile;
+        data = BuildData(vertices, triangles, settings, onDisk ? &tile : nullptr);
+        if (!data) return nullptr;
+        if (onDisk) WriteDiskCache(key, vertices, triangles, tile);
+    }
     cache.insert(cache.begin(), CacheEntry{key, vertices.size(), triangles.size(), data});
     if (cache.size() > kCacheSize) cache.pop_back();
     return std::make_unique<NavMesh>(std::make_unique<nav_internal::NavMeshImpl>(data));
@@ -329,6 +520,14 @@ std::unique_ptr<NavMesh> NavMeshBuilder::BuildFromColliders(const Transform* roo
         return nullptr;
     }
     return Build(vertices, triangles, settings);
+}
+
+void NavMeshBuilder::SetDiskCacheFolder(const std::filesystem::path& folder) {
+    DiskCacheFolder() = folder;
+}
+
+int NavMeshBuilder::RecastBuilds_() {
+    return g_recastBuilds;
 }
 
 void NavMeshBuilder::ClearCache_() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -13,7 +14,9 @@ class Transform;
 
 // Builds navigation meshes from world-space triangles (three indices per triangle, wound as
 // mesh colliders are: the walkable side is the one Cross(b - a, c - a) points to). The last few
-// builds are kept, so loading the same map again does not rebuild its mesh.
+// builds are kept, so loading the same map again does not rebuild its mesh; with a disk cache
+// folder set, built meshes are also kept there (one file per geometry and settings) for the
+// next start.
 class NavMeshBuilder {
 public:
     // Null, with a logged error, for bad input or a failed build.
@@ -27,7 +30,13 @@ public:
                                         std::vector<int>& triangles);
     static std::unique_ptr<NavMesh> BuildFromColliders(const Transform* root, int layerMask,
                                                        const NavMeshBuildSettings& settings = {});
+    // Empty (the default) keeps no files. A damaged, stale or foreign file is never trusted: it
+    // is reported, rebuilt and written again.
+    static void SetDiskCacheFolder(const std::filesystem::path& folder);
+    // Empties the in-memory cache only.
     static void ClearCache_();
+    // How many meshes Recast has built (not taken from a cache) since the program started.
+    static int RecastBuilds_();
 };
 
 }  // namespace engine

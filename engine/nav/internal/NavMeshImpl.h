@@ -68,6 +68,8 @@ struct NavMeshImpl {
     dtNavMeshQuery* query = nullptr;
     // Query scratch, so that queries do not allocate.
     std::vector<dtPolyRef> polys;
+    std::vector<dtPolyRef> around;  // polygons searched for the end of a partial path
+    std::vector<dtPolyRef> aroundParents;
     std::vector<float> straight;
     std::vector<unsigned char> straightFlags;
     std::vector<dtPolyRef> straightRefs;
