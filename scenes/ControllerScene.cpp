@@ -26,6 +26,7 @@
 #include "game/core/LevelObjectsSpawner.h"
 #include "game/core/SafeAreaScript.h"
 #include "game/player/AimControllerManager.h"
+#include "game/player/CharacterIK.h"
 #include "game/player/CharacterInGameData.h"
 #include "game/player/CharacterInGameDataManager.h"
 #include "game/player/CiniCameraController.h"
@@ -83,6 +84,20 @@ CharacterInGameData* BuildCharacter(GameObject* parent, int index, engine::Color
     data->RifleInHandPos = Child("RifleInHandPos", handR)->transform();
     data->PistolOnLegPos = Child("PistolOnLegPos", body, Vector3(0.3f, 0.85f, 0))->transform();
     data->RifleOnBackPos = Child("RifleOnBackPos", body, Vector3(0, 1.3f, -0.25f))->transform();
+    // Two-handed pistol grip per cover side (0: pistol in the left hand, 1: in the right).
+    auto* ik = model->AddComponent<CharacterIK>();
+    ik->_Animator = data->myAnimator;
+    for (int side = 0; side < 2; ++side) {
+        const float s = side == 0 ? -1.0f : 1.0f;
+        GameObject* grip = Child(side == 0 ? "IKSide0" : "IKSide1", spine);
+        CharacterIKForm form;
+        form.name = grip->name;
+        form.RightHandObj = Child("RightHand", grip, Vector3(0.1f * s, 0.1f, 0.45f))->transform();
+        form.RightElbowObj = Child("RightElbow", grip, Vector3(0.35f, -0.2f, 0.1f))->transform();
+        form.LeftHandObj = Child("LeftHand", grip, Vector3(0.05f * s, 0.08f, 0.42f))->transform();
+        form.LeftElbowObj = Child("LeftElbow", grip, Vector3(-0.35f, -0.2f, 0.1f))->transform();
+        ik->CharacterIKSideWise.push_back(form);
+    }
     model->SetActive(false);
     return data;
 }

@@ -14,7 +14,8 @@
 void DamageTextToShow::SetUp(engine::Transform* parent, engine::Camera* PlayerCameraX,
                              engine::Vector2 ScreenClampsX, engine::Vector2 XOffsets,
                              engine::Vector2 YOffsets) {
-    engine::GameObject* point = engine::GameObject::Create("TrackPosOf_" + gameObject()->name, parent);
+    engine::GameObject* point =
+        engine::GameObject::Create("TrackPosOf_" + gameObject()->name, parent);
     TrackObject = point->transform();
     ScreenClamps = ScreenClampsX;
     XOffset = XOffsets;

@@ -29,8 +29,7 @@ public:
     engine::Vector3 RotationInUse;  // Euler degrees
 
     void StartUp(engine::Transform* FollowObject, engine::Camera* PlayerCameraX,
-                 engine::Vector2 ScreenClampsX, engine::Vector2 XOffsets,
-                 engine::Vector2 YOffsets);
+                 engine::Vector2 ScreenClampsX, engine::Vector2 XOffsets, engine::Vector2 YOffsets);
 
 protected:
     void LateUpdate() override;

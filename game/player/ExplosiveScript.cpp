@@ -28,8 +28,8 @@ void ExplosiveScript::ExplodeObject() {
         }
         if (auto* body = part->GetComponent<engine::Rigidbody>()) {
             body->SetIsKinematic(false);
-            body->AddExplosionForce(ExplosionForce, centre, ExplotionRadius,
-                                    ExplosionForceUpwards, engine::ForceMode::Impulse);
+            body->AddExplosionForce(ExplosionForce, centre, ExplotionRadius, ExplosionForceUpwards,
+                                    engine::ForceMode::Impulse);
         }
     }
     if (engine::Animator* a = BarrelAnimator.get()) a->SetTrigger("Exploded");
@@ -37,9 +37,9 @@ void ExplosiveScript::ExplodeObject() {
         fx->SetActive(true);
         fx->transform()->SetParent(nullptr, true);
     }
-    const int n = engine::Physics::OverlapSphereNonAlloc(
-        centre, ExplotionRadius, inBlast_.data(), static_cast<int>(inBlast_.size()), layer,
-        engine::QueryTriggerInteraction::Collide);
+    const int n = engine::Physics::OverlapSphereNonAlloc(centre, ExplotionRadius, inBlast_.data(),
+                                                         static_cast<int>(inBlast_.size()), layer,
+                                                         engine::QueryTriggerInteraction::Collide);
     for (int i = 0; i < n; ++i) {
         engine::Collider* c = inBlast_[static_cast<size_t>(i)];
         if (c == nullptr) continue;

@@ -10,10 +10,14 @@ void LayerAndTagCheckerManager::Awake() {
 
 PoolHandler* LayerAndTagCheckerManager::PerkPool() const {
     switch (CurrentBulletPerkInUse) {
-        case PerkBulletType::Fire: return ImpactPools.FireBulletImpact.get();
-        case PerkBulletType::Ice: return ImpactPools.IceBulletImpact.get();
-        case PerkBulletType::Lighting: return ImpactPools.LightingBulletImpact.get();
-        case PerkBulletType::None: break;
+        case PerkBulletType::Fire:
+            return ImpactPools.FireBulletImpact.get();
+        case PerkBulletType::Ice:
+            return ImpactPools.IceBulletImpact.get();
+        case PerkBulletType::Lighting:
+            return ImpactPools.LightingBulletImpact.get();
+        case PerkBulletType::None:
+            break;
     }
     return nullptr;
 }

@@ -334,6 +334,13 @@ engine::Prefab Weapon(std::shared_ptr<WeaponDataScriptable> record) {
         flash->AddComponent<AutoDisablerOrDestroyer>()->DelayToCheck = 0.06f;
         flash->SetActive(false);
         weapon->MuzzleFlashObject = flash;
+        weapon->BulletForShowCasing = engine::Prefab("PistolBullet", [] {
+            GameObject* b = GameObject::Create("PistolBullet");
+            b->layer = layers::IgnoreRaycast;
+            Shape(b, engine::PrimitiveType::Capsule, Vector3(0.02f, 0.02f, 0.12f),
+                  engine::Color(1.0f, 0.9f, 0.5f));
+            return b;
+        });
         return go;
     });
 }
