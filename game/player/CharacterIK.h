@@ -26,7 +26,7 @@ struct CharacterIKForm {
 class CharacterIK : public engine::MonoBehaviour {
 public:
     engine::Ref<engine::Animator> _Animator;
-    bool ikActive = false;  // the animator's "aim" at the last IK pass
+    bool ikActive = false;                             // the animator's "aim" at the last IK pass
     std::vector<CharacterIKForm> CharacterIKSideWise;  // by cover side
     float weapon_type = 1.0f;
     float cover_direction = 1.0f;
