@@ -75,9 +75,9 @@ TEST_F(Hud, PoolsAreBuiltOnceNamedAndSetUpUnderTheBase) {
         size_t size;
         const char* name;
     };
-    for (Case c : {Case{&hud->HitDamageTextList, 30, "DamageText"},
-                   Case{&hud->HeadShotList, 10, "HeadShot"},
-                   Case{&hud->ExplosiveShotList, 10, "ExplosiveShot"}}) {
+    for (Case c :
+         {Case{&hud->HitDamageTextList, 30, "DamageText"}, Case{&hud->HeadShotList, 10, "HeadShot"},
+          Case{&hud->ExplosiveShotList, 10, "ExplosiveShot"}}) {
         ASSERT_EQ(c.list->size(), c.size) << c.name;
         for (size_t i = 0; i < c.size; ++i) {
             DamageTextToShow* t = (*c.list)[i].get();
