@@ -48,7 +48,8 @@ struct Shots : ::testing::Test {
     Vector3 At(float x, float y, float z) const { return origin + Vector3(x, y, z); }
     AiScriptBase* Agent(const engine::Prefab& prefab, AiType type, Vector3 position,
                         float health = 100.0f) {
-        GameObject* go = engine::Object::Instantiate(prefab, position, engine::Quaternion::identity);
+        GameObject* go =
+            engine::Object::Instantiate(prefab, position, engine::Quaternion::identity);
         auto* ai = go->GetComponent<AiScriptBase>();
         const HudUiTypes marker = type == AiType::Boss  ? HudUiTypes::Boss
                                   : type == AiType::Vip ? HudUiTypes::Vip
@@ -65,8 +66,7 @@ struct Shots : ::testing::Test {
             ->GetComponent<ExplosiveScript>();
     }
     ChestScript* Chest(Vector3 position) {
-        return engine::Object::Instantiate(prefabs::Chest(), position,
-                                           engine::Quaternion::identity)
+        return engine::Object::Instantiate(prefabs::Chest(), position, engine::Quaternion::identity)
             ->GetComponent<ChestScript>();
     }
     GameObject* Wall(Vector3 position, const char* tag = "Untagged") {
@@ -84,7 +84,9 @@ struct Shots : ::testing::Test {
         cam->SetRotation(engine::Quaternion::LookRotation(target - origin));
         return fm->Fire(damage, head, weapon);
     }
-    static Vector3 Body(AiScriptBase* ai) { return ai->transform()->position() + Vector3(0, 0.8f, 0); }
+    static Vector3 Body(AiScriptBase* ai) {
+        return ai->transform()->position() + Vector3(0, 0.8f, 0);
+    }
     static Vector3 Head(AiScriptBase* ai) {
         return ai->transform()->position() + Vector3(0, 1.64f, 0);
     }
@@ -118,8 +120,8 @@ TEST_F(Shots, ARifleShotIntoAWallAlertsAgentsWithinTheRadiusAPistolShotNobody) {
         // Each case far from the last, so the first case's agents hear nothing of the second.
         const Vector3 shift(c.weapon == WeaponType::Pistol ? 0.0f : 200.0f, 0, 0);
         Wall(At(0, 0, 30) + shift);
-        AiScriptBase* near = Enemy(At(6, -1.5f, 40) + shift);   // about 12 from the impact
-        AiScriptBase* far = Enemy(At(0, -1.5f, 55) + shift);    // about 25
+        AiScriptBase* near = Enemy(At(6, -1.5f, 40) + shift);  // about 12 from the impact
+        AiScriptBase* far = Enemy(At(0, -1.5f, 55) + shift);   // about 25
         engine::Transform* cam = fm->PlayerCamera->transform();
         cam->SetPosition(origin + shift);
         cam->SetRotation(engine::Quaternion::LookRotation(Vector3(0, 0, 1)));
@@ -287,14 +289,14 @@ TEST(LastKill, SendsTheCameraFarAndIsAppliedAtOnceWithEitherWeapon) {
         FiringManager* f = FiringManager::instance.get();
         f->inaccuracy = 0.0f;
         gm.TotalKills = gm.TotalEnemies - 1;
-        GameObject* go =
-            engine::Object::Instantiate(prefabs::Enemy(), origin + Vector3(0, -1.5f, 15), engine::Quaternion::identity);
+        GameObject* go = engine::Object::Instantiate(
+            prefabs::Enemy(), origin + Vector3(0, -1.5f, 15), engine::Quaternion::identity);
         auto* target = go->GetComponent<AiScriptBase>();
         target->SetVarientToUse(0, 0, 20.0f, nullptr, AiType::Enemy, HudUiTypes::Enemy, 30, false);
         engine::Transform* cam = f->PlayerCamera->transform();
         cam->SetPosition(origin);
-        cam->SetRotation(engine::Quaternion::LookRotation(
-            target->transform()->position() + Vector3(0, 0.8f, 0) - origin));
+        cam->SetRotation(engine::Quaternion::LookRotation(target->transform()->position() +
+                                                          Vector3(0, 0.8f, 0) - origin));
         const Vector3 hit = f->Fire(30, 100, weapon);
         EXPECT_TRUE(target->IsDead) << static_cast<int>(weapon);
         CiniCameraController* cini = CiniCameraController::instance.get();
