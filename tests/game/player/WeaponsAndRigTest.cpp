@@ -8,12 +8,14 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/ui/RectTransform.h"
 #include "game/ai/AiHitBox.h"
 #include "game/ai/AiScriptBase.h"
 #include "game/ai/EnemyAi.h"
 #include "game/player/CharacterIK.h"
 #include "game/player/CharacterInGameData.h"
 #include "game/player/ControllerManager.h"
+#include "game/player/CrossHairAnimatorManager.h"
 #include "game/player/WeaponData.h"
 #include "scenes/prefabs/Prefabs.h"
 #include "tests/support/TestWorld.h"
@@ -96,6 +98,28 @@ TEST(Weapons, EachWeaponKeepsItsRoundsAcrossSwitchesWithinAMission) {
     rig->TestChangeWeapon();
     EXPECT_EQ(pistol->numberOfAmmoInClip(), pistol->WeaponClipSize() - 2);
     EXPECT_EQ(rifle->numberOfAmmoInClip(), rifle->WeaponClipSize() - 1);
+}
+
+TEST(Crosshair, WidensWithLookInputOnlyWhileDrawnCappedAndSettlesBack) {
+    MissionHarness m({.mission = 0});
+    ASSERT_TRUE(m.StepUntilReady());
+    CrossHairAnimatorManager* cross = CrossHairAnimatorManager::instance.get();
+    ControllerManager& c = m.player();
+    ASSERT_FALSE(c.WeaponDrawn);
+    const float rest = cross->CurrentSize;
+    cross->IncreaseCrossHairSize_OnMove(-4.0f);
+    EXPECT_FLOAT_EQ(cross->IncreaseCrossHairSize, 1.0f);
+    EXPECT_FLOAT_EQ(cross->CurrentSize, rest) << "not drawn: no widening";
+    c.DrawWeapon();
+    ASSERT_TRUE(c.WeaponDrawn);
+    cross->IncreaseCrossHairSize_OnMove(-4.0f);
+    EXPECT_FLOAT_EQ(cross->CurrentSize, rest + 0.75f) << "capped at MaxSize x multiplier";
+    cross->IncreaseCrossHairSize_OnFire();
+    EXPECT_FLOAT_EQ(cross->CurrentSize, rest + 0.76f);
+    c.ReleaseWeapon();
+    m.world().StepSeconds(5.0);
+    EXPECT_NEAR(cross->CurrentSize, cross->MinSize, 1e-3f);
+    EXPECT_NEAR(cross->AimBaseToAnim->localScale().x, cross->MinSize, 1e-3f);
 }
 
 // A character with the pistol grip targets of two cover sides, on an animator whose parameters
@@ -238,8 +262,8 @@ TEST(HitContract, KillTestAndDamageByKindHitBoxAndExplosion) {
         GameObject* go = engine::Object::Instantiate(prefabs::Enemy());
         auto* ai = go->GetComponent<AiScriptBase>();
         ai->SetVarientToUse(0, 0, c.health, nullptr, c.kind, HudUiTypes::Enemy, 30, false);
-        AiHitBox* box = go->transform()->Find(c.head ? "Head" : "Body")->gameObject()
-                            ->GetComponent<AiHitBox>();
+        AiHitBox* box =
+            go->transform()->Find(c.head ? "Head" : "Body")->gameObject()->GetComponent<AiHitBox>();
         EXPECT_EQ(box->CheckKillableDamge(30, 100), c.killable) << c.what;
         EXPECT_TRUE(box->GetDamage(30, 100, c.explosive, PerkBulletType::None, true)) << c.what;
         EXPECT_NEAR(ai->CurrentHealth, c.healthLeft < 0 ? 0.0f : c.healthLeft, 1e-3f) << c.what;
