@@ -112,7 +112,8 @@ void BM_TriggerPullWith20Agents(benchmark::State& state) {
     size_t next = 0;
     engine::Vector3 at;
     auto aim = [&] {
-        at = targets[next++ % targets.size()]->transform()->position() + engine::Vector3(0, 0.8f, 0);
+        at =
+            targets[next++ % targets.size()]->transform()->position() + engine::Vector3(0, 0.8f, 0);
         cam->SetRotation(engine::Quaternion::LookRotation(at - cam->position()));
     };
     // Warm: every pool wraps at least once and the world's queues reach their size.
@@ -132,12 +133,15 @@ void BM_TriggerPullWith20Agents(benchmark::State& state) {
         firing->SuspectPoints.clear();
         aim();
         state.ResumeTiming();
+        const int shown = ItemHudDisplayManager::instance->HitDamageTextListIndex;
         bench_support::AllocationWindow window;
         const engine::Vector3 end = firing->Fire(30, 100, WeaponType::Sniper);
         allocations += window.count();
         ++measured;
-        // Hit boxes are about 0.3 wide: an end point this close to the aim is on the agent.
-        if (engine::Vector3::Distance(end, at) < 0.5f) ++agentHits;
+        benchmark::DoNotOptimize(end);
+        // Every hit on a living agent shows a damage number (a rear agent may be hidden by one
+        // in front; that is still an agent hit).
+        if (ItemHudDisplayManager::instance->HitDamageTextListIndex != shown) ++agentHits;
     }
     state.counters["allocs_per_pull"] =
         static_cast<double>(allocations) / static_cast<double>(measured);

@@ -52,7 +52,7 @@ void ItemHudDisplayManager::BuildPool(const engine::Prefab& prefab, int total,
     for (int i = 0; i < total; ++i) {
         engine::GameObject* go = Instantiate(prefab, ScreenBase.get());
         if (go == nullptr) continue;
-        go->name += "(" + std::to_string(i) + ")";
+        go->name.append(1, '(').append(std::to_string(i)).append(1, ')');
         auto* text = go->GetComponent<DamageTextToShow>();
         if (text == nullptr) {
             engine::Debug::LogError("[HUD] template ", prefab.name(), " has no DamageTextToShow");
