@@ -19,12 +19,12 @@ void ExplosiveScript::ExplodeObject() {
         engine::GameObject* part = ref.get();
         if (part == nullptr) continue;
         part->transform()->SetParent(nullptr, true);
+        if (!part->activeSelf()) part->SetActive(true);
         if (BrokenPartsShouldDestroy) {
             auto* remover = part->GetComponent<AutoDisablerOrDestroyer>();
             if (remover == nullptr) remover = part->AddComponent<AutoDisablerOrDestroyer>();
             remover->IsToDestroy = true;
             remover->DelayToCheck = TimeDelayBrokenPartsShouldDestroy;
-            if (!part->activeSelf()) part->SetActive(true);
         }
         if (auto* body = part->GetComponent<engine::Rigidbody>()) {
             body->SetIsKinematic(false);

@@ -246,6 +246,27 @@ TEST_F(Shots, AHeadHitShowsTheBodyDamageAndAppliesTheHeadDamage) {
     EXPECT_TRUE(civilian->IsDead);
 }
 
+TEST_F(Shots, ACivilianKillRaisesTheAlarmAMomentLaterAOneShotSoldierKillDoesNot) {
+    GameManager& gm = m.game();
+    ASSERT_FALSE(gm.EnemiesAlerted);
+    AiScriptBase* soldier = Enemy(At(0, -1.5f, 15), 20.0f);
+    Shoot(Body(soldier), WeaponType::Pistol);
+    ASSERT_TRUE(soldier->IsDead);
+    m.world().StepSeconds(0.5);
+    EXPECT_FALSE(gm.EnemiesAlerted) << "a dead soldier raises nothing";
+    AiScriptBase* civilian = Agent(prefabs::Civilian(), AiType::Civilian, At(40, -1.5f, 15), 1);
+    Shoot(Body(civilian), WeaponType::Pistol);
+    ASSERT_TRUE(civilian->IsDead);
+    EXPECT_FALSE(gm.EnemiesAlerted);
+    m.world().StepSeconds(0.3);
+    EXPECT_TRUE(gm.EnemiesAlerted) << "0.25 s after a civilian's death";
+    m.world().Step();
+    for (AiScriptBase* ai : m.Agents(AiType::Enemy))
+        if (!ai->IsDead) {
+            EXPECT_TRUE(ai->IsAlerted) << "every living agent follows";
+        }
+}
+
 TEST_F(Shots, ShootingACorpseGivesNoBloodButShowsTheHeadShotAndPushesThePart) {
     AiScriptBase* target = Enemy(At(0, -1.5f, 15));
     GameObject* head = target->transform()->Find("Head")->gameObject();
