@@ -232,6 +232,14 @@ TEST_F(Shots, ImpactsComeFromTheirPoolsOrThePerksPoolAndIgnoreImpactGetsNone) {
         << "blood sticks to the part it hit";
 }
 
+TEST_F(Shots, TheMissionHudKnowsItsBaseAndMarksEveryTargetButCivilians) {
+    EXPECT_NEAR(hud->ScreenClampXValue, 1280.0f, 1.0f) << "the laid-out base, in canvas units";
+    EXPECT_NEAR(hud->ScreenClampYValue, 720.0f, 1.0f);
+    const size_t targets = m.Agents(AiType::Enemy).size() + m.Agents(AiType::Vip).size() +
+                           m.Agents(AiType::Boss).size();
+    EXPECT_EQ(hud->MyHudUis.size(), targets);
+}
+
 TEST_F(Shots, AHeadHitShowsTheBodyDamageAndAppliesTheHeadDamage) {
     AiScriptBase* target = Enemy(At(0, -1.5f, 15), 250.0f);
     const int number = hud->HitDamageTextListIndex;
