@@ -1,5 +1,6 @@
 #include <string>
 
+#include "common/PoolHandler.h"
 #include "engine/anim/AnimationContent.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
@@ -24,11 +25,13 @@
 #include "engine/ui/UiLayout.h"
 #include "game/core/AutoDisablerOrDestroyer.h"
 #include "game/core/GameManager.h"
+#include "game/core/ItemHudDisplayManager.h"
 #include "game/core/LevelObjectsSpawner.h"
 #include "game/core/RewardsScrollerScript.h"
 #include "game/core/SafeAreaScript.h"
 #include "game/core/WinScreenRewardsScript.h"
 #include "game/player/AimControllerManager.h"
+#include "game/player/CharacterIK.h"
 #include "game/player/CharacterInGameData.h"
 #include "game/player/CharacterInGameDataManager.h"
 #include "game/player/CiniCameraController.h"
@@ -36,6 +39,8 @@
 #include "game/player/CrossHairAnimatorManager.h"
 #include "game/player/FiringManager.h"
 #include "game/player/InputControlManager.h"
+#include "game/player/LayerAndTagCheckerManager.h"
+#include "game/player/SlowMotionBulletScript.h"
 #include "game/player/WeaponsCameraRotation.h"
 #include "meta/CoinAnimCostum.h"
 #include "meta/GlowFromScript.h"
@@ -101,6 +106,20 @@ CharacterInGameData* BuildCharacter(GameObject* parent, int index, engine::Color
     data->RifleInHandPos = Child("RifleInHandPos", handR)->transform();
     data->PistolOnLegPos = Child("PistolOnLegPos", body, Vector3(0.3f, 0.85f, 0))->transform();
     data->RifleOnBackPos = Child("RifleOnBackPos", body, Vector3(0, 1.3f, -0.25f))->transform();
+    // Two-handed pistol grip per cover side (0: pistol in the left hand, 1: in the right).
+    auto* ik = model->AddComponent<CharacterIK>();
+    ik->_Animator = data->myAnimator;
+    for (int side = 0; side < 2; ++side) {
+        const float s = side == 0 ? -1.0f : 1.0f;
+        GameObject* grip = Child(side == 0 ? "IKSide0" : "IKSide1", spine);
+        CharacterIKForm form;
+        form.name = grip->name;
+        form.RightHandObj = Child("RightHand", grip, Vector3(0.1f * s, 0.1f, 0.45f))->transform();
+        form.RightElbowObj = Child("RightElbow", grip, Vector3(0.35f, -0.2f, 0.1f))->transform();
+        form.LeftHandObj = Child("LeftHand", grip, Vector3(0.05f * s, 0.08f, 0.42f))->transform();
+        form.LeftElbowObj = Child("LeftElbow", grip, Vector3(-0.35f, -0.2f, 0.1f))->transform();
+        ik->CharacterIKSideWise.push_back(form);
+    }
     model->SetActive(false);
     return data;
 }
@@ -165,6 +184,30 @@ void BuildController(engine::Scene&) {
                      layers::Bit(layers::UI));
     spawner->LookAtPlayerPosForHealth = cameraObject->transform();
     gm->myPlayerCamera = camera;
+
+    // Shot resolution: impact pools, the kill camera's bullet, the push given to dead bodies.
+    {
+        auto* impacts = GameObject::Create("LayerAndTagCheckerManager")
+                            ->AddComponent<LayerAndTagCheckerManager>();
+        auto pool = [impacts](const char* kind, int size) {
+            GameObject* go =
+                Child((std::string(kind) + "ImpactPool").c_str(), impacts->gameObject());
+            auto* p = go->AddComponent<PoolHandler>();
+            p->Impacts = {prefabs::Impact(kind)};
+            p->MaxPoolSize = size;
+            return p;
+        };
+        impacts->ImpactPools.DirtImpactPool = pool("Dirt", 10);
+        impacts->ImpactPools.BloodImapctPool = pool("Blood", 10);
+        impacts->ImpactPools.BloodPondPool = pool("BloodPool", 6);
+        impacts->ImpactPools.FireBulletImpact = pool("Fire", 10);
+        impacts->ImpactPools.IceBulletImpact = pool("Ice", 10);
+        impacts->ImpactPools.LightingBulletImpact = pool("Lightning", 10);
+        GameObject* bullet = Child("SlowMotionBullet", cameraObject);
+        firing->SlowMotionBulletObject = bullet->AddComponent<SlowMotionBulletScript>();
+        bullet->SetActive(false);
+        firing->BulletPushForce = 40.0f;
+    }
 
     // The player's body walks the route on the navigation mesh; it is switched on at set-up.
     GameObject* player = GameObject::Create("Player");
@@ -472,6 +515,23 @@ void BuildController(engine::Scene&) {
             trigger->onPointerExit.AddListener(
                 input, [input](engine::PointerEventData&) { input->OnExitEdge(); });
         }
+    }
+    // World-following HUD: agent markers and hit pop-ups over the player's view.
+    {
+        auto* hud =
+            GameObject::Create("ItemHudDisplayManager")->AddComponent<ItemHudDisplayManager>();
+        hud->myPlayerCamera = camera;
+        hud->ScreenBase = ui.Find<engine::RectTransform>("PlayerHudCanves/HudScreenBase");
+        hud->XOffest = engine::Vector2(30.0f, -30.0f);
+        hud->YOffest = engine::Vector2(30.0f, -60.0f);
+        hud->HudUi_Enemy = prefabs::HudMarker(HudUiTypes::Enemy);
+        hud->HudUi_Boss = prefabs::HudMarker(HudUiTypes::Boss);
+        hud->HudUi_Vip = prefabs::HudMarker(HudUiTypes::Vip);
+        hud->DamageTextPrefab = prefabs::DamageTextPopup();
+        hud->HeadShotPrefab = prefabs::HeadShotPopup();
+        hud->ExplosiveShotPrefab = prefabs::ExplosiveShotPopup();
+        if (const std::string missing = hud->MissingTemplates(); !missing.empty())
+            engine::Debug::LogError("[Controller] ui/controller.json: the HUD lacks ", missing);
     }
     input->LeftEdgeImage = group("ControllerCanves/LeftEdge");
     input->RightEdgeImage = group("ControllerCanves/RightEdge");

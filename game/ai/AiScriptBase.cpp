@@ -4,7 +4,9 @@
 #include "engine/core/GameObject.h"
 #include "game/ai/AiHitBox.h"
 #include "game/core/GameManager.h"
+#include "game/core/ItemHudDisplayManager.h"
 #include "game/player/ControllerManager.h"
+#include "game/player/FiringManager.h"
 
 void AiScriptBase::SetVarientToUse(int VarientIndex, int BodyVarientIndex, float TotalHealth,
                                    engine::Transform* LookAtPlayerPos, AiType AiIsX,
@@ -20,6 +22,13 @@ void AiScriptBase::SetVarientToUse(int VarientIndex, int BodyVarientIndex, float
     // The body's hit boxes lead shots back to this agent.
     for (AiHitBox* box : gameObject()->GetComponentsInChildren<AiHitBox>(true))
         box->myAi = this;
+    // Civilians carry no marker: they are not targets.
+    if (AiIs != AiType::Civilian) {
+        if (!HudFollowPoint) HudFollowPoint = transform()->Find("HudFollowPoint");
+        if (!HudFollowPoint) HudFollowPoint = transform();
+        if (ItemHudDisplayManager* hud = ItemHudDisplayManager::instance.get())
+            hud->MakeNewHudUiElement(HudType, HudFollowPoint.get());
+    }
 }
 
 void AiScriptBase::AiMoveSetup(int MovePointCheckIdX,
@@ -38,26 +47,73 @@ void AiScriptBase::AiMoveSetup(int MovePointCheckIdX,
                               ", attacks from point ", MovePointCheckId);
 }
 
-bool AiScriptBase::CheckKillableDamge(float damage, float headDamage, bool onHead) const {
+bool AiScriptBase::CheckKillableDamge(float Damage, float HeadShotDamage, bool IsHead) const {
     if (IsDead || AiIs == AiType::Civilian) return false;
-    if (AiIs == AiType::Boss) return CurrentHealth <= damage;
-    return CurrentHealth <= (onHead ? headDamage : damage);
+    if (AiIs == AiType::Boss) return CurrentHealth <= Damage;
+    return CurrentHealth <= Damage || (IsHead && CurrentHealth <= HeadShotDamage);
 }
 
-bool AiScriptBase::GetDamage(float damage, float headDamage, bool onHead, bool IsExplosiveShot,
+bool AiScriptBase::GetDamage(float DamageTaken, float HeadShotDamageTaken, bool IsHead,
+                             bool IsExplosiveShot, PerkBulletType BulletPerkInUse,
                              bool CanHideBody) {
     if (IsDead) return false;
-    // A boss takes body damage even on the head.
-    const float taken = onHead && AiIs != AiType::Boss ? headDamage : damage;
+    // Whatever hit it, the agent knows a moment later (if it still lives then).
+    Invoke("SetAlertTrue", 0.25f, &AiScriptBase::SetAlertTrue);
     if (AiIs != AiType::Civilian)
         if (GameManager* gm = GameManager::instance.get()) gm->AiIsHit();
-    CurrentHealth -= taken;
-    if (CurrentHealth <= 0.0f) {
-        CurrentHealth = 0.0f;
-        IsDead = true;
-        OnDeath(onHead && AiIs != AiType::Boss, IsExplosiveShot, CanHideBody);
+    float taken = DamageTaken;
+    if (AiIs != AiType::Boss) {
+        if (IsExplosiveShot)
+            taken = static_cast<float>(static_cast<int>(CurrentHealth));
+        else if (IsHead)
+            taken = HeadShotDamageTaken;
     }
+    LastBulletPerk = BulletPerkInUse;
+    CurrentHealth -= taken;
+    if (CurrentHealth <= 0.0f) KillAi(IsHead, IsExplosiveShot, CanHideBody);
     return true;
+}
+
+void AiScriptBase::KillAi(bool IsHead, bool IsExplosiveShot, bool CanHideBody) {
+    if (IsDead) return;
+    IsDead = true;
+    if (CurrentHealth < 0.0f) CurrentHealth = 0.0f;
+    OnDeath(IsHead && AiIs != AiType::Boss, IsExplosiveShot, CanHideBody);
+    // Agents near the body become suspicious of the spot.
+    if (FiringManager* f = FiringManager::instance.get())
+        f->SuspiciosMaker(transform()->position());
+}
+
+void AiScriptBase::SetAlert(bool Value) {
+    if (Value && IsAlerted) return;
+    if (!Value) {
+        IsAlerted = false;
+        return;
+    }
+    if (IsDead && AiIs != AiType::Civilian) {
+        IsAlerted = false;
+        return;
+    }
+    if (GameManager* gm = GameManager::instance.get()) gm->AlertAll();
+    if (!IsDead) IsAlerted = true;
+}
+
+void AiScriptBase::SetSuspicious(bool Value, const engine::Vector3& SuspiciousPosX) {
+    if (Value && IsSuspicious) return;
+    if (!Value || IsDead) {
+        IsSuspicious = false;
+        SuspiciousPos = engine::Vector3::zero;
+        return;
+    }
+    IsSuspicious = true;
+    SuspiciousPos = SuspiciousPosX;
+}
+
+void AiScriptBase::Update() {
+    // Once one agent raises the alarm, every living agent of the mission follows.
+    if (IsDead || IsAlerted) return;
+    if (GameManager* gm = GameManager::instance.get(); gm != nullptr && gm->EnemiesAlerted)
+        SetAlert(true);
 }
 
 void AiScriptBase::OnDeath(bool headShot, bool explosive, bool CanHideBody) {
@@ -66,8 +122,6 @@ void AiScriptBase::OnDeath(bool headShot, bool explosive, bool CanHideBody) {
         if (GameManager* gm = GameManager::instance.get())
             gm->AddKillToCounter(headShot, explosive, AiIs == AiType::Boss);
         if (ControllerManager* c = ControllerManager::instance.get()) c->EnemyKilled();
-    } else if (GameManager* gm = GameManager::instance.get()) {
-        gm->AlertAll();
     }
     // The body stays where it fell for a while, then goes.
     if (CanHideBody) Destroy(gameObject(), 5.0f);

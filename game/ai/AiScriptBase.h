@@ -37,6 +37,7 @@ public:
     engine::Ref<engine::Transform> CoverPoint2HandedEnemy;
     engine::Ref<engine::Transform> LookAtPlayerPosForHealth;
     int BodyPresetInUseIndex = -1;
+    engine::Vector3 SuspiciousPos;
     bool IsSuspicious = false;
     bool IsAlerted = false;
     bool IsDead = false;
@@ -58,13 +59,27 @@ public:
     // Whether a hit with these damages would kill: an enemy or VIP dies when its health is at
     // most the body damage or, on the head, the head damage; a boss only by body damage; dead
     // agents and civilians never count as a kill.
-    bool CheckKillableDamge(float damage, float headDamage, bool onHead) const;
-    // Applies a hit; true when the agent was alive. A death reports the kill to the session and
-    // the player controller.
-    bool GetDamage(float damage, float headDamage, bool onHead, bool IsExplosiveShot,
-                   bool CanHideBody);
+    bool CheckKillableDamge(float Damage, float HeadShotDamage, bool IsHead) const;
+    // Applies a hit; true when the agent was alive. Every hit alerts the agent a moment later;
+    // an explosion takes a non-boss agent's whole health; a death reports the kill to the
+    // session and the player controller.
+    bool GetDamage(float DamageTaken, float HeadShotDamageTaken, bool IsHead, bool IsExplosiveShot,
+                   PerkBulletType BulletPerkInUse, bool CanHideBody);
+    void KillAi(bool IsHead, bool IsExplosiveShot, bool CanHideBody);
+
+    // Awareness. An alerted agent stays alerted; raising the alert on any agent but a dead
+    // soldier also raises the mission-wide alert.
+    void SetAlert(bool Value);
+    void SetAlertTrue() { SetAlert(true); }
+    void SetSuspicious(bool Value, const engine::Vector3& SuspiciousPosX);
+
+    // Where the HUD marker of this agent is anchored (a point on the body).
+    engine::Ref<engine::Transform> HudFollowPoint;
+    // The last perk a hit carried, kept for the perk effects of the agents.
+    PerkBulletType LastBulletPerk = PerkBulletType::None;
 
 protected:
+    void Update() override;
     virtual void OnDeath(bool headShot, bool explosive, bool CanHideBody);
 
 private:

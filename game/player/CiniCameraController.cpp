@@ -42,8 +42,12 @@ void CiniCameraController::CameraShakeOnShoot(const engine::Vector3& PosShake,
 
 void CiniCameraController::CameraToFarPos(const engine::Vector3& MixPos,
                                           const engine::Vector3& EndPos) {
-    (void)MixPos;
-    (void)EndPos;
+    if (engine::Transform* far = CameraFarPos.get()) {
+        far->SetPosition(MixPos);
+        const engine::Vector3 look = EndPos - MixPos;
+        if (look.sqrMagnitude() > 0.0f) far->SetRotation(engine::Quaternion::LookRotation(look));
+    }
+    // The holder eases there; nothing in the shot path brings it back.
     IsCameraPosHolderClose = false;
 }
 

@@ -131,6 +131,7 @@ void ControllerManager::StartUpGamePlay(MissionStyleType missionType) {
 }
 
 void ControllerManager::MoveToNextPoint(float DelayValue) {
+    walkPending_ = true;
     Show(ControllerHudBase, false);
     Invoke("MoveToNextPoint_Delayed", DelayValue, &ControllerManager::MoveToNextPoint_Delayed);
 }
@@ -148,12 +149,16 @@ void ControllerManager::MoveToNextPoint_Delayed() {
     ReleaseWeapon();
     LeaveAimMode();
     if (MoveIndex >= static_cast<int>(MovePoints.size())) {
+        walkPending_ = false;
         if (myInputControlManager) myInputControlManager->gameObject()->SetActive(false);
         if (GameManager* gm = GameManager::instance.get()) gm->GameEnd_Won();
         return;
     }
     PlayerMovePointData* p = MovePoints[static_cast<size_t>(MoveIndex)].get();
-    if (p == nullptr) return;
+    if (p == nullptr) {
+        walkPending_ = false;
+        return;
+    }
     walkTarget_ = p;
     if (WeaponsCameraRotation* cam = WeaponsCameraRotation::instance.get())
         cam->ResetWeaponCameraRotater = true;
@@ -209,6 +214,18 @@ engine::Coroutine ControllerManager::AlignOnPoint() {
     co_await YieldWaitSecondsScript::waitForSeconds0_01;
     ++MoveIndex;
     walkTarget_ = nullptr;
+    walkPending_ = false;
+    // Kills made on the way count for this point; if they already meet its quota there is no
+    // kill left to wait for here, so walk on as if the last one had just happened.
+    const size_t settled = static_cast<size_t>(MoveIndex - 1);
+    if (PlayerMovePointData* here =
+            settled < MovePoints.size() ? MovePoints[settled].get() : nullptr;
+        here != nullptr && EnemiesKilledOnThisPoint >= here->NumberOfEnemies) {
+        engine::Debug::LogVerbose("[Player] point ", MoveIndex - 1, " already cleared");
+        EnemiesKilledOnThisPoint = 0;
+        MoveToNextPoint(1.5f);
+        co_return;
+    }
     Show(ControllerHudBase, true);
     co_await engine::nextFrame;
     CanShoot = true;
@@ -221,8 +238,10 @@ bool ControllerManager::PlayerAvaiable(int EnemyCheckPoint) const {
 
 void ControllerManager::EnemyKilled() {
     ++EnemiesKilledOnThisPoint;
+    // While a walk is scheduled or under way the kill counts for the point ahead; arriving there
+    // decides whether to stay.
+    if (walkPending_ || Moving || walkTarget_) return;
     const int here = MoveIndex - 1;
-    // A kill before the first point is reached has no point to count against.
     if (here < 0 || here >= static_cast<int>(MovePoints.size()) ||
         !MovePoints[static_cast<size_t>(here)])
         return;

@@ -144,5 +144,6 @@ private:
     void SetAnimTrigger(const char* name) const;
 
     engine::Ref<PlayerMovePointData> walkTarget_;
+    bool walkPending_ = false;   // from MoveToNextPoint until the player settles or the route ends
     float shownDelayer_ = 0.0f;  // where the trailing health bar is drawn
 };

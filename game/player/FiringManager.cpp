@@ -4,54 +4,139 @@
 #include "engine/core/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "game/ai/AiHitBox.h"
 #include "game/ai/AiScriptBase.h"
 #include "game/core/GameManager.h"
+#include "game/core/ItemHudDisplayManager.h"
+#include "game/player/ChestScript.h"
+#include "game/player/CiniCameraController.h"
+#include "game/player/ExplosiveScript.h"
+#include "game/player/LayerAndTagCheckerManager.h"
+#include "game/player/SlowMotionBulletScript.h"
+
+namespace {
+// A mission makes a few dozen shots; the editor lists never grow during play.
+constexpr size_t kReservedPoints = 1024;
+}  // namespace
 
 void FiringManager::Awake() {
     if (instance == nullptr) instance = this;
+    HitPoints.reserve(kReservedPoints);
+    SuspectPoints.reserve(kReservedPoints);
 }
 
 engine::Vector3 FiringManager::Fire(int DamgeGiven, int HeadShotDamage, WeaponType weapon) {
     ActiveWeapon = weapon;
     engine::Transform* cam = PlayerCamera ? PlayerCamera->transform() : transform();
+    return ResolveShot(cam, DamgeGiven, HeadShotDamage);
+}
+
+engine::Vector3 FiringManager::ResolveShot(engine::Transform* cam, int DamgeGiven,
+                                           int HeadShotDamage) {
     const float r1 = engine::Random::Range(-inaccuracy, inaccuracy);
     const float r2 = engine::Random::Range(-inaccuracy, inaccuracy);
-    engine::Vector3 v = cam->forward() + cam->up() * r1 + cam->right() * r2;
+    const engine::Vector3 v = cam->forward() + cam->up() * r1 + cam->right() * r2;
     const engine::Vector3 d = v.magnitude() > 0.00001f ? v.normalized() : engine::Vector3::zero;
     const engine::Vector3 origin = cam->position();
 
     engine::RaycastHit hit;
     if (!engine::Physics::Raycast(origin, d, hit, range, mask)) return origin + d * range;
 
-    AiHitBox* box = hit.collider ? hit.collider->GetComponent<AiHitBox>() : nullptr;
-    AiScriptBase* ai = box ? box->myAi.get() : nullptr;
-    if (ai != nullptr) {
-        GameManager* gm = GameManager::instance.get();
-        const bool kills = ai->CheckKillableDamge(static_cast<float>(DamgeGiven),
-                                                  static_cast<float>(HeadShotDamage), box->IsHead);
-        if (kills && gm != nullptr && gm->IsLastAi(ai->AiIs)) {
-            // The last kill: the kill camera shows it. Until the flying bullet exists both
-            // weapons take the pistol's path, which keeps normal speed.
+    engine::Collider* collider = hit.collider.get();
+    engine::GameObject* struck = collider ? collider->gameObject() : nullptr;
+    AiHitBox* box = struck ? struck->GetComponent<AiHitBox>() : nullptr;
+    ExplosiveScript* barrel = struck && !box ? struck->GetComponent<ExplosiveScript>() : nullptr;
+    ChestScript* chest = struck && !box && !barrel ? struck->GetComponent<ChestScript>() : nullptr;
+    GameManager* gm = GameManager::instance.get();
+
+    if (box != nullptr) {
+        AiScriptBase* ai = box->myAi.get();
+        const bool lastKill = ai != nullptr && gm != nullptr &&
+                              box->CheckKillableDamge(DamgeGiven, HeadShotDamage) &&
+                              gm->IsLastAi(ai->AiIs);
+        SlowMotionBulletScript* bullet = SlowMotionBulletObject.get();
+        if (lastKill && ActiveWeapon == WeaponType::Sniper && bullet != nullptr &&
+            bullet->FlightAvailable()) {
+            // The kill camera flies a bullet there; the hit lands when it arrives.
+            engine::Transform* b = bullet->transform();
+            b->SetParent(nullptr, true);
+            if (engine::Transform* start = SlowMoBulletIniPoint.get())
+                b->SetPositionAndRotation(start->position(), start->rotation());
+            bullet->gameObject()->SetActive(true);
+            bullet->SetupBullet(true, hit.point, hit, DamgeGiven, HeadShotDamage, d);
+        } else if (lastKill) {
+            // Seen from the far camera at normal speed (the sniper too, until its bullet flies).
             gm->SlowMotionBulletActive(true, false);
+            if (CiniCameraController* cini = CiniCameraController::instance.get())
+                cini->CameraToFarPos((origin + hit.point) * 0.5f, hit.point);
             HitEnemy(hit, DamgeGiven, HeadShotDamage, d, false);
             gm->SlowMotionKillCompleted();
         } else {
             HitEnemy(hit, DamgeGiven, HeadShotDamage, d, true);
         }
+    } else if (barrel != nullptr) {
+        AlertMaker(hit.point);
+        if (ItemHudDisplayManager* hud = ItemHudDisplayManager::instance.get())
+            hud->MakeNewExplosiveShot(hit.point);
+        if (gm != nullptr) gm->ExplosiveBarrelTimeChange();
+        barrel->ExplodeObject();
+    } else if (chest != nullptr) {
+        chest->ShootChest();
+    } else if (LayerAndTagCheckerManager* impacts = LayerAndTagCheckerManager::instance.get()) {
+        impacts->CheckEvnImpact(struck, hit.point, hit.normal);
     }
+    // A rifle shot is heard where it lands; a pistol's is not.
+    if (ActiveWeapon == WeaponType::Sniper) AlertMaker(hit.point);
     HitPoints.push_back(hit.point);
     return hit.point;
 }
 
 bool FiringManager::HitEnemy(const engine::RaycastHit& hit, int DamgeGiven, int HeadShotDamage,
                              const engine::Vector3& direction, bool CanHideBody) {
-    (void)direction;
-    AiHitBox* box = hit.collider ? hit.collider->GetComponent<AiHitBox>() : nullptr;
-    if (box == nullptr || !box->myAi) return false;
+    engine::Collider* collider = hit.collider.get();
+    AiHitBox* box = collider ? collider->GetComponent<AiHitBox>() : nullptr;
+    if (box == nullptr) return false;
     AiScriptBase* ai = box->myAi.get();
-    ai->GetDamage(static_cast<float>(DamgeGiven), static_cast<float>(HeadShotDamage), box->IsHead,
-                  false, CanHideBody);
-    return ai->IsDead;
+    ItemHudDisplayManager* hud = ItemHudDisplayManager::instance.get();
+    // The number shown is the body damage, also on the head.
+    if (ai != nullptr && !ai->IsDead && ai->AiIs != AiType::Civilian && hud != nullptr)
+        hud->MakeNewHitDamageText(hit.point, DamgeGiven);
+    const bool wasAlive =
+        box->GetDamage(DamgeGiven, HeadShotDamage, false, CurrentBulletPerkInUse, CanHideBody);
+    // The agent may have been destroyed by what its death set off.
+    ai = box->myAi.get();
+    const bool deadNow = ai == nullptr || ai->IsDead;
+    if (wasAlive)
+        if (LayerAndTagCheckerManager* impacts = LayerAndTagCheckerManager::instance.get())
+            impacts->BloodImapctSpwan(collider->gameObject(), hit.point, hit.normal, deadNow,
+                                      ai ? ai->transform() : nullptr);
+    if (!deadNow) return false;
+    if (box->IsHead && hud != nullptr) hud->MakeNewHeadShot(hit.point);
+    if (engine::Rigidbody* body = hit.rigidbody.get())
+        body->AddForceAtPosition(direction * BulletPushForce, hit.point,
+                                 engine::ForceMode::Impulse);
+    // Weapon kills count toward the achievements once that feature reports them.
+    return true;
+}
+
+void FiringManager::AlertMaker(const engine::Vector3& point) {
+    SuspectPoints.push_back(point);
+    const int n = engine::Physics::OverlapSphereNonAlloc(point, SuspiciosRange, nearby_.data(),
+                                                         static_cast<int>(nearby_.size()), mask,
+                                                         engine::QueryTriggerInteraction::Collide);
+    for (int i = 0; i < n; ++i)
+        if (AiHitBox* box = nearby_[static_cast<size_t>(i)]->GetComponent<AiHitBox>())
+            if (AiScriptBase* ai = box->myAi.get()) ai->SetAlert(true);
+}
+
+void FiringManager::SuspiciosMaker(const engine::Vector3& point) {
+    SuspectPoints.push_back(point);
+    const int n = engine::Physics::OverlapSphereNonAlloc(point, SuspiciosRange, nearby_.data(),
+                                                         static_cast<int>(nearby_.size()), mask,
+                                                         engine::QueryTriggerInteraction::Collide);
+    for (int i = 0; i < n; ++i)
+        if (AiHitBox* box = nearby_[static_cast<size_t>(i)]->GetComponent<AiHitBox>())
+            if (AiScriptBase* ai = box->myAi.get()) ai->SetSuspicious(true, point);
 }

@@ -6,6 +6,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/math/Quaternion.h"
 #include "game/core/AutoDisablerOrDestroyer.h"
 
 void WeaponData::ActivateGun() {
@@ -24,12 +25,25 @@ void WeaponData::ActivateGun() {
             WeaponSoundsList.emplace_back(go);
         }
     }
-    // The visible pistol tracer is created switched off and nothing switches it on (the shot
-    // itself is a ray); the pool keeps the slots the tracer would use.
+    // The visible pistol bullets wait switched off at the top of the scene; the shot itself is
+    // a ray, so a pooled bullet is only placed and aimed (a tracer may fly it later).
     for (auto& b : BulletForShowCasingList)
         if (b) Destroy(b.get());
     BulletForShowCasingList.clear();
     IndexOfPoolBullet = 0;
+    if (BulletForShowCasing) {
+        engine::Transform* muzzle =
+            MuzzleFlashObject ? MuzzleFlashObject->transform() : transform();
+        BulletForShowCasingList.reserve(static_cast<size_t>(WeaponClipSize()));
+        for (int i = 0; i < WeaponClipSize(); ++i) {
+            engine::GameObject* go =
+                Instantiate(BulletForShowCasing, muzzle->position(), muzzle->rotation());
+            if (go == nullptr) continue;
+            go->name = "Bullet (" + std::to_string(i) + ")";
+            go->SetActive(false);
+            BulletForShowCasingList.emplace_back(go);
+        }
+    }
 }
 
 void WeaponData::UseSoundFromPool(const std::vector<engine::AudioClipPtr>& clips) {
@@ -51,10 +65,26 @@ void WeaponData::UseSoundFromPool(const std::vector<engine::AudioClipPtr>& clips
 void WeaponData::FireBulletEffects(bool IsPistol, const engine::Vector3& EndPoint,
                                    bool ChangeShotSound,
                                    const std::vector<engine::AudioClipPtr>& ShotSounds) {
-    (void)EndPoint;
     ++shotsFired;
     if (MuzzleFlashObject && MuzzleFlashObject->activeSelf()) MuzzleFlashObject->SetActive(false);
     if (IsPistol && MuzzleFlashObject) MuzzleFlashObject->SetActive(true);
+    if (IsPistol && !BulletForShowCasingList.empty()) {
+        if (IndexOfPoolBullet >= static_cast<int>(BulletForShowCasingList.size()))
+            IndexOfPoolBullet = 0;
+        engine::GameObject* bullet =
+            BulletForShowCasingList[static_cast<size_t>(IndexOfPoolBullet)].get();
+        IndexOfPoolBullet =
+            (IndexOfPoolBullet + 1) % static_cast<int>(BulletForShowCasingList.size());
+        if (bullet != nullptr) {
+            engine::Transform* muzzle =
+                MuzzleFlashObject ? MuzzleFlashObject->transform() : transform();
+            const engine::Vector3 to = EndPoint - muzzle->position();
+            bullet->transform()->SetPositionAndRotation(
+                muzzle->position(), to.sqrMagnitude() > 0.0f ? engine::Quaternion::LookRotation(to)
+                                                             : muzzle->rotation());
+            lastBulletTarget = EndPoint;
+        }
+    }
     UseSoundFromPool(ChangeShotSound ? ShotSounds : WeaponFireSounds);
 }
 

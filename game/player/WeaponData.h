@@ -56,6 +56,8 @@ public:
 
     // How many shots this weapon made in the mission (for tests and the bot).
     int shotsFired = 0;
+    // Where the last pooled pistol bullet was sent.
+    engine::Vector3 lastBulletTarget;
 
 protected:
     void OnDisable() override;

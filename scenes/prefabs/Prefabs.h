@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "common/GameEnums.h"
 #include "engine/core/Prefab.h"
 
 class WeaponDataScriptable;
@@ -16,6 +17,15 @@ engine::Prefab Vip();
 engine::Prefab Civilian();
 engine::Prefab Chest();
 engine::Prefab Barrel();
+// HUD marker of an agent kind (a HudUiScript on a screen rectangle) and the three pop-ups (a
+// DamageTextToShow each: the damage number carries a text, the labels do not).
+engine::Prefab HudMarker(HudUiTypes type);
+engine::Prefab DamageTextPopup();
+engine::Prefab HeadShotPopup();
+engine::Prefab ExplosiveShotPopup();
+// Short-lived impact effects for the pools: "Dirt", "Blood", "BloodPool", "Fire", "Ice",
+// "Lightning".
+engine::Prefab Impact(const char* kind);
 // A sound player that switches itself off after its clip (pooled sounds).
 engine::Prefab AudioSourcePlayer();
 // A weapon model in the hands, carrying the record it fires with.

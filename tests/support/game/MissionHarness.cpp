@@ -113,7 +113,7 @@ std::vector<AiScriptBase*> MissionHarness::Agents(AiType type) const {
 }
 
 void MissionHarness::Kill(AiScriptBase* agent, bool headShot) {
-    agent->GetDamage(1e6f, 1e6f, headShot, false, true);
+    agent->GetDamage(1e6f, 1e6f, headShot, false, PerkBulletType::None, true);
 }
 
 std::string MissionHarness::Text(const std::string& path) const {

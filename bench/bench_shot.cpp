@@ -1,0 +1,154 @@
+// bench-deps: sniper_scenes
+// One complete trigger pull of the rifle in a mission with 20 agents: the aim ray, the hit on
+// an agent's hit box, the damage intake, the pooled blood impact, the damage pop-up and the alarm
+// sphere around the impact. Pools are warm; the frame between two pulls is not measured.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "bench/support/AllocationCounter.h"
+#include "common/GameDataHandler.h"
+#include "common/MissionDataManager.h"
+#include "engine/content/ContentError.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/math/Quaternion.h"
+#include "engine/render/Camera.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "game/ai/AiScriptBase.h"
+#include "game/core/ItemHudDisplayManager.h"
+#include "game/player/ControllerManager.h"
+#include "game/player/FiringManager.h"
+#include "scenes/GameContent.h"
+#include "scenes/SceneBuilders.h"
+
+namespace {
+
+mapfile::Map Square() {
+    mapfile::Map map;
+    map.file = "bench";
+    map.name = "Bench";
+    mapfile::Geometry ground;
+    ground.name = "Ground";
+    ground.layer = "Ground";
+    ground.pose.position = engine::Vector3(0, -0.5f, 40);
+    ground.size = engine::Vector3(40, 1, 100);
+    map.geometry.push_back(ground);
+    mapfile::Mission m;
+    mapfile::RoutePoint post;
+    post.pose.position = engine::Vector3(0, 0, 4);
+    post.enemies = 20;
+    m.playerRoute = {post};
+    m.cameraStart.position = engine::Vector3(1, 1.8f, -2);
+    mapfile::Pose cam;
+    cam.position = engine::Vector3(1, 1.8f, 2);
+    m.cameraRoute = {cam};
+    // Four rows of five, close enough that every alarm sphere holds several of them.
+    for (int i = 0; i < 20; ++i) {
+        mapfile::SpawnPoint s;
+        s.pose.position = engine::Vector3(-8.0f + static_cast<float>(i % 5) * 4.0f, 0,
+                                          30.0f + 5.0f * static_cast<float>(i / 5));
+        s.pose.rotation = engine::Vector3(0, 180, 0);
+        s.checkId = 0;
+        m.soldiers.points.push_back(s);
+    }
+    m.soldiers.healthMin = m.soldiers.healthMax = 100;
+    map.missions.push_back(m);
+    return map;
+}
+
+void BM_TriggerPullWith20Agents(benchmark::State& state) {
+    engine::Debug::SetMinimumLevel(engine::LogLevel::Error);
+    engine::PlayerPrefs::UseFreshMemoryStore();
+    engine::content::ContentErrors errors;
+    if (!GameContent::Load(errors)) {
+        state.SkipWithError(errors.ToString().c_str());
+        return;
+    }
+    auto content = std::make_unique<GameContent>(*GameContent::Current());
+    content->maps[0] = Square();
+    auto asset = std::make_shared<MissionDataScriptable>();
+    asset->name = "Bench";
+    content->missions.campaign = {asset};
+    content->missions.repeating = {asset};
+    GameContent::Install(std::move(content));
+
+    engine::World world;
+    scenes::RegisterScenes();
+    world.BeginBuild(nullptr);
+    engine::GameObject::Create("GameDataHandler")->AddComponent<GameDataHandler>();
+    auto* missions =
+        engine::GameObject::Create("MissionDataManager")->AddComponent<MissionDataManager>();
+    missions->AllMissionsSet = GameContent::Current()->missions.campaign;
+    missions->AllRepatingMissionsSet = GameContent::Current()->missions.repeating;
+    world.EndBuild();
+    world.Step();
+    missions->ActivateLevel();
+    auto ready = [] {
+        ControllerManager* c = ControllerManager::instance.get();
+        return c && !c->Moving && c->CanShoot && c->MoveIndex > 0;
+    };
+    for (int frames = 0; !ready() && frames < 4000; ++frames)
+        world.Step();
+    FiringManager* firing = FiringManager::instance.get();
+    if (!ready() || firing == nullptr || !ItemHudDisplayManager::instance) {
+        state.SkipWithError("the player never reached the firing position");
+        return;
+    }
+    std::vector<AiScriptBase*> targets;
+    for (AiScriptBase* ai : world.FindObjectsOfType<AiScriptBase>())
+        if (ai->isSetUp()) {
+            ai->CurrentHealth = ai->MaxHealth = 1e12f;  // every pull hits a living agent
+            targets.push_back(ai);
+        }
+    if (targets.size() != 20) {
+        state.SkipWithError("expected 20 agents");
+        return;
+    }
+    firing->inaccuracy = 0.0f;
+    engine::Transform* cam = firing->PlayerCamera->transform();
+    size_t next = 0;
+    engine::Vector3 at;
+    auto aim = [&] {
+        at =
+            targets[next++ % targets.size()]->transform()->position() + engine::Vector3(0, 0.8f, 0);
+        cam->SetRotation(engine::Quaternion::LookRotation(at - cam->position()));
+    };
+    // Warm: every pool wraps at least once and the world's queues reach their size.
+    for (int i = 0; i < 200; ++i) {
+        aim();
+        firing->Fire(30, 100, WeaponType::Sniper);
+        world.Step();
+    }
+
+    uint64_t allocations = 0;
+    uint64_t measured = 0;
+    uint64_t agentHits = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        world.Step();  // what happens between two pulls: pop-ups follow, delayed alerts run
+        firing->HitPoints.clear();
+        firing->SuspectPoints.clear();
+        aim();
+        state.ResumeTiming();
+        const int shown = ItemHudDisplayManager::instance->HitDamageTextListIndex;
+        bench_support::AllocationWindow window;
+        const engine::Vector3 end = firing->Fire(30, 100, WeaponType::Sniper);
+        allocations += window.count();
+        ++measured;
+        benchmark::DoNotOptimize(end);
+        // Every hit on a living agent shows a damage number (a rear agent may be hidden by one
+        // in front; that is still an agent hit).
+        if (ItemHudDisplayManager::instance->HitDamageTextListIndex != shown) ++agentHits;
+    }
+    state.counters["allocs_per_pull"] =
+        static_cast<double>(allocations) / static_cast<double>(measured);
+    state.counters["agent_hits"] = static_cast<double>(agentHits) / static_cast<double>(measured);
+}
+BENCHMARK(BM_TriggerPullWith20Agents)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+
+}  // namespace
+
+BENCHMARK_MAIN();
