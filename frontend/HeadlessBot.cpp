@@ -3,147 +3,381 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 
-#include "common/GameDataHandler.h"
 #include "engine/automation/UiAutomation.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/World.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/render/Camera.h"
-#include "game/ai/AiScriptBase.h"
-#include "game/core/GameManager.h"
-#include "game/player/CiniCameraController.h"
-#include "game/player/ControllerManager.h"
-#include "game/player/WeaponsCameraRotation.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/RectTransform.h"
 
 namespace frontend {
 
 namespace {
+using engine::Vector2;
+using engine::Vector3;
+
 constexpr const char* kPlay = "MainMenuCanvas/MainMenu/MissionScreen/BtnPlay";
+constexpr const char* kMissionNumber = "MainMenuCanvas/MainMenu/MissionScreen/MissionNumber";
+
+#define UI "MissionCanvas/MissionUi/"
+constexpr const char* kHudBase = UI "ControllerCanves/ControllerHudBase";
+constexpr const char* kReloading = UI "ControllerCanves/ControllerHudBase/ReloadingWeaponTextBase";
 constexpr const char* kFireFace =
-    "MissionCanvas/MissionUi/ControllerCanves/ControllerHudBase/MainFireBtn/FireButtonFace";
-constexpr const char* kFireArea =
-    "MissionCanvas/MissionUi/ControllerCanves/ControllerHudBase/TouchFireBtn";
-constexpr const char* kWinNext = "MissionCanvas/MissionUi/WinScreen/BtnWinNext";
-constexpr const char* kLoseNext = "MissionCanvas/MissionUi/LoseScreen/BtnLoseNextNormal";
-constexpr const char* kLoseNextVip = "MissionCanvas/MissionUi/LoseScreen/BtnLoseNextVip";
-constexpr const char* kRewardFree = "MissionCanvas/MissionUi/WinScreenRewardsPanel/BtnUnlockFree";
-constexpr const char* kRewardNoThanks =
-    "MissionCanvas/MissionUi/WinScreenRewardsPanel/BtnNoThanksUnlock";
-constexpr const char* kExtraGoldCollect =
-    "MissionCanvas/MissionUi/ExtraGoldScreen/BtnExtraGoldCollect";
-constexpr const char* kHardFree =
-    "MissionCanvas/MissionUi/HardTargetPopupObject/HardTargetPopup_ClaimBtn_Free";
-constexpr const char* kHardNoThanks =
-    "MissionCanvas/MissionUi/HardTargetPopupObject/HardTargetPopup_NoThanks";
+    UI "ControllerCanves/ControllerHudBase/MainFireBtn/FireButtonFace";
+constexpr const char* kFireArea = UI "ControllerCanves/ControllerHudBase/TouchFireBtn";
+constexpr const char* kSniperScope = UI "PlayerHudCanves/SniperScopeBaseObject";
+constexpr const char* kPistolScope = UI "PlayerHudCanves/PistolScopeBaseObject";
+constexpr const char* kMarkers = UI "PlayerHudCanves/HudScreenBase";
+constexpr const char* kKills = UI "PlayerHudCanves/PlayerHud/NumberOfTotalEnemiesKills";
+constexpr const char* kEnemies = UI "PlayerHudCanves/PlayerHud/Enemies/NumberOfEnemies";
+constexpr const char* kBossShow = UI "PlayerHudCanves/PlayerHud/BossShowBase";
+constexpr const char* kVipShow = UI "Banners/VipShowBase";
+constexpr const char* kHardPopup = UI "HardTargetPopupObject";
+constexpr const char* kWinScreen = UI "WinScreen";
+constexpr const char* kLoseScreen = UI "LoseScreen";
+constexpr const char* kRewardsPanel = UI "WinScreenRewardsPanel";
+constexpr const char* kExtraGold = UI "ExtraGoldScreen";
+constexpr const char* kEarning = UI "WinScreen/TotalEarningText";
+constexpr const char* kAccuracy = UI "WinScreen/TotalAccuracyText";
 
-// The agent to shoot: alive, not a civilian, engaged from the player's current point when one
-// is, the nearest otherwise.
-AiScriptBase* PickTarget(const engine::Vector3& from, int moveIndex) {
-    AiScriptBase* best = nullptr;
-    float bestScore = 1e30f;
-    for (AiScriptBase* ai : engine::World::current()->FindObjectsOfType<AiScriptBase>()) {
-        if (ai->IsDead || ai->AiIs == AiType::Civilian || !ai->isSetUp()) continue;
-        float score = engine::Vector3::Distance(from, ai->transform()->position());
-        if (ai->MovePointCheckId >= moveIndex) score += 10000.0f;
-        if (score < bestScore) {
-            bestScore = score;
-            best = ai;
-        }
-    }
-    return best;
+// The buttons of the screens between play and the menu, in the order a player would take
+// them: what is free first, then what a video pays for, then the plain way on.
+struct ScreenButton {
+    const char* path;
+    bool rewarded;  // plays a video; tried once, then left for the next choice
+    const char* says;
+};
+constexpr ScreenButton kScreenButtons[] = {
+    {UI "HardTargetPopupObject/HardTargetPopup_ClaimBtn_Free", false, "popup: free med kit"},
+    {UI "HardTargetPopupObject/HardTargetPopup_ClaimBtn", true, "popup: med kit for a video"},
+    {UI "HardTargetPopupObject/HardTargetPopup_NoThanks", false, "popup: no thanks"},
+    {UI "WinScreenRewardsPanel/BtnUnlockFree", false, "reward box: free"},
+    {UI "WinScreenRewardsPanel/BtnUnlock", true, "reward box: for a video"},
+    {UI "WinScreenRewardsPanel/BtnNoThanksUnlock", false, "reward box: no thanks"},
+    {UI "ExtraGoldScreen/BtnExtraGoldCollectReward", true, "extra gold: doubled for a video"},
+    {UI "ExtraGoldScreen/BtnExtraGoldCollect", false, "extra gold: collect"},
+    {UI "WinScreen/BtnWinClaimNext_Normal", true, "win: claim for a video"},
+    {UI "WinScreen/BtnWinClaimNext_Special", true, "win: claim for a video"},
+    {UI "WinScreen/BtnWinNext", false, "win: next"},
+    {UI "LoseScreen/BtnLoseRevive", true, "lose: revive for a video"},
+    {UI "LoseScreen/BtnLoseSkip", true, "lose: skip for a video"},
+    {UI "LoseScreen/BtnLoseNextNormal", false, "lose: next"},
+    {UI "LoseScreen/BtnLoseNextVip", false, "lose: next"},
+};
+#undef UI
+
+// A video takes a while; a player who sees nothing happen after this long takes another way.
+constexpr int kRewardedPatienceFrames = 240;
+// Frames a player gives a count-up before moving on.
+constexpr int kEndScreenFrames = 90;
+
+engine::UiAutomation* Ui() {
+    return engine::UiAutomation::Get();
 }
 
-engine::Vector3 HeadOf(AiScriptBase* ai) {
-    if (engine::Transform* head = ai->transform()->Find("Head")) return head->position();
-    return ai->transform()->position() + engine::Vector3(0, 1.5f, 0);
+bool Shown(std::string_view path) {
+    engine::GameObject* go = Ui()->FindWidget(path);
+    return go != nullptr && go->activeInHierarchy();
 }
+
+// The first whole number in a text ("MISSION 4" → 4, "87%" → 87); `fallback` without one.
+int NumberIn(const std::string& text, int fallback) {
+    size_t i = text.find_first_of("0123456789");
+    if (i == std::string::npos) return fallback;
+    int v = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+        v = v * 10 + (text[i] - '0');
+    return v;
+}
+
+float YawOf(Vector3 d) {
+    return std::atan2(d.x, d.z) * engine::Mathf::Rad2Deg;
+}
+float PitchOf(Vector3 d) {
+    return std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)) * engine::Mathf::Rad2Deg;
+}
+float WrapDegrees(float a) {
+    while (a > 180.0f)
+        a -= 360.0f;
+    while (a < -180.0f)
+        a += 360.0f;
+    return a;
+}
+
+// A head as the camera shows it: a round shape the size of a head.
+bool LooksLikeHead(const engine::Renderer* r) {
+    const auto* mesh = dynamic_cast<const engine::MeshRenderer*>(r);
+    if (mesh == nullptr || mesh->shape != engine::PrimitiveType::Sphere) return false;
+    const Vector3 size = r->bounds().size();
+    return size.x > 0.2f && size.x < 0.6f && size.y > 0.2f && size.y < 0.6f;
+}
+
+// Whether a ray from the camera reaches `point` before anything the camera draws.
+bool InClearView(const engine::Camera* camera, Vector3 point, float radius) {
+    const Vector3 from = camera->transform()->position();
+    const Vector3 d = point - from;
+    const float distance = d.magnitude();
+    if (distance < 1e-3f) return false;
+    const Vector3 dir = d / distance;
+    // Start clear of the player's own body and weapon.
+    const float skip = 0.6f;
+    engine::RaycastHit hit;
+    if (!engine::Physics::Raycast(from + dir * skip, dir, hit, distance, camera->cullingMask,
+                                  engine::QueryTriggerInteraction::Ignore))
+        return true;
+    return hit.distance + skip >= distance - radius - 0.05f;
+}
+
 }  // namespace
 
 void HeadlessBot::Act() {
-    engine::UiAutomation* ui = engine::UiAutomation::Get();
+    engine::UiAutomation* ui = Ui();
     if (ui == nullptr || ui->busy()) return;
+    // A system dialog sits over everything; a player answers it first.
+    if (pressDialog_ && pressDialog_()) {
+        report_("dialog: answered");
+        cooldown_ = 10;
+        return;
+    }
     // A tap reaches its button a frame or two after it is fed; do not tap again meanwhile.
     if (cooldown_ > 0) {
         --cooldown_;
         return;
     }
-    if (GameManager::instance) {
+    const bool inMission =
+        ui->FindWidget("MissionCanvas/MissionUi") != nullptr && Shown("MissionCanvas/MissionUi");
+    if (inMission) {
+        if (phase_ == Phase::Menu) {
+            phase_ = Phase::Playing;
+            line_ = MissionLine{};
+            line_.level = menuLevel_;
+            missionStart_ = engine::Time::unscaledTimeAsDouble;
+            sawHard_ = sawBoss_ = sawVip_ = ended_ = endWon_ = false;
+            endFrames_ = 0;
+            triedRewarded_.clear();
+            dead_.clear();
+            missesAt_.clear();
+            killText_.clear();
+            popupsShown_ = 0;
+            shotAnswered_ = true;
+            haveView_ = false;
+        }
         ActInMission();
-    } else {
-        missionAnnounced_ = false;
-        endCounted_ = false;
-        holding_ = false;
-        ActInMenu();
+        return;
     }
+    if (holding_) ReleaseFire(false);
+    StopLooking();
+    if (phase_ != Phase::Menu && ui->CanClick(kPlay)) FinishMission();
+    ActInMenu();
 }
 
 void HeadlessBot::ActInMenu() {
-    engine::UiAutomation* ui = engine::UiAutomation::Get();
+    engine::UiAutomation* ui = Ui();
     if (!ui->CanClick(kPlay)) return;
-    const int level = GameDataHandler::instance ? GameDataHandler::instance->GetCurrentLevel() : 1;
-    report_("menu: play mission " + std::to_string(level));
+    menuLevel_ = NumberIn(ui->TextOf(kMissionNumber), 0);
+    report_("menu: play mission " + std::to_string(menuLevel_));
     ui->Click(kPlay);
     cooldown_ = 10;
 }
 
-void HeadlessBot::ActInMission() {
-    engine::UiAutomation* ui = engine::UiAutomation::Get();
-    GameManager* gm = GameManager::instance.get();
-    ControllerManager* c = ControllerManager::instance.get();
-    if (!missionAnnounced_ && c && c->MovePoints.size() > 0) {
-        missionAnnounced_ = true;
-        report_("mission: " + std::to_string(gm->TotalEnemies) + " enemies, route of " +
-                std::to_string(c->MovePoints.size()) + " points");
+void HeadlessBot::FinishMission() {
+    phase_ = Phase::Menu;
+    line_.won = endWon_;
+    line_.simSeconds = engine::Time::unscaledTimeAsDouble - missionStart_;
+    if (!endWon_) {
+        line_.earnings = 0;
+        line_.accuracy = line_.shots > 0 ? (100 * line_.hits + line_.shots / 2) / line_.shots : 0;
     }
+    if (line_.won)
+        ++won_;
+    else
+        ++lost_;
+    line_.style = sawBoss_   ? (sawHard_ ? "boss-hard" : "boss")
+                  : sawVip_  ? "vip"
+                  : sawHard_ ? "hard"
+                             : "normal";
+    report_(std::string("mission ") + (line_.won ? "won" : "lost") + ": accuracy " +
+            std::to_string(line_.accuracy) + "%, earnings " + std::to_string(line_.earnings));
+    if (onMission_) onMission_(line_);
+}
 
-    if (gm->gameplayState == GameplayState::Won || gm->gameplayState == GameplayState::Lose) {
+void HeadlessBot::ActInMission() {
+    ReadCues();
+    if (ActOnScreens()) return;
+    Fight();
+}
+
+// Reads what the HUD says about the last shot and the mission.
+void HeadlessBot::ReadCues() {
+    engine::UiAutomation* ui = Ui();
+    sawHard_ = sawHard_ || Shown(kHardPopup);
+    sawBoss_ = sawBoss_ || Shown(kBossShow);
+    sawVip_ = sawVip_ || Shown(kVipShow);
+
+    // Damage pop-ups: one more showing than before is a hit.
+    int popups = 0;
+    if (engine::GameObject* base = ui->FindWidget(kMarkers)) {
+        engine::Transform* t = base->transform();
+        for (int i = 0; i < t->childCount(); ++i) {
+            engine::GameObject* child = t->GetChild(i)->gameObject();
+            if (child->activeInHierarchy() && child->name.rfind("HudUi_", 0) != 0) ++popups;
+        }
+    }
+    const bool newPopup = popups > popupsShown_;
+    popupsShown_ = popups;
+
+    std::string kills = ui->TextOf(kKills);
+    if (kills.empty()) kills = ui->TextOf(kEnemies);
+    const bool killed = !killText_.empty() && kills != killText_;
+    killText_ = kills;
+
+    ++framesSinceShot_;
+    if (!shotAnswered_ && framesSinceShot_ <= 60 && (newPopup || killed)) {
+        shotAnswered_ = true;
+        ++line_.hits;
+        missesAt_.erase(lastShotAt_);
+    }
+    // A kill soon after a shot was that shot's: the agent under that marker is down.
+    if (killed && framesSinceShot_ <= 60 && lastShotAt_ != 0) dead_.insert(lastShotAt_);
+    if (!shotAnswered_ && framesSinceShot_ > 60) {
+        shotAnswered_ = true;
+        // Shots at a marker that never answer: a body already down, or something in the way.
+        if (++missesAt_[lastShotAt_] >= 4) dead_.insert(lastShotAt_);
+    }
+}
+
+// The screens that stop play: popups, the end of the mission and its rewards.
+bool HeadlessBot::ActOnScreens() {
+    engine::UiAutomation* ui = Ui();
+    const bool won = Shown(kWinScreen) || Shown(kRewardsPanel) || Shown(kExtraGold);
+    const bool lost = Shown(kLoseScreen);
+    if (won || lost) {
         if (holding_) ReleaseFire(false);
-        if (!endCounted_) {
-            endCounted_ = true;
+        StopLooking();
+        if (!ended_ || endWon_ != won) {
+            ended_ = true;
+            endWon_ = won;
             endFrames_ = 0;
-            if (gm->gameplayState == GameplayState::Won) {
-                report_("mission won: accuracy " +
-                        std::to_string(static_cast<int>(gm->TotalAccuracy)) + "%, earnings " +
-                        std::to_string(gm->TotalEarning));
-            } else {
-                report_("mission lost");
-            }
+            report_(won ? "mission end: won" : "mission end: lost");
+        }
+        if (Shown(kWinScreen)) {
+            line_.earnings = NumberIn(ui->TextOf(kEarning), line_.earnings);
+            line_.accuracy = NumberIn(ui->TextOf(kAccuracy), line_.accuracy);
         }
         // Let the screen count up before moving on, as a player would.
-        if (++endFrames_ < 90) return;
-        // The reward box and the boss bonus come before the win screen: free, else plain.
-        for (const char* next :
-             {kRewardFree, kRewardNoThanks, kExtraGoldCollect, kWinNext, kLoseNext, kLoseNextVip})
-            if (ui->CanClick(next)) {
-                ui->Click(next);
-                cooldown_ = 10;
-                // A mission counts once its screens are through and it is paid.
-                if (next == kWinNext) ++won_;
-                if (next == kLoseNext || next == kLoseNextVip) ++lost_;
-                return;
-            }
-        return;
+        if (++endFrames_ < kEndScreenFrames) return true;
+    } else if (ended_ && Shown(kHudBase)) {
+        // A revive brought the mission back.
+        ended_ = false;
     }
-    // A popup before play: take what is free, else decline.
-    for (const char* popup : {kHardFree, kHardNoThanks})
-        if (ui->CanClick(popup)) {
-            report_(std::string("popup: ") + (popup == kHardFree ? "free med kit" : "no thanks"));
-            ui->Click(popup);
+    for (const ScreenButton& b : kScreenButtons) {
+        if (b.rewarded && triedRewarded_.count(b.path)) continue;
+        if (!ui->CanClick(b.path)) continue;
+        report_(b.says);
+        ui->Click(b.path);
+        if (b.rewarded) {
+            triedRewarded_.insert(b.path);
+            cooldown_ = kRewardedPatienceFrames;
+        } else {
             cooldown_ = 10;
-            return;
         }
-    if (c == nullptr || gm->gameplayState != GameplayState::OnGoing) return;
-    if (c->Moving || c->IsReloading || !c->ControllerHudBase ||
-        !c->ControllerHudBase->activeInHierarchy()) {
-        if (holding_ && !c->IsReloading) ReleaseFire(false);
+        return true;
+    }
+    return won || lost || Shown(kHardPopup);
+}
+
+void HeadlessBot::Fight() {
+    engine::UiAutomation* ui = Ui();
+    engine::Camera* camera = engine::Camera::main();
+    const bool controls = Shown(kHudBase) && !Shown(kReloading);
+    if (camera == nullptr || !controls) {
+        if (holding_) ReleaseFire(Shown(kSniperScope) || Shown(kPistolScope));
+        StopLooking();
         return;
     }
-    Aim();
+
+    // The markers on the HUD say where the targets are; the head under an on-screen marker is
+    // where to aim.
+    struct Candidate {
+        int id = 0;
+        Vector3 direction;
+        bool clear = false;
+        int rank = 0;  // 3 head in clear view, 2 head behind something, 1 marker at the edge
+        float score = 1e9f;
+    };
+    Candidate best;
+    const Vector3 eye = camera->transform()->position();
+    const Vector3 forward = camera->transform()->forward();
+    const engine::Rect view = camera->pixelRect();
+    engine::RenderSystem* render = engine::RenderSystem::Find();
+    if (engine::GameObject* base = ui->FindWidget(kMarkers); base && render) {
+        engine::Transform* t = base->transform();
+        for (int i = 0; i < t->childCount(); ++i) {
+            engine::GameObject* marker = t->GetChild(i)->gameObject();
+            if (marker->name.rfind("HudUi_", 0) != 0 || !marker->activeInHierarchy()) continue;
+            engine::Transform* icon = marker->transform()->Find("Icon");
+            if (icon != nullptr && !icon->gameObject()->activeInHierarchy()) continue;
+            const int id = marker->GetInstanceID();
+            if (dead_.count(id)) continue;
+            auto* rect = dynamic_cast<engine::RectTransform*>(marker->transform());
+            if (rect == nullptr) continue;
+            const Vector2 at = rect->GetScreenCenter();
+            Candidate c;
+            c.id = id;
+            c.direction = camera->ScreenPointToRay(Vector3(at.x, at.y, 0)).direction;
+            // The head: the nearest head-sized round shape drawn just below the marker.
+            float bestDx = 1e9f;
+            float distance = 0;
+            for (const engine::Renderer* r : render->renderers()) {
+                if (!camera->DrawsLayer(r->gameObject()->layer) || !LooksLikeHead(r)) continue;
+                const Vector3 centre = r->bounds().center;
+                const Vector3 s = camera->WorldToScreenPoint(centre);
+                if (s.z <= 0) continue;
+                const float dy = at.y - s.y;
+                const float dx = std::fabs(at.x - s.x);
+                if (dy <= 0 || dy > view.height * 0.4f || dx > 0.25f * dy + 6.0f) continue;
+                if (dx < bestDx) {
+                    bestDx = dx;
+                    c.direction = (centre - eye).normalized();
+                    c.clear = InClearView(camera, centre, r->bounds().extents.y);
+                    distance = s.z;
+                }
+            }
+            const float margin = 0.08f * std::min(view.width, view.height);
+            const bool atEdge = at.x < view.x + margin || at.x > view.xMax() - margin ||
+                                at.y < view.y + margin || at.y > view.yMax() - margin;
+            if (bestDx < 1e8f) {
+                c.rank = c.clear ? 3 : 2;
+            } else if (atEdge) {
+                c.rank = 1;  // off screen: turn that way to see it
+            } else {
+                continue;  // a marker over nothing to be seen
+            }
+            // The nearest threat first; a short turn breaks ties between far ones.
+            c.score = distance + Vector3::Angle(forward, c.direction);
+            if (c.rank > best.rank || (c.rank == best.rank && c.score < best.score)) best = c;
+        }
+    }
+    if (best.id == 0) {
+        if (holding_) ReleaseFire(Shown(kSniperScope) || Shown(kPistolScope));
+        StopLooking();
+        return;
+    }
+    target_ = best.id;
+    aimError_ = AimAlong(camera, best.direction);
+
+    const bool weaponUp = Shown(kSniperScope) || Shown(kPistolScope);
     if (!holding_) {
-        if (!c->CanShoot && !c->WeaponDrawn) return;
-        if (aimError_ > 20.0f && !c->WeaponDrawn) return;  // turn towards the target first
+        if (aimError_ > 20.0f) return;  // turn towards the target first
         const char* control = ui->CanClick(kFireArea) ? kFireArea : kFireFace;
         engine::UiAutomation::Result r = ui->Press(control);
         if (!r) return;
@@ -153,46 +387,62 @@ void HeadlessBot::ActInMission() {
         return;
     }
     ++holdFrames_;
-    // Hold long enough for the release to fire at once, and until the crosshair is on target.
-    if (holdFrames_ >= 32 && aimError_ < 0.35f) ReleaseFire(true);
-    if (holdFrames_ > 600) ReleaseFire(false);  // no shot found; lift and look again
+    // Hold long enough for the release to fire at once, and until the crosshair is on a head
+    // nothing stands in front of.
+    if (holdFrames_ >= 32 && weaponUp && best.clear && aimError_ < 0.35f) ReleaseFire(true);
+    if (holdFrames_ > 600) ReleaseFire(weaponUp);  // no shot found; lift and look again
 }
 
 void HeadlessBot::ReleaseFire(bool fire) {
     if (!holding_) return;
-    engine::UiAutomation::Get()->Release(pointer_);
+    Ui()->Release(pointer_);
     holding_ = false;
-    if (fire) ++shots_;
+    if (!fire) return;
+    ++shots_;
+    ++line_.shots;
+    lastShotAt_ = target_;
+    framesSinceShot_ = 0;
+    shotAnswered_ = false;
 }
 
-void HeadlessBot::Aim() {
-    aimError_ = 1e9f;
-    ControllerManager* c = ControllerManager::instance.get();
-    WeaponsCameraRotation* look = WeaponsCameraRotation::instance.get();
-    CiniCameraController* rig = CiniCameraController::instance.get();
-    if (c == nullptr || look == nullptr || rig == nullptr || !rig->myPlayerCamera ||
-        !rig->CameraBaseHolder)
-        return;
-    engine::Transform* cam = rig->myPlayerCamera->transform();
-    AiScriptBase* target = PickTarget(cam->position(), c->MoveIndex);
-    if (target == nullptr) return;
-    const engine::Vector3 d =
-        engine::Quaternion::Inverse(rig->CameraBaseHolder->transform()->rotation()) *
-        (HeadOf(target) - cam->position());
-    const float yaw = std::atan2(d.x, d.z) * engine::Mathf::Rad2Deg;
-    const float pitch = -std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)) * engine::Mathf::Rad2Deg;
-    RotationLock& lr = look->RotationLocks.LeftRightRotationLock;
-    RotationLock& ud = look->RotationLocks.UpDownRotationLock;
-    const float eYaw = yaw - lr.Current;
-    const float ePitch = pitch - ud.Current;
-    aimError_ = std::max(std::fabs(eYaw), std::fabs(ePitch));
-    auto axisFor = [](float error, float sensitivity) {
-        if (sensitivity <= 0.0f) return 0.0f;
-        return engine::Mathf::Clamp(error / sensitivity, -60.0f, 60.0f);
+float HeadlessBot::AimAlong(engine::Camera* camera, Vector3 direction) {
+    const Vector3 f = camera->transform()->forward();
+    const Vector2 view(YawOf(f), PitchOf(f));
+    // Learn how far one unit of each axis turned the view last frame.
+    if (haveView_) {
+        const Vector2 moved(WrapDegrees(view.x - lastView_.x), view.y - lastView_.y);
+        auto learn = [](float& gain, float axis, float turned) {
+            if (std::fabs(axis) < 0.05f) return;
+            const float g = turned / axis;
+            // A stop at the end of the look range reads as no turn; keep what was known.
+            if (std::fabs(g) < 1e-4f || std::fabs(g) > 100.0f) return;
+            gain = 0.5f * gain + 0.5f * g;
+        };
+        learn(gain_.x, lastAxis_.x, moved.x);
+        learn(gain_.y, lastAxis_.y, moved.y);
+    }
+    lastView_ = view;
+    haveView_ = true;
+
+    const float eYaw = WrapDegrees(YawOf(direction) - view.x);
+    const float ePitch = PitchOf(direction) - view.y;
+    auto push = [](float error, float gain) {
+        if (std::fabs(gain) < 1e-4f) return 0.0f;
+        return engine::Mathf::Clamp(0.7f * error / gain, -60.0f, 60.0f);
     };
-    engine::Input::SetAxis("Mouse X", axisFor(eYaw, lr.RotationSensitivity));
-    // The vertical look axis is inverted by the touch controls.
-    engine::Input::SetAxis("Mouse Y", -axisFor(ePitch, ud.RotationSensitivity));
+    lastAxis_ = Vector2(push(eYaw, gain_.x), push(ePitch, gain_.y));
+    engine::Input::SetAxis("Mouse X", lastAxis_.x);
+    engine::Input::SetAxis("Mouse Y", lastAxis_.y);
+    return std::max(std::fabs(eYaw), std::fabs(ePitch));
+}
+
+void HeadlessBot::StopLooking() {
+    if (lastAxis_.x != 0.0f || lastAxis_.y != 0.0f) {
+        engine::Input::SetAxis("Mouse X", 0.0f);
+        engine::Input::SetAxis("Mouse Y", 0.0f);
+    }
+    lastAxis_ = Vector2();
+    haveView_ = false;
 }
 
 }  // namespace frontend

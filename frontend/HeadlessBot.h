@@ -2,17 +2,62 @@
 
 #include <functional>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+
+namespace engine {
+class Camera;
+class GameObject;
+class SystemUi;
+}  // namespace engine
 
 namespace frontend {
 
-// Plays the game the way a person would, through the real interface: it presses menu buttons
-// with taps at their centres, turns the view with the touch kit's look axes and fires by
-// pressing and releasing the on-screen fire control. It reads the scene only to decide where
-// to look, as a player reads the screen.
+// One mission as the player saw it, from the tap on Play to the menu again.
+struct MissionLine {
+    int level = 0;      // the mission number the menu showed
+    std::string style;  // "normal", "hard", "vip", "boss", "boss-hard": what the HUD showed
+    bool won = false;
+    int shots = 0;          // releases of the fire control with the weapon up
+    int hits = 0;           // shots followed by a damage pop-up or a kill on the counter
+    int accuracy = 0;       // percent: the win screen's figure, else hits over shots
+    int earnings = 0;       // the win screen's total earning (0 for a loss)
+    double simSeconds = 0;  // unscaled game time the mission took
+};
+
+// Plays the game the way a person would, by what is on the screen.
+//
+// What it may read (and nothing else; tests/frontend checks its includes):
+//   - the UI tree through engine::UiAutomation: which widgets are shown and interactable, their
+//     texts, and the screen positions of the HUD's agent markers and hit pop-ups;
+//   - the camera's picture: the main camera's transform and projection, and the renderers it
+//     draws (shape, colour, bounds), with occlusion decided by a ray from the camera against
+//     what is drawn, as pixels would show it;
+//   - what a player hears or feels: the audio play log and haptic pulses (unused so far);
+//   - the platform's system dialogs that are open, with their buttons;
+//   - the simulated clock, as a player's own sense of time.
+// What it may do: taps and holds on widgets (UiAutomation), the touch kit's look axes
+// ("Mouse X", "Mouse Y") and pressing a system dialog's button. It never reads game state
+// (agents, health, controller flags) and never sets anything but those controls.
+//
+// Aiming learns the look controls as a player does: it watches how far the view turns for a
+// given push of the axes and pushes accordingly, so it needs no sensitivity value.
 class HeadlessBot {
 public:
     using Reporter = std::function<void(const std::string&)>;
+    using MissionReporter = std::function<void(const MissionLine&)>;
     explicit HeadlessBot(Reporter report) : report_(std::move(report)) {}
+
+    // Called with each mission once the player is back at the menu with it paid.
+    void OnMission(MissionReporter onMission) { onMission_ = std::move(onMission); }
+    // Where system dialogs show (a desktop platform in simulated runs); null: none are looked at.
+    // Presses a button of an open system dialog, if one shows; returns whether it did.
+    void SetDialogs(std::function<bool()> pressOpenDialog) {
+        pressDialog_ = std::move(pressOpenDialog);
+    }
 
     // Call once after every frame.
     void Act();
@@ -23,23 +68,60 @@ public:
     int shotsFired() const { return shots_; }
 
 private:
+    enum class Phase { Menu, Playing };
+
     void ActInMenu();
     void ActInMission();
-    void Aim();
+    bool ActOnScreens();
+    void Fight();
+    void ReadCues();
+    void FinishMission();
     void ReleaseFire(bool fire);
+    // Turns the view towards `direction` (world); returns the larger angle still to go, degrees.
+    float AimAlong(engine::Camera* camera, engine::Vector3 direction);
+    void StopLooking();
 
     Reporter report_;
+    MissionReporter onMission_;
+    std::function<bool()> pressDialog_;
+
+    Phase phase_ = Phase::Menu;
+    MissionLine line_;
+    double missionStart_ = 0;
+    int menuLevel_ = 0;
+    bool sawHard_ = false, sawBoss_ = false, sawVip_ = false;
+    bool ended_ = false;
+    bool endWon_ = false;
+    int endFrames_ = 0;
+    std::unordered_set<std::string> triedRewarded_;
+
     int won_ = 0;
     int lost_ = 0;
     int shots_ = 0;
+    int cooldown_ = 0;
+
+    // Fire control.
     bool holding_ = false;
     int pointer_ = -1;
     int holdFrames_ = 0;
-    int endFrames_ = 0;
-    bool endCounted_ = false;
-    bool missionAnnounced_ = false;
     float aimError_ = 1e9f;
-    int cooldown_ = 0;
+
+    // What the last shot was at, and the cues that tell how it went.
+    // Agents are told apart by their markers' instance ids, as a player keeps an eye on one.
+    int target_ = 0;
+    int lastShotAt_ = 0;
+    int framesSinceShot_ = 1 << 20;
+    bool shotAnswered_ = true;
+    std::string killText_;
+    int popupsShown_ = 0;
+    std::unordered_set<int> dead_;
+    std::unordered_map<int, int> missesAt_;
+
+    // The look controls as learned: degrees the view turns per frame for one unit of axis.
+    engine::Vector2 gain_{1.0f, -1.0f};
+    engine::Vector2 lastAxis_;
+    engine::Vector2 lastView_;  // yaw and pitch of the view after the last frame, degrees
+    bool haveView_ = false;
 };
 
 }  // namespace frontend

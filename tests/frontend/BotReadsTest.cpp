@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+// What the bot may look at: the interface tree, the camera and what it draws, a ray against
+// the drawn world, the clock, the touch kit. Game, menu and services headers would let it read
+// game state a player cannot see.
+const std::set<std::string> kAllowed = {
+    "frontend/HeadlessBot.h",       "engine/automation/UiAutomation.h",
+    "engine/core/GameObject.h",     "engine/core/Time.h",
+    "engine/core/Transform.h",      "engine/input/Input.h",
+    "engine/math/Mathf.h",          "engine/math/Vector2.h",
+    "engine/math/Vector3.h",        "engine/physics/Physics.h",
+    "engine/physics/RaycastHit.h",  "engine/render/Camera.h",
+    "engine/render/MeshRenderer.h", "engine/render/RenderSystem.h",
+    "engine/render/Renderer.h",     "engine/ui/RectTransform.h",
+    "engine/audio/AudioSystem.h",   "engine/platform/Haptics.h",
+    "engine/platform/SystemUi.h",
+};
+
+std::vector<std::string> ProjectIncludes(const std::string& file) {
+    std::ifstream in(std::string(SNIPER_SOURCE_DIR) + "/" + file);
+    EXPECT_TRUE(in.good()) << "cannot read " << file;
+    std::vector<std::string> out;
+    const std::regex include(R"(^\s*#\s*include\s*"([^"]+)\")");
+    std::string line;
+    std::smatch m;
+    while (std::getline(in, line))
+        if (std::regex_search(line, m, include)) out.push_back(m[1]);
+    return out;
+}
+
+TEST(BotReads, OnlyWhatAPlayerSeesAndTheControlsAPlayerUses) {
+    for (const char* file : {"frontend/HeadlessBot.h", "frontend/HeadlessBot.cpp"}) {
+        const std::vector<std::string> includes = ProjectIncludes(file);
+        EXPECT_FALSE(includes.empty()) << file;
+        for (const std::string& inc : includes)
+            EXPECT_TRUE(kAllowed.count(inc))
+                << file << " includes " << inc << ", which is not among the bot's allowed reads";
+    }
+}
+
+}  // namespace
