@@ -101,8 +101,7 @@ public:
         vfs_ = *g_real;
         vfs_.zName = "sniper-failing-disk";
         vfs_.szOsFile = static_cast<int>(sizeof(ShimFile)) + g_real->szOsFile;
-        vfs_.xOpen = [](sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags,
-                        int* out) {
+        vfs_.xOpen = [](sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* out) {
             ShimFile* s = Shim(f);
             std::memset(s, 0, sizeof *s);
             const int rc = g_real->xOpen(g_real, name, s->real(), flags, out);
