@@ -159,17 +159,17 @@ TEST(SniperProgram, HelpShowsEveryDefaultAndTheEnvironment) {
         EXPECT_NE(root.out.find(text), std::string::npos) << text << "\n" << root.out;
     const Result autoHelp = RunSniper({"auto", "--help"});
     EXPECT_EQ(autoHelp.code, 0);
-    for (const char* text : {"--missions INT:N>=1=3", "--minutes-per-mission FLOAT:X>0=10",
-                             "130/143"})
+    for (const char* text :
+         {"--missions INT:N>=1=3", "--minutes-per-mission FLOAT:X>0=10", "130/143"})
         EXPECT_NE(autoHelp.out.find(text), std::string::npos) << text << "\n" << autoHelp.out;
 }
 
 TEST(SniperProgram, GlobalOptionsWorkBeforeAndAfterTheSubCommand) {
     TempFolder before, after;
-    const Result a = RunSniper({"--seed", "3", "--data-dir", before.path().string(), "auto",
-                          "--missions", "1"});
-    const Result b = RunSniper({"auto", "--missions", "1", "--seed", "3", "--data-dir",
-                          after.path().string()});
+    const Result a =
+        RunSniper({"--seed", "3", "--data-dir", before.path().string(), "auto", "--missions", "1"});
+    const Result b =
+        RunSniper({"auto", "--missions", "1", "--seed", "3", "--data-dir", after.path().string()});
     ASSERT_EQ(a.code, 0) << a.err;
     ASSERT_EQ(b.code, 0) << b.err;
     // Same seed, same run: only the data folder named in the first line differs.
@@ -185,8 +185,7 @@ TEST(SniperProgram, BadCountsGetAReadableMessage) {
         SCOPED_TRACE(bad);
         const Result r = RunSniper({"auto", "--missions", bad});
         EXPECT_NE(r.code, 0);
-        EXPECT_NE(r.err.find("--missions: must be a whole number of 1 or more"),
-                  std::string::npos)
+        EXPECT_NE(r.err.find("--missions: must be a whole number of 1 or more"), std::string::npos)
             << r.err;
         EXPECT_FALSE(std::regex_search(r.err, std::regex(R"(\d{12})"))) << r.err;
     }
@@ -223,10 +222,9 @@ TEST(SniperProgram, ALongRunPlaysWhatItWasAskedForAndTheCapScalesWithIt) {
     // The cap still stops a run that cannot finish, and says which cap it was.
     TempFolder capped;
     const Result c = RunSniper({"--data-dir", capped.path().string(), "auto", "--missions", "2",
-                          "--minutes-per-mission", "0.05"});
+                                "--minutes-per-mission", "0.05"});
     EXPECT_EQ(c.code, 1);
-    EXPECT_NE(c.err.find("--minutes-per-mission 0.05 for 2 missions"), std::string::npos)
-        << c.err;
+    EXPECT_NE(c.err.find("--minutes-per-mission 0.05 for 2 missions"), std::string::npos) << c.err;
     EXPECT_NE(c.out.find("sniper: 0 won, 0 lost"), std::string::npos) << c.out;
 }
 
@@ -264,7 +262,8 @@ TEST(SniperProgram, AStoreTheUserMayNotWriteStopsTheRunWithAPermissionMessage) {
         const char* name;
         mode_t folderMode, fileMode;
     };
-    for (const Case& c : {Case{"read-only-store", 0755, 0444}, Case{"read-only-folder", 0555, 0644}}) {
+    for (const Case& c :
+         {Case{"read-only-store", 0755, 0444}, Case{"read-only-folder", 0555, 0644}}) {
         SCOPED_TRACE(c.name);
         const fs::path data = root / c.name;
         ASSERT_EQ(RunSniper({"--data-dir", data.string(), "auto", "--missions", "1"}).code, 0);
@@ -279,7 +278,8 @@ TEST(SniperProgram, AStoreTheUserMayNotWriteStopsTheRunWithAPermissionMessage) {
 
         RunOptions asNobody;
         asNobody.unprivileged = true;
-        const Result r = RunSniper({"--data-dir", data.string(), "auto", "--missions", "1"}, asNobody);
+        const Result r =
+            RunSniper({"--data-dir", data.string(), "auto", "--missions", "1"}, asNobody);
         EXPECT_NE(r.code, 0);
         EXPECT_EQ(r.out.find("next mission"), std::string::npos) << r.out;
         EXPECT_NE(r.err.find("permission"), std::string::npos) << r.err;
