@@ -7,12 +7,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -132,14 +133,34 @@ int Gold(const fs::path& dataDir) {
     return it == entries.end() ? -1 : std::stoi(it->second);
 }
 
-// Sum of the earnings of the "mission won" lines.
+// Sum of the earnings of the "mission won" lines. (No std::regex: GCC 12 warns inside it
+// under the sanitizer presets.)
 int PrintedEarnings(const std::string& out) {
-    static const std::regex won(R"(mission won: .*earnings (\d+))");
     int sum = 0;
-    for (auto it = std::sregex_iterator(out.begin(), out.end(), won); it != std::sregex_iterator();
-         ++it)
-        sum += std::stoi((*it)[1]);
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t at = line.find("earnings ");
+        if (line.find("mission won: ") != std::string::npos && at != std::string::npos)
+            sum += std::stoi(line.substr(at + 9));
+    }
     return sum;
+}
+
+size_t LongestDigitRun(const std::string& text) {
+    size_t longest = 0, run = 0;
+    for (char c : text) {
+        run = std::isdigit(static_cast<unsigned char>(c)) ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
+// The last line of the output, without its newline.
+std::string LastLine(const std::string& out) {
+    if (out.empty() || out.back() != '\n') return {};
+    const size_t nl = out.size() >= 2 ? out.rfind('\n', out.size() - 2) : std::string::npos;
+    const size_t begin = nl == std::string::npos ? 0 : nl + 1;
+    return out.substr(begin, out.size() - 1 - begin);
 }
 
 int Count(const std::string& text, const std::string& what) {
@@ -187,7 +208,7 @@ TEST(SniperProgram, BadCountsGetAReadableMessage) {
         EXPECT_NE(r.code, 0);
         EXPECT_NE(r.err.find("--missions: must be a whole number of 1 or more"), std::string::npos)
             << r.err;
-        EXPECT_FALSE(std::regex_search(r.err, std::regex(R"(\d{12})"))) << r.err;
+        EXPECT_LT(LongestDigitRun(r.err), 12u) << r.err;
     }
     const Result r = RunSniper({"auto", "--minutes-per-mission", "0"});
     EXPECT_NE(r.code, 0);
@@ -237,9 +258,10 @@ TEST(SniperProgram, SigintAndSigtermEndTheRunWithItsSummaryAndAFoldedStore) {
         p.Signal(signal);
         ASSERT_EQ(p.Wait(), code) << p.err();
         const std::string out = p.out();
-        EXPECT_TRUE(std::regex_search(out, std::regex(R"(sniper: \d+ won, \d+ lost, \d+ shots; )"
-                                                      R"(next mission \d+\n$)")))
-            << out;
+        const std::string summary = LastLine(out);
+        EXPECT_EQ(summary.rfind("sniper: ", 0), 0u) << out;
+        EXPECT_NE(summary.find(" won, "), std::string::npos) << out;
+        EXPECT_NE(summary.find(" shots; next mission "), std::string::npos) << out;
         EXPECT_NE(p.err().find(signal == SIGINT ? "stopped by SIGINT" : "stopped by SIGTERM"),
                   std::string::npos)
             << p.err();
