@@ -28,6 +28,7 @@ public:
 
     engine::World& world() { return *world_; }
     const std::filesystem::path& dataFolder() const { return dataFolder_; }
+    const engine::PrefsStore& store() const { return *store_; }
     // Loads the first scene of the build.
     void Start();
 

@@ -72,6 +72,7 @@ void HeadlessBot::Act() {
     if (GameManager::instance) {
         ActInMission();
     } else {
+        if (endCounted_) ++completed_;
         missionAnnounced_ = false;
         endCounted_ = false;
         holding_ = false;

@@ -20,6 +20,9 @@ public:
     int missionsWon() const { return won_; }
     int missionsLost() const { return lost_; }
     int missionsFinished() const { return won_ + lost_; }
+    // Missions whose end screen was left with Next and whose scene is gone again: their
+    // rewards are credited. A run is over only once every mission it played got here.
+    int missionsCompleted() const { return completed_; }
     int shotsFired() const { return shots_; }
 
 private:
@@ -31,6 +34,7 @@ private:
     Reporter report_;
     int won_ = 0;
     int lost_ = 0;
+    int completed_ = 0;
     int shots_ = 0;
     bool holding_ = false;
     int pointer_ = -1;
