@@ -10,6 +10,7 @@
 #include "app/GameSession.h"
 #include "common/GameDataHandler.h"
 #include "engine/core/Application.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "frontend/HeadlessBot.h"
@@ -39,10 +40,17 @@ int RunAuto(const GlobalOptions& options, const AutoOptions& autoOptions) {
     engine::World& world = session->world();
     session->Start();
     const double limit = autoOptions.maxMinutes * 60.0;
+    bool splashLeft = false;
     while (!engine::Application::quitRequested() && bot.missionsFinished() < autoOptions.missions &&
            engine::Time::unscaledTimeAsDouble < limit) {
         world.Step();
         bot.Act();
+        if (!splashLeft && engine::SceneManager::GetSceneByName("Splash") == nullptr) {
+            // Start-up waits seconds of game time for the services; say what it cost.
+            splashLeft = true;
+            std::printf("[%7.1fs] services started, splash screen left\n",
+                        engine::Time::unscaledTime);
+        }
     }
     // Give the last mission's way back to the menu time to finish, so its progress is kept.
     for (int i = 0; i < 400 && !engine::Application::quitRequested(); ++i)

@@ -7,6 +7,8 @@
 #include "game/core/GameStarter.h"
 #include "scenes/GameContent.h"
 #include "scenes/SceneBuilders.h"
+#include "services/CustomAdsScript.h"
+#include "services/ServicesRoot.h"
 
 namespace scenes {
 
@@ -40,6 +42,12 @@ void BuildSplash(engine::Scene&) {
         auto* loading = canvasRoot->AddComponent<LoadingScreen>();
         loading->LoadScreenObject = overlay.FindGameObject("LoadScreenObject");
     }
+
+    // The facade and the services root come first and persist: the starter reaches them
+    // through their instances, and so does every later scene.
+    if (!NorvaneMediation::CustomAdsScript::Instance)
+        GameObject::Create("CustomAdsScript")->AddComponent<NorvaneMediation::CustomAdsScript>();
+    NorvaneMediation::CreateServicesRoot();
 
     auto* starter = GameObject::Create("GameStarter")->AddComponent<GameStarter>();
     starter->AllNotifications = {
