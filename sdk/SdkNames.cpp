@@ -7,24 +7,36 @@ namespace sdk {
 
 const char* ConsentStatusName(ConsentStatus status) {
     switch (status) {
-        case ConsentStatus::Unknown: return "Unknown";
-        case ConsentStatus::NotRequired: return "NotRequired";
-        case ConsentStatus::Required: return "Required";
-        case ConsentStatus::Obtained: return "Obtained";
+        case ConsentStatus::Unknown:
+            return "Unknown";
+        case ConsentStatus::NotRequired:
+            return "NotRequired";
+        case ConsentStatus::Required:
+            return "Required";
+        case ConsentStatus::Obtained:
+            return "Obtained";
     }
     return "Unknown";
 }
 
 const char* DependencyStatusName(DependencyStatus status) {
     switch (status) {
-        case DependencyStatus::Available: return "Available";
-        case DependencyStatus::UnavailableDisabled: return "UnavailableDisabled";
-        case DependencyStatus::UnavailableInvalid: return "UnavailableInvalid";
-        case DependencyStatus::UnavailableMissing: return "UnavailableMissing";
-        case DependencyStatus::UnavailablePermission: return "UnavailablePermission";
-        case DependencyStatus::UnavailableUpdaterequired: return "UnavailableUpdaterequired";
-        case DependencyStatus::UnavailableUpdating: return "UnavailableUpdating";
-        case DependencyStatus::UnavailableOther: return "UnavailableOther";
+        case DependencyStatus::Available:
+            return "Available";
+        case DependencyStatus::UnavailableDisabled:
+            return "UnavailableDisabled";
+        case DependencyStatus::UnavailableInvalid:
+            return "UnavailableInvalid";
+        case DependencyStatus::UnavailableMissing:
+            return "UnavailableMissing";
+        case DependencyStatus::UnavailablePermission:
+            return "UnavailablePermission";
+        case DependencyStatus::UnavailableUpdaterequired:
+            return "UnavailableUpdaterequired";
+        case DependencyStatus::UnavailableUpdating:
+            return "UnavailableUpdating";
+        case DependencyStatus::UnavailableOther:
+            return "UnavailableOther";
     }
     return "UnavailableOther";
 }
@@ -35,12 +47,18 @@ const char* AttributionEnvironmentName(AttributionEnvironment environment) {
 
 const char* RevenueAdTypeName(RevenueAdType type) {
     switch (type) {
-        case RevenueAdType::Banner: return "banner";
-        case RevenueAdType::Mrec: return "mrec";
-        case RevenueAdType::Interstitial: return "interstitial";
-        case RevenueAdType::Rewarded: return "rewarded";
-        case RevenueAdType::Native: return "native";
-        case RevenueAdType::Other: return "other";
+        case RevenueAdType::Banner:
+            return "banner";
+        case RevenueAdType::Mrec:
+            return "mrec";
+        case RevenueAdType::Interstitial:
+            return "interstitial";
+        case RevenueAdType::Rewarded:
+            return "rewarded";
+        case RevenueAdType::Native:
+            return "native";
+        case RevenueAdType::Other:
+            return "other";
     }
     return "other";
 }

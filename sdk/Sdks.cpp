@@ -17,7 +17,6 @@ sim::SimSdks& BuiltIn() {
     return *sims;
 }
 
-
 }  // namespace
 
 ConsentSdk& Sdks::consent() {

@@ -83,12 +83,18 @@ std::string AppmetricaAnalytics::GetJsonFromParams(const std::vector<std::string
 
 sdk::RevenueAdType AppmetricaAnalytics::GetAdType(AppmetricaAnalytics::AdFormat format) {
     switch (format) {
-        case AdFormat::Banner: return sdk::RevenueAdType::Banner;
-        case AdFormat::MREC: return sdk::RevenueAdType::Mrec;
-        case AdFormat::Interstitial: return sdk::RevenueAdType::Interstitial;
-        case AdFormat::Rewarded: return sdk::RevenueAdType::Rewarded;
-        case AdFormat::NativeAd: return sdk::RevenueAdType::Native;
-        case AdFormat::AppOpen: return sdk::RevenueAdType::Other;
+        case AdFormat::Banner:
+            return sdk::RevenueAdType::Banner;
+        case AdFormat::MREC:
+            return sdk::RevenueAdType::Mrec;
+        case AdFormat::Interstitial:
+            return sdk::RevenueAdType::Interstitial;
+        case AdFormat::Rewarded:
+            return sdk::RevenueAdType::Rewarded;
+        case AdFormat::NativeAd:
+            return sdk::RevenueAdType::Native;
+        case AdFormat::AppOpen:
+            return sdk::RevenueAdType::Other;
     }
     return sdk::RevenueAdType::Other;
 }
@@ -197,7 +203,8 @@ std::vector<std::string> LevelParts(bool withMode, const std::string& mode, int 
 void AnalyticsManager::MissionStart_Game_Analytic_calls(int MissionNumber,
                                                         const std::string& mode) {
     AppmetricaAnalytics::ReportCustomEvent(
-        AnalyticsType::GameData, LevelParts(GameContainsDifferentModes, mode, MissionNumber, "Start"));
+        AnalyticsType::GameData,
+        LevelParts(GameContainsDifferentModes, mode, MissionNumber, "Start"));
     if (ProgressionStarted())
         sdk::Sdks::progression().AddProgressionEvent(
             sdk::ProgressionStatus::Start,
@@ -214,10 +221,10 @@ void AnalyticsManager::MissionWin_Game_Analytic_calls(int MissionNumber, const s
             "Win_Level_" + std::to_string(MissionNumber) + "_" + mode);
 }
 
-void AnalyticsManager::MissionLose_Game_Analytic_calls(int MissionNumber,
-                                                       const std::string& mode) {
+void AnalyticsManager::MissionLose_Game_Analytic_calls(int MissionNumber, const std::string& mode) {
     AppmetricaAnalytics::ReportCustomEvent(
-        AnalyticsType::GameData, LevelParts(GameContainsDifferentModes, mode, MissionNumber, "Fail"));
+        AnalyticsType::GameData,
+        LevelParts(GameContainsDifferentModes, mode, MissionNumber, "Fail"));
     if (ProgressionStarted())
         sdk::Sdks::progression().AddProgressionEvent(
             sdk::ProgressionStatus::Fail,
@@ -232,8 +239,7 @@ void AnalyticsManager::GAInterstitialEvent(AdsType adsType) {
                                         ads ? ads->InterstitialPlacement : std::string());
 }
 
-void AnalyticsManager::GARewardedVideoEvent(const std::string& adsounrce,
-                                            const std::string& type) {
+void AnalyticsManager::GARewardedVideoEvent(const std::string& adsounrce, const std::string& type) {
     if (!ProgressionStarted()) return;
     sdk::Sdks::progression().AddAdEvent(sdk::AdAction::RewardReceived, sdk::AdType::RewardedVideo,
                                         adsounrce, type);
@@ -273,20 +279,28 @@ void AnalyticsManager::SendErrorsEvent(const std::string& error) {
 
 std::string AnalyticsManager::AdFormatValue(AdFormat format) {
     switch (format) {
-        case AdFormat::AppOpen: return "AppOpen";
-        case AdFormat::Banner: return "Banner";
-        case AdFormat::SqaureBanner: return "SqaureBanner";
-        case AdFormat::Interstitial: return "Interstitial";
-        case AdFormat::Rewarded: return "Rewarded";
-        case AdFormat::NativeAd: return "NativeAd";
+        case AdFormat::AppOpen:
+            return "AppOpen";
+        case AdFormat::Banner:
+            return "Banner";
+        case AdFormat::SqaureBanner:
+            return "SqaureBanner";
+        case AdFormat::Interstitial:
+            return "Interstitial";
+        case AdFormat::Rewarded:
+            return "Rewarded";
+        case AdFormat::NativeAd:
+            return "NativeAd";
     }
     return "null";
 }
 
 std::string AnalyticsManager::GetValue(MissionOverValue value) {
     switch (value) {
-        case MissionOverValue::Win: return "win";
-        case MissionOverValue::lose: return "lose";
+        case MissionOverValue::Win:
+            return "win";
+        case MissionOverValue::lose:
+            return "lose";
     }
     return "leave";
 }

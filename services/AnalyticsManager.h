@@ -14,7 +14,14 @@ namespace NorvaneMediation {
 
 enum class MissionOverValue { Win = 0, lose = 1 };
 // The advertisement formats as the ad gate numbers them.
-enum class AdFormat { AppOpen = 0, Banner = 1, SqaureBanner = 2, Interstitial = 3, Rewarded = 4, NativeAd = 5 };
+enum class AdFormat {
+    AppOpen = 0,
+    Banner = 1,
+    SqaureBanner = 2,
+    Interstitial = 3,
+    Rewarded = 4,
+    NativeAd = 5
+};
 
 // Fans the game's events out to the progression-analytics, revenue-analytics, attribution and
 // remote-configuration analytics services.

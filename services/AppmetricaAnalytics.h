@@ -20,7 +20,14 @@ struct MediationAdInfo {
 
 // Shapes the revenue-analytics calls.
 struct AppmetricaAnalytics {
-    enum class AdFormat { Banner = 0, MREC = 1, Interstitial = 2, Rewarded = 3, AppOpen = 4, NativeAd = 5 };
+    enum class AdFormat {
+        Banner = 0,
+        MREC = 1,
+        Interstitial = 2,
+        Rewarded = 3,
+        AppOpen = 4,
+        NativeAd = 5
+    };
 
     static void ReportRevenue_Admob(int64_t valueMicros, AdFormat format, const std::string& adUnit,
                                     const std::string& PlacementName);

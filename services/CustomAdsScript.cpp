@@ -96,11 +96,8 @@ struct Reader {
             field = static_cast<T>(*v);
         } else {
             // An odd server value keeps the field as it was; say which key so it can be fixed.
-            engine::Debug::LogWarning(
-                "[Services] remote value "
-                ", key, "
-                " is not a ",
-                type, " (", value.json().dump(), "); keeping ", Print::Text(field));
+            engine::Debug::LogWarning("[Services] remote value '", key, "' is not a ", type, " (",
+                                      value.json().dump(), "); keeping ", Print::Text(field));
         }
         line.push_back(key);
         line.push_back(Print::Text(field));

@@ -34,10 +34,9 @@ std::string ValueText(const nlohmann::json& v) {
 template <class F>
 auto OnMainThread(engine::Ref<FirebaseManager> self, F continuation) {
     return [self, continuation = std::move(continuation)](auto&&... args) mutable {
-        ThreadDispatcher::Enqueue(
-            [self, continuation, args...]() mutable {
-                if (FirebaseManager* m = self.get()) continuation(*m, args...);
-            });
+        ThreadDispatcher::Enqueue([self, continuation, args...]() mutable {
+            if (FirebaseManager* m = self.get()) continuation(*m, args...);
+        });
     };
 }
 
@@ -59,8 +58,8 @@ void FirebaseManager::OnCheckAndFixDependenciesAsyncCallBack(sdk::DependencyStat
     if (status != sdk::DependencyStatus::Available) {
         SetState(InitializationProcess::Failed);
         AnalyticsManager::SendErrorsEvent(
-            std::string("ConfigFireBase : ") + "Could not resolve all Firebase dependencies: " +
-            sdk::DependencyStatusName(status));
+            std::string("ConfigFireBase : ") +
+            "Could not resolve all Firebase dependencies: " + sdk::DependencyStatusName(status));
         return;
     }
     app = true;
@@ -85,8 +84,8 @@ void FirebaseManager::InitializeAnalytics() {
 
 void FirebaseManager::FetchDataAsync() {
     Print::Message(Print::FirebaseTag, "Fetching data");
-    sdk::Sdks::remoteConfig().Fetch(0.0,
-                                    OnMainThread(this, [](FirebaseManager& m) { m.FetchComplete(); }));
+    sdk::Sdks::remoteConfig().Fetch(
+        0.0, OnMainThread(this, [](FirebaseManager& m) { m.FetchComplete(); }));
 }
 
 void FirebaseManager::FetchComplete() {
@@ -94,13 +93,13 @@ void FirebaseManager::FetchComplete() {
     const sdk::ConfigInfo info = remote.Info();
     switch (info.lastFetchStatus) {
         case sdk::LastFetchStatus::Success:
-            remote.Activate(OnMainThread(this, [fetchTime = info.FetchTime](FirebaseManager& m,
-                                                                            bool) {
-                std::ostringstream text;
-                text << "Remote data loaded and ready in" << fetchTime;
-                Print::Message(Print::FirebaseTag, text.str());
-                m.InitializeFirebaseVariables();
-            }));
+            remote.Activate(
+                OnMainThread(this, [fetchTime = info.FetchTime](FirebaseManager& m, bool) {
+                    std::ostringstream text;
+                    text << "Remote data loaded and ready in" << fetchTime;
+                    Print::Message(Print::FirebaseTag, text.str());
+                    m.InitializeFirebaseVariables();
+                }));
             break;
         case sdk::LastFetchStatus::Failure:
             SetState(InitializationProcess::Failed);
@@ -140,10 +139,11 @@ sdk::ConfigValue FirebaseManager::GetKey(const std::string& key) const {
 void FirebaseManager::SendFirebaseConsentDetail(char ad_Personalization) {
     const sdk::ConsentGrant grant =
         ad_Personalization == '1' ? sdk::ConsentGrant::Granted : sdk::ConsentGrant::Denied;
-    sdk::Sdks::remoteConfig().Analytics().SetConsent({{sdk::ConsentType::AnalyticsStorage, grant},
-                                                      {sdk::ConsentType::AdStorage, grant},
-                                                      {sdk::ConsentType::AdUserData, grant},
-                                                      {sdk::ConsentType::AdPersonalization, grant}});
+    sdk::Sdks::remoteConfig().Analytics().SetConsent(
+        {{sdk::ConsentType::AnalyticsStorage, grant},
+         {sdk::ConsentType::AdStorage, grant},
+         {sdk::ConsentType::AdUserData, grant},
+         {sdk::ConsentType::AdPersonalization, grant}});
 }
 
 }  // namespace NorvaneMediation

@@ -22,7 +22,7 @@ public:
     bool DialogueWasLoadedAndShown = false;
     std::string purposeConsentsDefault;  // 11 characters once a form was dismissed
     char purposeOneString = '\0';
-    char ispersonlizd = '\0';            // '1' personalised, '0' not, '\0' not derived
+    char ispersonlizd = '\0';  // '1' personalised, '0' not, '\0' not derived
 
     void StartGDPRConsentInitialization();
     void GetGDPRStatus();

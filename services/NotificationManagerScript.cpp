@@ -26,7 +26,8 @@ bool NotificationManagerScript::PermissionGranted() const {
 engine::Coroutine NotificationManagerScript::RequestNotificationPermission(
     std::function<void()> callback) {
     OnPermissionCallBack.push_back(std::move(callback));
-    std::shared_ptr<sdk::PermissionRequest> request = sdk::Sdks::notifications().RequestPermission();
+    std::shared_ptr<sdk::PermissionRequest> request =
+        sdk::Sdks::notifications().RequestPermission();
     co_await engine::WaitWhile(
         [request] { return request->Status() == sdk::PermissionStatus::RequestInProgress; });
     // Listeners may add listeners; run the ones there are now.
@@ -65,7 +66,8 @@ void NotificationManagerScript::SendNotification(const std::string& title,
     notification.FireTime = n.Now() + time * 60.0;
     notification.ShowInForeground = false;
     if (!enabled) return;
-    if (status == sdk::NotificationStatus::Unavailable || status == sdk::NotificationStatus::Unknown)
+    if (status == sdk::NotificationStatus::Unavailable ||
+        status == sdk::NotificationStatus::Unknown)
         n.SendNotification(notification, vendorData.NotificationChannelID, Id);
     else if (status == sdk::NotificationStatus::Scheduled && UpdateThisNotification)
         n.UpdateScheduledNotification(Id, notification, vendorData.NotificationChannelID);

@@ -169,10 +169,10 @@ void SDKManager::PrintGAConfigValues() {
         return v.empty() ? std::string() : v.front();
     };
     const std::string platform = first(s.platforms);
-    Print::Message(Print::SDKTag,
-                   platform == "Android" ? "GA Platform: " + platform
-                                         : std::string("GA Platform: Is either not set or have "
-                                                       "incorrect platform"));
+    Print::Message(Print::SDKTag, platform == "Android"
+                                      ? "GA Platform: " + platform
+                                      : std::string("GA Platform: Is either not set or have "
+                                                    "incorrect platform"));
     auto setting = [&](const char* label, const std::string& value, const char* missing) {
         Print::Message(Print::SDKTag,
                        std::string(label) + (value.empty() ? std::string(missing) : value));

@@ -17,10 +17,14 @@ namespace NorvaneMediation {
 
 const char* InitializationProcessName(InitializationProcess state) {
     switch (state) {
-        case InitializationProcess::None: return "None";
-        case InitializationProcess::InProgress: return "InProgress";
-        case InitializationProcess::Successfull: return "Successfull";
-        case InitializationProcess::Failed: return "Failed";
+        case InitializationProcess::None:
+            return "None";
+        case InitializationProcess::InProgress:
+            return "InProgress";
+        case InitializationProcess::Successfull:
+            return "Successfull";
+        case InitializationProcess::Failed:
+            return "Failed";
     }
     return "None";
 }
@@ -69,6 +73,12 @@ std::deque<std::function<void()>>& ThreadDispatcher::adEventsQueue() {
 void ThreadDispatcher::Initialize() {
     if (isInitialized) return;
     isInitialized = true;
+    {
+        // What an earlier run's SDKs left behind belongs to objects that are gone.
+        std::lock_guard lock(Lock());
+        adEventsQueue().clear();
+        adEventsQueueEmpty.store(true);
+    }
     engine::GameObject* go = engine::GameObject::Create(kObjectName);
     go->AddComponent<ThreadDispatcher>();
     DontDestroyOnLoad(go);

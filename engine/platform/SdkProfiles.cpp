@@ -42,11 +42,11 @@ void ReadRemoteConfig(const JsonReader& r, RemoteConfigProfile& p) {
     r.OnlyFields({"dependencyStatus", "dependencySeconds", "fetch", "fetchSeconds",
                   "throttledForSeconds", "activates", "values"});
     if (r.Has("dependencyStatus"))
-        p.dependencyStatus = r.Enum("dependencyStatus",
-                                    {"available", "unavailableDisabled", "unavailableInvalid",
-                                     "unavailableMissing", "unavailablePermission",
-                                     "unavailableUpdaterequired", "unavailableUpdating",
-                                     "unavailableOther"});
+        p.dependencyStatus =
+            r.Enum("dependencyStatus",
+                   {"available", "unavailableDisabled", "unavailableInvalid", "unavailableMissing",
+                    "unavailablePermission", "unavailableUpdaterequired", "unavailableUpdating",
+                    "unavailableOther"});
     p.dependencySeconds = Seconds(r, "dependencySeconds", p.dependencySeconds);
     if (r.Has("fetch")) p.fetch = r.Enum("fetch", {"success", "throttled", "error", "pending"});
     p.fetchSeconds = Seconds(r, "fetchSeconds", p.fetchSeconds);

@@ -10,9 +10,12 @@ engine::EventLog& LogOf(engine::EventLog* log) {
 }
 const char* StatusName(ProgressionStatus s) {
     switch (s) {
-        case ProgressionStatus::Start: return "Start";
-        case ProgressionStatus::Complete: return "Complete";
-        case ProgressionStatus::Fail: return "Fail";
+        case ProgressionStatus::Start:
+            return "Start";
+        case ProgressionStatus::Complete:
+            return "Complete";
+        case ProgressionStatus::Fail:
+            return "Fail";
     }
     return "Start";
 }
@@ -32,9 +35,9 @@ void SimProgressionAnalytics::Initialize() {
 void SimProgressionAnalytics::SubscribeToMediationImpressions() {
     LogOf(log_).Write("progression", "mediation_impressions_subscribed");
 }
-void SimProgressionAnalytics::AddProgressionEvent(ProgressionStatus status,
-                                                  std::string_view name) {
-    LogOf(log_).Write("progression", "progression", {{"status", StatusName(status)}, {"name", name}});
+void SimProgressionAnalytics::AddProgressionEvent(ProgressionStatus status, std::string_view name) {
+    LogOf(log_).Write("progression", "progression",
+                      {{"status", StatusName(status)}, {"name", name}});
 }
 void SimProgressionAnalytics::AddDesignEvent(std::string_view name) {
     LogOf(log_).Write("progression", "design", {{"name", name}});
@@ -61,9 +64,11 @@ void SimRevenueAnalytics::ReportEvent(std::string_view name, std::string_view js
     LogOf(log_).Write("revenue", "event", {{"name", name}, {"json", json}});
 }
 void SimRevenueAnalytics::ReportAdRevenue(const RevenueRecord& r) {
-    nlohmann::json fields = {{"amount", r.amount},       {"currency", r.currency},
+    nlohmann::json fields = {{"amount", r.amount},
+                             {"currency", r.currency},
                              {"adType", RevenueAdTypeName(r.adType)},
-                             {"adNetwork", r.adNetwork}, {"adUnitId", r.adUnitId}};
+                             {"adNetwork", r.adNetwork},
+                             {"adUnitId", r.adUnitId}};
     if (r.adPlacementName) fields["adPlacementName"] = *r.adPlacementName;
     LogOf(log_).Write("revenue", "ad_revenue", fields);
 }
@@ -72,9 +77,9 @@ void SimRevenueAnalytics::SendEventsBuffer() {
 }
 
 void SimAttribution::Start(std::string_view appToken, AttributionEnvironment environment) {
-    LogOf(log_).Write("attribution", "started",
-                      {{"appToken", appToken},
-                       {"environment", AttributionEnvironmentName(environment)}});
+    LogOf(log_).Write(
+        "attribution", "started",
+        {{"appToken", appToken}, {"environment", AttributionEnvironmentName(environment)}});
 }
 void SimAttribution::SetLogLevel(AttributionLogLevel level) {
     LogOf(log_).Write("attribution", "log_level",
@@ -85,7 +90,7 @@ void SimAttribution::TrackEvent(std::string_view token) {
 }
 void SimAttribution::TrackAdRevenue(const AttributionAdRevenue& r) {
     LogOf(log_).Write("attribution", "ad_revenue",
-                      {{"source", r.source},
+                      {{"adSource", r.source},
                        {"amount", r.amount},
                        {"currency", r.currency},
                        {"network", r.network},

@@ -53,10 +53,10 @@ void SimConsent::Write(const char* event, const nlohmann::json& fields) {
 }
 
 void SimConsent::Update(const ConsentRequestParameters& request, FormErrorCallback onUpdated) {
-    const char* geography =
-        request.debugSettings.debugGeography == DebugGeography::EEA      ? "EEA"
-        : request.debugSettings.debugGeography == DebugGeography::NotEEA ? "NotEEA"
-                                                                          : "Disabled";
+    const char* geography = request.debugSettings.debugGeography == DebugGeography::EEA ? "EEA"
+                            : request.debugSettings.debugGeography == DebugGeography::NotEEA
+                                ? "NotEEA"
+                                : "Disabled";
     Write("update_requested", {{"underAgeOfConsent", request.TagForUnderAgeOfConsent},
                                {"debugGeography", geography},
                                {"testDevices", request.debugSettings.TestDeviceHashedIds}});

@@ -60,18 +60,17 @@ void SimDelivery::Post(const std::shared_ptr<SimWorker>& worker, double delaySec
     }
     SimDelivery* delivery = world->GetSystem<SimDelivery>();
     if (delivery == nullptr) delivery = world->AddSystem<SimDelivery>();
-    delivery->Add(Entry{engine::Time::unscaledTimeAsDouble + std::max(0.0, delaySeconds), 0,
-                        worker, std::move(onMain), std::move(onWorker)});
+    delivery->Add(Entry{engine::Time::unscaledTimeAsDouble + std::max(0.0, delaySeconds), 0, worker,
+                        std::move(onMain), std::move(onWorker)});
 }
 
 void SimDelivery::Add(Entry entry) {
     std::lock_guard lock(mutex_);
     entry.sequence = nextSequence_++;
-    auto at = std::upper_bound(entries_.begin(), entries_.end(), entry,
-                               [](const Entry& a, const Entry& b) {
-                                   return a.due < b.due ||
-                                          (a.due == b.due && a.sequence < b.sequence);
-                               });
+    auto at = std::upper_bound(
+        entries_.begin(), entries_.end(), entry, [](const Entry& a, const Entry& b) {
+            return a.due < b.due || (a.due == b.due && a.sequence < b.sequence);
+        });
     entries_.insert(at, std::move(entry));
 }
 

@@ -54,9 +54,9 @@ SimNotifications::SimNotifications(engine::NotificationsProfile profile, engine:
     : profile_(std::move(profile)), log_(log), clock_(std::move(clock)) {
     if (!dataFolder.empty()) file_ = dataFolder / kFileName;
     if (!clock_) {
-        const double start = std::chrono::duration<double>(
-                                 std::chrono::system_clock::now().time_since_epoch())
-                                 .count();
+        const double start =
+            std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch())
+                .count();
         clock_ = [start] { return start + engine::Time::unscaledTimeAsDouble; };
     }
     Load();
@@ -101,7 +101,9 @@ void SimNotifications::Save() const {
     }
     std::error_code ec;
     std::filesystem::rename(temp, file_, ec);
-    if (ec) engine::Debug::LogError("[Notifications] cannot write ", file_.string(), ": ", ec.message());
+    if (ec)
+        engine::Debug::LogError("[Notifications] cannot write ", file_.string(), ": ",
+                                ec.message());
 }
 
 std::unique_ptr<PermissionRequest> SimNotifications::RequestPermission() {
@@ -175,8 +177,8 @@ NotificationStatus SimNotifications::CheckScheduledNotificationStatus(int id) {
     return NotificationStatus::Unknown;
 }
 
-void SimNotifications::SendNotification(const Notification& notification,
-                                        std::string_view channel, int id) {
+void SimNotifications::SendNotification(const Notification& notification, std::string_view channel,
+                                        int id) {
     if (!channels_.contains(channel)) {
         LogOf(log_).Write("notifications", "dropped", {{"id", id}, {"reason", "no such channel"}});
         return;

@@ -12,10 +12,14 @@ engine::EventLog& LogOf(engine::EventLog* log) {
 
 const char* ConsentTypeName(ConsentType t) {
     switch (t) {
-        case ConsentType::AnalyticsStorage: return "analytics_storage";
-        case ConsentType::AdStorage: return "ad_storage";
-        case ConsentType::AdUserData: return "ad_user_data";
-        case ConsentType::AdPersonalization: return "ad_personalization";
+        case ConsentType::AnalyticsStorage:
+            return "analytics_storage";
+        case ConsentType::AdStorage:
+            return "ad_storage";
+        case ConsentType::AdUserData:
+            return "ad_user_data";
+        case ConsentType::AdPersonalization:
+            return "ad_personalization";
     }
     return "unknown";
 }
@@ -95,8 +99,9 @@ void SimRemoteConfig::Fetch(double cacheExpirationSeconds, std::function<void()>
                 info_.lastFetchStatus = LastFetchStatus::Pending;
             } else {
                 info_.lastFetchStatus = LastFetchStatus::Failure;
-                info_.lastFetchFailureReason =
-                    outcome == "throttled" ? FetchFailureReason::Throttled : FetchFailureReason::Error;
+                info_.lastFetchFailureReason = outcome == "throttled"
+                                                   ? FetchFailureReason::Throttled
+                                                   : FetchFailureReason::Error;
                 if (outcome == "throttled")
                     info_.ThrottledEndTime = now + profile_.throttledForSeconds;
             }

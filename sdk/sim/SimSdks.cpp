@@ -13,8 +13,8 @@ SimSdks::SimSdks(const engine::SimulationProfile& profile, engine::EventLog* log
       notifications(profile.sdk.notifications, log, std::move(dataFolder), std::move(clock)) {}
 
 SdkServices SimSdks::services() {
-    return SdkServices{&consent,  &remoteConfig, &attribution,  &progression,
-                       &revenue,  &mediation,    &notifications};
+    return SdkServices{&consent, &remoteConfig, &attribution,  &progression,
+                       &revenue, &mediation,    &notifications};
 }
 
 }  // namespace sdk::sim
