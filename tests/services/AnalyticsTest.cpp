@@ -8,10 +8,10 @@
 #include "services/AppmetricaAnalytics.h"
 #include "tests/services/ServicesHarness.h"
 
+using nlohmann::json;
 using NorvaneMediation::AdjustCustomEvents;
 using NorvaneMediation::AnalyticsManager;
 using NorvaneMediation::AppmetricaAnalytics;
-using nlohmann::json;
 using services_test::Launch;
 
 namespace {
@@ -27,12 +27,11 @@ TEST(AnalyticsJson, ParamsNestIntoValidJsonWhateverTheyHold) {
         json expected;
     };
     const std::string nasty = "say \"hi\"\\ \n\t\x01 end";
-    for (const Case& c : {Case{{"Level_7", "Complete"}, json{{"Level_7", "Complete"}}},
-                          Case{{"normal", "Level_7", "Start"},
-                               json{{"normal", {{"Level_7", "Start"}}}}},
-                          Case{{"only"}, json("only")},
-                          Case{{nasty, nasty}, json{{nasty, nasty}}},
-                          Case{{"bad \xff utf8"}, json("bad \xef\xbf\xbd utf8")}}) {
+    for (const Case& c :
+         {Case{{"Level_7", "Complete"}, json{{"Level_7", "Complete"}}},
+          Case{{"normal", "Level_7", "Start"}, json{{"normal", {{"Level_7", "Start"}}}}},
+          Case{{"only"}, json("only")}, Case{{nasty, nasty}, json{{nasty, nasty}}},
+          Case{{"bad \xff utf8"}, json("bad \xef\xbf\xbd utf8")}}) {
         const std::string text = AppmetricaAnalytics::GetJsonFromParams(c.parts);
         ASSERT_TRUE(json::accept(text)) << text;
         EXPECT_EQ(json::parse(text), c.expected) << text;

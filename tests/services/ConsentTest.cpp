@@ -6,10 +6,10 @@
 #include "services/InitializationProcess.h"
 #include "tests/services/ServicesHarness.h"
 
+using nlohmann::json;
 using NorvaneMediation::AnalyticsManager;
 using NorvaneMediation::GDPRConsentHandler;
 using NorvaneMediation::InitializationProcess;
-using nlohmann::json;
 using services_test::Launch;
 
 namespace {
@@ -68,9 +68,10 @@ TEST_F(Consent, AFormNotRequiredSendsTheNotPersonalisedValues) {
     auto consent = launch.Events("remoteAnalytics", "consent");
     ASSERT_EQ(consent.size(), 1u);
     EXPECT_EQ(consent[0]["consent"]["ad_personalization"], "denied");
-    EXPECT_EQ(launch.Events("attribution", "third_party_sharing")[0]["partners"]["google_dma"]
-                  ["ad_personalization"],
-              "0");
+    EXPECT_EQ(
+        launch.Events("attribution",
+                      "third_party_sharing")[0]["partners"]["google_dma"]["ad_personalization"],
+        "0");
 }
 
 TEST_F(Consent, OddPurposeStringsAreReportedAndChangeNothing) {

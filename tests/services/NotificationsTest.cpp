@@ -5,8 +5,8 @@
 #include "services/NotificationManagerScript.h"
 #include "tests/services/ServicesHarness.h"
 
-using NorvaneMediation::Notification::NotificationManagerScript;
 using nlohmann::json;
+using NorvaneMediation::Notification::NotificationManagerScript;
 using services_test::Launch;
 
 namespace {

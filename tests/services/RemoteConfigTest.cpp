@@ -4,8 +4,8 @@
 #include "services/InitializationProcess.h"
 #include "tests/services/ServicesHarness.h"
 
-using NorvaneMediation::InitializationProcess;
 using nlohmann::json;
+using NorvaneMediation::InitializationProcess;
 using services_test::Launch;
 
 namespace {
@@ -62,7 +62,8 @@ TEST_F(RemoteConfig, UnavailableDependenciesFailTheStepWithAnErrorEvent) {
     auto errors = launch.Events("revenue", "event");
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(json::parse(errors[0]["json"].get<std::string>()),
-              "all_try_catch_erros" "ConfigFireBase : Could not resolve all Firebase dependencies: "
+              "all_try_catch_erros"
+              "ConfigFireBase : Could not resolve all Firebase dependencies: "
               "UnavailableMissing");
 }
 
@@ -70,7 +71,7 @@ TEST_F(RemoteConfig, OddServerValuesAreReadSafely) {
     testing_support::LogCapture logs;
     Launch launch({{"remoteConfig",
                     {{"values",
-                      {{"PlayBtnMod", 4294967301LL},           // 2^32 + 5
+                      {{"PlayBtnMod", 4294967301LL},            // 2^32 + 5
                        {"WinScreenSpecialCase", 2147483648LL},  // 2^31
                        {"AdType", "one"},
                        {"BulletPerks", 1},

@@ -48,8 +48,9 @@ public:
         platform_ = std::make_unique<engine::DesktopPlatform>(*profile, log_.get(), data);
         engine::Platform::Install(platform_->services());
         world_->AddSystem<engine::DesktopPlatformSystem>(*platform_);
-        sdks_ = std::make_unique<sdk::sim::SimSdks>(*profile, log_.get(), data,
-                                                    [this] { return deviceEpoch + engine::Time::unscaledTimeAsDouble; });
+        sdks_ = std::make_unique<sdk::sim::SimSdks>(*profile, log_.get(), data, [this] {
+            return deviceEpoch + engine::Time::unscaledTimeAsDouble;
+        });
         sdk::Sdks::Install(sdks_->services());
         facade = world_->Add<NorvaneMediation::CustomAdsScript>("CustomAdsScript");
         root = NorvaneMediation::CreateServicesRoot();
@@ -86,7 +87,8 @@ public:
         engine::content::ContentErrors errors;
         std::vector<nlohmann::json> out;
         for (const nlohmann::json& line : engine::EventLog::ReadFile(log_->file(), errors))
-            if (line.value("source", "") == source && (event.empty() || line.value("event", "") == event))
+            if (line.value("source", "") == source &&
+                (event.empty() || line.value("event", "") == event))
                 out.push_back(line);
         return out;
     }

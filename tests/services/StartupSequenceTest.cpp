@@ -7,9 +7,9 @@
 #include "services/SDKManager.h"
 #include "tests/services/ServicesHarness.h"
 
+using nlohmann::json;
 using NorvaneMediation::InitializationProcess;
 using NorvaneMediation::SDKManager;
-using nlohmann::json;
 using services_test::Launch;
 
 namespace {
@@ -44,8 +44,7 @@ TEST_F(StartupSequence, FirstLaunchWaitsForTheSixStepsAndTheAppOpenSecond) {
 }
 
 TEST_F(StartupSequence, ConsentHoldsTheGameWhileItsFormIsOnScreen) {
-    Launch launch({{"consent", {{"formRequired", true}, {"userSecondsOnForm", 60}}}},
-                  data.path());
+    Launch launch({{"consent", {{"formRequired", true}, {"userSecondsOnForm", 60}}}}, data.path());
     const double seconds = launch.SecondsUntilReady();
     // Update 0.3 s, form 0.2 s, a minute on it, then the app-open second.
     EXPECT_NEAR(seconds, 0.5 + 60.0 + 1.0, 0.05);

@@ -62,7 +62,8 @@ TEST_F(Dispatcher, ActionsFromEightThreadsAllRunInPerThreadOrderOnTheMainThread)
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t)
         threads.emplace_back([&, t] {
-            while (!go.load()) std::this_thread::yield();
+            while (!go.load())
+                std::this_thread::yield();
             for (int i = 0; i < kEach; ++i)
                 ThreadDispatcher::Enqueue([&, t, i] {
                     if (std::this_thread::get_id() != mainThread) ++offMain;
@@ -71,7 +72,8 @@ TEST_F(Dispatcher, ActionsFromEightThreadsAllRunInPerThreadOrderOnTheMainThread)
         });
     go = true;
     // Frames run while the threads are still queueing: a drain and an enqueue meet.
-    while (ThreadDispatcher::QueuedCount() == 0) std::this_thread::yield();
+    while (ThreadDispatcher::QueuedCount() == 0)
+        std::this_thread::yield();
     launch.world().Step();
     for (auto& th : threads)
         th.join();
