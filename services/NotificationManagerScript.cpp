@@ -26,10 +26,12 @@ bool NotificationManagerScript::PermissionGranted() const {
 engine::Coroutine NotificationManagerScript::RequestNotificationPermission(
     std::function<void()> callback) {
     OnPermissionCallBack.push_back(std::move(callback));
-    std::shared_ptr<sdk::PermissionRequest> request =
+    const std::unique_ptr<sdk::PermissionRequest> request =
         sdk::Sdks::notifications().RequestPermission();
+    // A plain pointer in the predicate: g++ 12 may destroy a wait's captured owners twice.
+    sdk::PermissionRequest* pending = request.get();
     co_await engine::WaitWhile(
-        [request] { return request->Status() == sdk::PermissionStatus::RequestInProgress; });
+        [pending] { return pending->Status() == sdk::PermissionStatus::RequestInProgress; });
     // Listeners may add listeners; run the ones there are now.
     const std::vector<std::function<void()>> listeners = OnPermissionCallBack;
     for (const auto& listener : listeners)

@@ -49,8 +49,10 @@ engine::Coroutine GameStarter::StartRoutine() {
 
     if (CustomAdsScript* facade = CustomAdsScript::Instance.get()) {
         facade->StartMediationPlugin();
-        auto initialised = facade->IsPluginInitialized();
-        co_await engine::WaitUntil([initialised] { return initialised(); });
+        // The facade's own predicate, reached through a handle: a wait's captures stay trivial.
+        engine::Ref<CustomAdsScript> services = facade;
+        co_await engine::WaitUntil(
+            [services] { return services != nullptr && services->IsPluginInitialized()(); });
     }
     if (CustomAdsScript* facade = CustomAdsScript::Instance.get()) facade->GameStartEvent();
 
