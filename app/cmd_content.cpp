@@ -11,6 +11,7 @@
 #include "engine/content/ContentValidators.h"
 #include "engine/platform/SimulationProfile.h"
 #include "scenes/ContentValidation.h"
+#include "services/ServicesContent.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ namespace {
 void RegisterContentValidators() {
     engine::content::ContentValidators::Clear();
     engine::RegisterSimulationProfileValidator();
+    NorvaneMediation::RegisterServicesContentValidator();
     scenes::RegisterContentValidators();
 }
 

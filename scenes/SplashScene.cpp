@@ -8,6 +8,7 @@
 #include "scenes/GameContent.h"
 #include "scenes/SceneBuilders.h"
 #include "services/CustomAdsScript.h"
+#include "services/ServicesContent.h"
 #include "services/ServicesRoot.h"
 
 namespace scenes {
@@ -45,8 +46,15 @@ void BuildSplash(engine::Scene&) {
 
     // The facade and the services root come first and persist: the starter reaches them
     // through their instances, and so does every later scene.
-    if (!NorvaneMediation::CustomAdsScript::Instance)
-        GameObject::Create("CustomAdsScript")->AddComponent<NorvaneMediation::CustomAdsScript>();
+    if (!NorvaneMediation::CustomAdsScript::Instance) {
+        auto* facade = GameObject::Create("CustomAdsScript")
+                           ->AddComponent<NorvaneMediation::CustomAdsScript>();
+        engine::content::ContentErrors errors;
+        // `sniper content check` refuses a broken file; here the built-in values serve.
+        if (!NorvaneMediation::LoadServicesContent(*facade, errors))
+            engine::Debug::LogError("[Splash] ", errors.ToString(),
+                                    "; the services start on their built-in values");
+    }
     NorvaneMediation::CreateServicesRoot();
 
     auto* starter = GameObject::Create("GameStarter")->AddComponent<GameStarter>();
