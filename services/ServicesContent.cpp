@@ -61,11 +61,27 @@ void ReadServicesContent(const JsonReader& root, CustomAdsScript* facade) {
         d.Error(std::string("wrong type: expected an object, found ") + d.json().type_name());
         return;
     }
-    d.OnlyFields({"Reviewbool", "ShowVerbose", "StartAdTime", "AdTime", "AdType", "DirectInGame",
-                  "MemoryAdvisor", "MemoryAdvisorValues", "AdsLoadingStrategy", "PlayBtnMod",
-                  "AdOnNextBtn", "FillerFreeFirst", "BulletPerks", "MainMenuTut", "RateUsLevel",
-                  "ChestAndKeyShow", "WinScreenSpecialCase", "WinScreenAdShow",
-                  "CashShopTypeRewarded", "ShowAchievement", "ShowDailyReward"});
+    d.OnlyFields({"Reviewbool",
+                  "ShowVerbose",
+                  "StartAdTime",
+                  "AdTime",
+                  "AdType",
+                  "DirectInGame",
+                  "MemoryAdvisor",
+                  "MemoryAdvisorValues",
+                  "AdsLoadingStrategy",
+                  "PlayBtnMod",
+                  "AdOnNextBtn",
+                  "FillerFreeFirst",
+                  "BulletPerks",
+                  "MainMenuTut",
+                  "RateUsLevel",
+                  "ChestAndKeyShow",
+                  "WinScreenSpecialCase",
+                  "WinScreenAdShow",
+                  "CashShopTypeRewarded",
+                  "ShowAchievement",
+                  "ShowDailyReward"});
     if (facade != nullptr) {
         ReadDefaults(d, *facade);
     } else {

@@ -115,6 +115,20 @@ TEST_F(StartupSequence, TheFacadeHandsOutOnePredicateAndCountsLaunches) {
     }
 }
 
+TEST_F(StartupSequence, TheStartUpAppOpenIsShownFromTheSecondLaunchOn) {
+    for (int launchNumber = 1; launchNumber <= 2; ++launchNumber) {
+        // Test mode, and the remote flag keeps the services log on once the values arrive.
+        Launch launch({{"remoteConfig", {{"values", {{"ShowVerbose", true}}}}}}, data.path());
+        launch.root->InTestingMode = true;
+        launch.root->adsManager->AppOpenCallBack = NorvaneMediation::AdCallBack::Loaded;
+        testing_support::LogCapture logs;
+        ASSERT_GT(launch.SecondsUntilReady(), 0.0);
+        EXPECT_EQ(logs.Contains("Ads Call : ShowAppOpen"), launchNumber == 2)
+            << "launch " << launchNumber;
+        EXPECT_TRUE(logs.Contains("Adjust Environment : Sandbox"));
+    }
+}
+
 TEST_F(StartupSequence, StartAdTimeArmsThePacingTimerOnlyOnTheFirstLaunch) {
     for (int launchNumber = 1; launchNumber <= 2; ++launchNumber) {
         Launch launch({{"remoteConfig", {{"values", {{"StartAdTime", 45.0}, {"AdTime", 30.0}}}}}},
