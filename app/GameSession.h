@@ -13,6 +13,9 @@ class EventLog;
 class PrefsStore;
 class World;
 }  // namespace engine
+namespace sdk::sim {
+class SimSdks;
+}
 
 namespace app {
 
@@ -39,6 +42,7 @@ private:
     std::unique_ptr<engine::PrefsStore> store_;
     std::unique_ptr<engine::EventLog> log_;
     std::unique_ptr<engine::DesktopPlatform> platform_;
+    std::unique_ptr<sdk::sim::SimSdks> sdks_;
     std::unique_ptr<engine::World> world_;
 };
 

@@ -13,6 +13,7 @@
 #include "app/GameSession.h"
 #include "common/GameDataHandler.h"
 #include "engine/core/Application.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavMeshBuilder.h"
@@ -101,6 +102,7 @@ int RunAuto(const GlobalOptions& options, const AutoOptions& autoOptions) {
     engine::World& world = session->world();
     session->Start();
     const double limit = autoOptions.minutesPerMission * 60.0 * autoOptions.missions;
+    bool splashLeft = false;
     // A mission counts once its end screen was left and its rewards were credited.
     while (!engine::Application::quitRequested() && g_stopSignal == 0 &&
            bot.missionsCompleted() < autoOptions.missions &&
@@ -108,6 +110,12 @@ int RunAuto(const GlobalOptions& options, const AutoOptions& autoOptions) {
         world.Step();
         bot.Act();
         ++frames;
+        if (!splashLeft && engine::SceneManager::GetSceneByName("Splash") == nullptr) {
+            // Start-up waits seconds of game time for the services; say what it cost.
+            splashLeft = true;
+            std::printf("[%7.1fs] services started, splash screen left\n",
+                        engine::Time::unscaledTime);
+        }
     }
     const engine::PrefsStore& store = session->store();
     const int level = GameDataHandler::instance ? GameDataHandler::instance->GetCurrentLevel() : 0;
