@@ -8,6 +8,7 @@
 
 #include "app/Commands.h"
 #include "app/GameSession.h"
+#include "app/WindowPlay.h"
 #include "common/GameDataHandler.h"
 #include "engine/core/Application.h"
 #include "engine/core/Time.h"
@@ -68,11 +69,19 @@ Registrar reg("auto", [](CLI::App& root, const GlobalOptions& options, std::func
         ->check(CLI::PositiveNumber);
     cmd->add_option("--max-minutes", g_auto.maxMinutes, "stop after this much game time");
     cmd->callback([&options, &run] { run = [&options] { return RunAuto(options, g_auto); }; });
+    // `sniper play` and plain `sniper`: a window when there is a display, else headless;
+    // `--window` tries the window whatever the environment says.
+    static bool forceWindow = false;
+    CLI::App* play = root.add_subcommand("play", "play in a window (headless without a display)");
+    play->add_flag("--window", forceWindow, "open the window even when no display is named");
     DefaultPlay() = [](const GlobalOptions& o) {
-        if (std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr)
-            std::puts("sniper: the window front end is not built yet; playing headless instead.");
+        if (forceWindow || DisplayAvailable()) {
+            const int code = PlayInWindow(o);
+            if (code != kNoWindow) return code;
+        }
         return RunAuto(o, AutoOptions{});
     };
+    play->callback([&options, &run] { run = [&options] { return DefaultPlay()(options); }; });
 });
 
 }  // namespace
