@@ -163,7 +163,9 @@ int RunScreenshot(const GlobalOptions& options, const ScreenshotOptions& so) {
             } else if (s.contains("screenshot")) {
                 shoot(Field<std::string>(s, "screenshot", where, ""));
             } else {
-                throw Failure{where + ": unknown step (frames, click, waitActive, press, release, dump, screenshot)"};
+                throw Failure{
+                    where +
+                    ": unknown step (frames, click, waitActive, press, release, dump, screenshot)"};
             }
         }
         shoot(so.out);
@@ -175,17 +177,15 @@ int RunScreenshot(const GlobalOptions& options, const ScreenshotOptions& so) {
 
 ScreenshotOptions g_shot;
 
-Registrar reg("screenshot",
-              [](CLI::App& root, const GlobalOptions& options, std::function<int()>& run) {
-                  CLI::App* cmd = root.add_subcommand(
-                      "screenshot", "play a scripted run and render frames to PNG files");
-                  cmd->add_option("scenario", g_shot.scenario, "scenario file (JSON)")
-                      ->required();
-                  cmd->add_option("out", g_shot.out, "PNG file of the last frame")->required();
-                  cmd->callback([&options, &run] {
-                      run = [&options] { return RunScreenshot(options, g_shot); };
-                  });
-              });
+Registrar reg("screenshot", [](CLI::App& root, const GlobalOptions& options,
+                               std::function<int()>& run) {
+    CLI::App* cmd =
+        root.add_subcommand("screenshot", "play a scripted run and render frames to PNG files");
+    cmd->add_option("scenario", g_shot.scenario, "scenario file (JSON)")->required();
+    cmd->add_option("out", g_shot.out, "PNG file of the last frame")->required();
+    cmd->callback(
+        [&options, &run] { run = [&options] { return RunScreenshot(options, g_shot); }; });
+});
 
 }  // namespace
 }  // namespace app

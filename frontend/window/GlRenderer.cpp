@@ -1,8 +1,8 @@
 #include "frontend/window/GlRenderer.h"
 
 #include <SDL_opengl.h>
-#include <imgui.h>
 #include <backends/imgui_impl_opengl3.h>
+#include <imgui.h>
 
 #include <algorithm>
 #include <cmath>
@@ -60,8 +60,8 @@ void main() {
 const char* const kFontFiles[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
                                   "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"};
 // Latin, general punctuation, currency, arrows and the common symbols the interface uses.
-const ImWchar kGlyphRanges[] = {0x0020, 0x00FF, 0x2000, 0x206F, 0x20A0, 0x20CF, 0x2190,
-                                0x21FF, 0x2600, 0x27BF, 0};
+const ImWchar kGlyphRanges[] = {0x0020, 0x00FF, 0x2000, 0x206F, 0x20A0, 0x20CF,
+                                0x2190, 0x21FF, 0x2600, 0x27BF, 0};
 
 unsigned Compile(unsigned kind, const char* source, std::string& error) {
     const unsigned s = glCreateShader(kind);
@@ -130,7 +130,8 @@ std::vector<float> CylinderVertices() {
         const engine::Vector3 n0(std::cos(a0), 0, std::sin(a0)), n1(std::cos(a1), 0, std::sin(a1));
         const engine::Vector3 b0 = n0 * 0.5f + engine::Vector3(0, -0.5f, 0);
         const engine::Vector3 b1 = n1 * 0.5f + engine::Vector3(0, -0.5f, 0);
-        const engine::Vector3 t0 = b0 + engine::Vector3(0, 1, 0), t1 = b1 + engine::Vector3(0, 1, 0);
+        const engine::Vector3 t0 = b0 + engine::Vector3(0, 1, 0),
+                              t1 = b1 + engine::Vector3(0, 1, 0);
         Push(v, b0, n0), Push(v, t0, n0), Push(v, t1, n1);
         Push(v, b0, n0), Push(v, t1, n1), Push(v, b1, n1);
         const engine::Vector3 up(0, 1, 0), down(0, -1, 0);
@@ -189,10 +190,14 @@ bool ParseColor(std::string_view s, engine::Color& out) {
         for (size_t i = 1; i < s.size(); ++i) {
             const char c = s[i];
             unsigned d;
-            if (c >= '0' && c <= '9') d = static_cast<unsigned>(c - '0');
-            else if (c >= 'a' && c <= 'f') d = static_cast<unsigned>(c - 'a' + 10);
-            else if (c >= 'A' && c <= 'F') d = static_cast<unsigned>(c - 'A' + 10);
-            else return false;
+            if (c >= '0' && c <= '9')
+                d = static_cast<unsigned>(c - '0');
+            else if (c >= 'a' && c <= 'f')
+                d = static_cast<unsigned>(c - 'a' + 10);
+            else if (c >= 'A' && c <= 'F')
+                d = static_cast<unsigned>(c - 'A' + 10);
+            else
+                return false;
             value = value * 16 + d;
         }
         if (digits == 6) value = (value << 8) | 0xFF;
@@ -206,10 +211,11 @@ bool ParseColor(std::string_view s, engine::Color& out) {
         const char* name;
         engine::Color color;
     };
-    static const Named names[] = {{"white", engine::Color::white}, {"black", engine::Color::black},
-                                  {"red", engine::Color::red},     {"green", engine::Color::green},
-                                  {"blue", engine::Color::blue},   {"yellow", engine::Color(1, 0.92f, 0.016f)},
-                                  {"orange", engine::Color(1, 0.65f, 0)}};
+    static const Named names[] = {
+        {"white", engine::Color::white},       {"black", engine::Color::black},
+        {"red", engine::Color::red},           {"green", engine::Color::green},
+        {"blue", engine::Color::blue},         {"yellow", engine::Color(1, 0.92f, 0.016f)},
+        {"orange", engine::Color(1, 0.65f, 0)}};
     for (const Named& n : names)
         if (s == n.name) {
             out = n.color;
@@ -336,7 +342,8 @@ void GlRenderer::DrawWorld(int width, int height) {
     if (rs == nullptr) return;
     // Cameras lay out for engine::Screen; a framebuffer of another size (a scaled display)
     // stretches their viewports to it.
-    const float sx = static_cast<float>(width) / static_cast<float>(std::max(1, engine::Screen::width));
+    const float sx =
+        static_cast<float>(width) / static_cast<float>(std::max(1, engine::Screen::width));
     const float sy =
         static_cast<float>(height) / static_cast<float>(std::max(1, engine::Screen::height));
 
@@ -373,8 +380,8 @@ void GlRenderer::DrawWorld(int width, int height) {
                 glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
                 break;
             case engine::CameraClearFlags::SolidColor:
-                glClearColor(cam->backgroundColor.r, cam->backgroundColor.g,
-                             cam->backgroundColor.b, 1.0f);
+                glClearColor(cam->backgroundColor.r, cam->backgroundColor.g, cam->backgroundColor.b,
+                             1.0f);
                 glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
                 break;
             case engine::CameraClearFlags::Depth:
@@ -404,8 +411,7 @@ void GlRenderer::DrawWorld(int width, int height) {
                 const engine::Matrix4x4& world = mr->transform()->localToWorldMatrix();
                 glUniform4f(uColor_, color.r, color.g, color.b, color.a);
                 auto draw = [&](const Mesh& mesh, engine::Vector3 offset, engine::Vector3 scale) {
-                    const engine::Matrix4x4 model = world *
-                                                    engine::Matrix4x4::Translate(offset) *
+                    const engine::Matrix4x4 model = world * engine::Matrix4x4::Translate(offset) *
                                                     engine::Matrix4x4::Scale(scale);
                     const engine::Matrix4x4 mvp = viewProj * model;
                     // Normals go through the inverse transpose so that squashed shapes keep
@@ -611,8 +617,8 @@ void GlRenderer::DrawImage(ImDrawList* dl, const engine::UiDrawItem& item,
         return std::pair<float, float>(cu + dx * t, cv + dy * t);
     };
     auto point = [&](int i) {
-        const float a = start + (cw ? -1.0f : 1.0f) * total * static_cast<float>(i) /
-                                    static_cast<float>(steps);
+        const float a =
+            start + (cw ? -1.0f : 1.0f) * total * static_cast<float>(i) / static_cast<float>(steps);
         const auto [u, v] = edge(a);
         return at(u, v);
     };
@@ -624,7 +630,8 @@ void GlRenderer::DrawImage(ImDrawList* dl, const engine::UiDrawItem& item,
     }
 }
 
-void GlRenderer::DrawText(ImDrawList* dl, const engine::UiDrawItem& item, const engine::Text& text) {
+void GlRenderer::DrawText(ImDrawList* dl, const engine::UiDrawItem& item,
+                          const engine::Text& text) {
     if (text.text.empty()) return;
     const float h = static_cast<float>(screenHeight_);
     float left = 1e9f, right = -1e9f, top = 1e9f, bottom = -1e9f;
@@ -637,8 +644,10 @@ void GlRenderer::DrawText(ImDrawList* dl, const engine::UiDrawItem& item, const 
     float scale = 1.0f;
     if (const engine::RectTransform* rt = text.rectTransform()) {
         const float localH = rt->rect().height;
-        if (localH > 0.5f) scale = rh / localH;
-        else if (engine::Canvas* cv = text.canvas()) scale = cv->effectiveScaleFactor();
+        if (localH > 0.5f)
+            scale = rh / localH;
+        else if (engine::Canvas* cv = text.canvas())
+            scale = cv->effectiveScaleFactor();
     }
     const float baseSize = static_cast<float>(text.fontSize) * scale;
     const uint32_t baseColor = ToU32(item.color);
@@ -663,20 +672,25 @@ void GlRenderer::DrawText(ImDrawList* dl, const engine::UiDrawItem& item, const 
         ImFont* font = boldDepth > 0 ? bold_ : font_;
         while (b < e) {
             const char* w = b;
-            while (w < e && *w == ' ') ++w;
-            while (w < e && *w != ' ') ++w;
+            while (w < e && *w == ' ')
+                ++w;
+            while (w < e && *w != ' ')
+                ++w;
             const char* wordEnd = w;
-            while (w < e && *w == ' ') ++w;
+            while (w < e && *w == ' ')
+                ++w;
             const float inkWidth = font->CalcTextSizeA(size, 1e9f, 0, b, wordEnd).x;
             if (x > 0.0f && x + inkWidth > rw + 0.5f) {
                 ++line, x = 0.0f;
                 lineWidth_.push_back(0.0f), lineHeight_.push_back(0.0f);
-                while (b < wordEnd && *b == ' ') ++b;
+                while (b < wordEnd && *b == ' ')
+                    ++b;
             }
             const float width = font->CalcTextSizeA(size, 1e9f, 0, b, w).x;
             runs_.push_back(Run{b, w, size, colors[colorDepth], boldDepth > 0, x, width, line});
             x += width;
-            lineWidth_[static_cast<size_t>(line)] = std::max(lineWidth_[static_cast<size_t>(line)], x);
+            lineWidth_[static_cast<size_t>(line)] =
+                std::max(lineWidth_[static_cast<size_t>(line)], x);
             lineHeight_[static_cast<size_t>(line)] =
                 std::max(lineHeight_[static_cast<size_t>(line)], size * text.lineSpacing);
             b = w;
@@ -695,8 +709,12 @@ void GlRenderer::DrawText(ImDrawList* dl, const engine::UiDrawItem& item, const 
             continue;
         }
         if (*p == '<' && text.richText) {
-            const char* close = static_cast<const char*>(std::memchr(p, '>', static_cast<size_t>(end - p)));
+            const char* close =
+                static_cast<const char*>(std::memchr(p, '>', static_cast<size_t>(end - p)));
             if (close != nullptr) {
+                // What came before the tag keeps the style it was written in.
+                emit(chunk, p);
+                chunk = p;
                 const std::string_view tag(p + 1, static_cast<size_t>(close - p - 1));
                 bool known = true;
                 engine::Color c;
@@ -721,7 +739,6 @@ void GlRenderer::DrawText(ImDrawList* dl, const engine::UiDrawItem& item, const 
                     known = false;
                 }
                 if (known) {
-                    emit(chunk, p);
                     p = close + 1;
                     chunk = p;
                     continue;
@@ -788,7 +805,8 @@ void GlRenderer::DrawPlatform(ImDrawList* dl, int width, int height) {
     const float boxW = std::min(W * 0.8f, size * 26.0f);
     const float pad = size;
     const float wrap = boxW - 2 * pad;
-    const ImVec2 titleSize = bold_->CalcTextSizeA(size * 1.2f, 1e9f, wrap, d->request.title.c_str());
+    const ImVec2 titleSize =
+        bold_->CalcTextSizeA(size * 1.2f, 1e9f, wrap, d->request.title.c_str());
     const ImVec2 msgSize = font_->CalcTextSizeA(size, 1e9f, wrap, d->request.message.c_str());
     const float buttonH = size * 2.0f;
     const float boxH = pad + titleSize.y + pad * 0.6f + msgSize.y + pad + buttonH + pad;

@@ -77,8 +77,7 @@ private:
     void BuildMesh(Mesh& mesh, const std::vector<float>& vertices);
 
     unsigned program_ = 0;
-    int uMvp_ = -1, uModel_ = -1, uColor_ = -1, uLightDir_ = -1, uLightColor_ = -1,
-        uAmbient_ = -1;
+    int uMvp_ = -1, uModel_ = -1, uColor_ = -1, uLightDir_ = -1, uLightColor_ = -1, uAmbient_ = -1;
     Mesh cube_, sphere_, cylinder_, plane_, quad_;
     void* imgui_ = nullptr;  // ImGuiContext
     ImFont* font_ = nullptr;

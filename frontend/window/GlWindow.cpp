@@ -37,7 +37,8 @@ std::unique_ptr<GlWindow> GlWindow::Open(const Options& options, std::string& er
     glGetIntegerv(GL_MINOR_VERSION, &minor);
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    w->description_ = std::string(renderer ? renderer : "?") + ", OpenGL " + (version ? version : "?");
+    w->description_ =
+        std::string(renderer ? renderer : "?") + ", OpenGL " + (version ? version : "?");
     if (major * 10 + minor < 33) {
         error = "no OpenGL 3.3 context (the driver offers " + w->description_ + ")";
         return nullptr;

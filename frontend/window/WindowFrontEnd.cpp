@@ -33,11 +33,20 @@ double MsSince(Clock::time_point t) {
 
 bool KeyFor(SDL_Keycode key, engine::KeyCode& out) {
     switch (key) {
-        case SDLK_w: out = engine::KeyCode::W; return true;
-        case SDLK_a: out = engine::KeyCode::A; return true;
-        case SDLK_s: out = engine::KeyCode::S; return true;
-        case SDLK_d: out = engine::KeyCode::D; return true;
-        default: return false;
+        case SDLK_w:
+            out = engine::KeyCode::W;
+            return true;
+        case SDLK_a:
+            out = engine::KeyCode::A;
+            return true;
+        case SDLK_s:
+            out = engine::KeyCode::S;
+            return true;
+        case SDLK_d:
+            out = engine::KeyCode::D;
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -140,12 +149,16 @@ int WindowFrontEnd::Run(engine::World& world, engine::DesktopPlatform* platform)
                         engine::Screen::SetResolution(w, h);
                     } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && focused) {
                         focused = false;
-                        if (platform != nullptr) platform->Pause();
-                        else world.SetApplicationPause(true);
+                        if (platform != nullptr)
+                            platform->Pause();
+                        else
+                            world.SetApplicationPause(true);
                     } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && !focused) {
                         focused = true;
-                        if (platform != nullptr) platform->Resume();
-                        else world.SetApplicationPause(false);
+                        if (platform != nullptr)
+                            platform->Resume();
+                        else
+                            world.SetApplicationPause(false);
                     }
                     break;
                 case SDL_MOUSEMOTION: {
@@ -166,8 +179,10 @@ int WindowFrontEnd::Run(engine::World& world, engine::DesktopPlatform* platform)
                     engine::Input::SetMousePosition(p);
                     if (e.button.button == SDL_BUTTON_RIGHT) {
                         rightHeld = down;
-                        if (down) engine::Input::PressMouseButton(1);
-                        else engine::Input::ReleaseMouseButton(1);
+                        if (down)
+                            engine::Input::PressMouseButton(1);
+                        else
+                            engine::Input::ReleaseMouseButton(1);
                         break;
                     }
                     if (e.button.button != SDL_BUTTON_LEFT) break;
@@ -182,8 +197,10 @@ int WindowFrontEnd::Run(engine::World& world, engine::DesktopPlatform* platform)
                         }
                         break;
                     }
-                    if (down) engine::Input::PressMouseButton(0);
-                    else engine::Input::ReleaseMouseButton(0);
+                    if (down)
+                        engine::Input::PressMouseButton(0);
+                    else
+                        engine::Input::ReleaseMouseButton(0);
                     if (es == nullptr) break;
                     if (down) {
                         es->PointerDown(engine::EventSystem::kMouseLeft, p);
@@ -202,15 +219,19 @@ int WindowFrontEnd::Run(engine::World& world, engine::DesktopPlatform* platform)
                     }
                     if (down && e.key.repeat == 0 && e.key.keysym.sym == SDLK_ESCAPE) {
                         if (engine::UiAutomation* ui = engine::UiAutomation::Get()) {
-                            if (ui->CanClick(kPauseButton)) ui->Click(kPauseButton);
-                            else if (ui->CanClick(kResumeButton)) ui->Click(kResumeButton);
+                            if (ui->CanClick(kPauseButton))
+                                ui->Click(kPauseButton);
+                            else if (ui->CanClick(kResumeButton))
+                                ui->Click(kResumeButton);
                         }
                         break;
                     }
                     engine::KeyCode key;
                     if (e.key.repeat == 0 && KeyFor(e.key.keysym.sym, key)) {
-                        if (down) engine::Input::PressKey(key);
-                        else engine::Input::ReleaseKey(key);
+                        if (down)
+                            engine::Input::PressKey(key);
+                        else
+                            engine::Input::ReleaseKey(key);
                     }
                     break;
                 }
