@@ -65,14 +65,19 @@ bool OffscreenRenderer::Resize(int width, int height, std::string& error) {
     return true;
 }
 
-bool OffscreenRenderer::Render(int width, int height, std::vector<uint8_t>& rgba,
-                               std::string& error) {
+bool OffscreenRenderer::Draw(int width, int height, std::string& error) {
     if (!Resize(width, height, error)) return false;
     if (engine::Screen::width != width || engine::Screen::height != height)
         engine::Screen::SetResolution(width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     renderer_->Render(width, height);
     glFinish();
+    return true;
+}
+
+bool OffscreenRenderer::Render(int width, int height, std::vector<uint8_t>& rgba,
+                               std::string& error) {
+    if (!Draw(width, height, error)) return false;
     GlRenderer::ReadPixels(width, height, rgba);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return true;

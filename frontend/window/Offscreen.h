@@ -26,6 +26,8 @@ public:
     static std::unique_ptr<OffscreenRenderer> Open(std::string& error);
     ~OffscreenRenderer();
 
+    // Draws a frame into the offscreen framebuffer and waits for it, without reading it back.
+    bool Draw(int width, int height, std::string& error);
     // RGBA, top row first.
     bool Render(int width, int height, std::vector<uint8_t>& rgba, std::string& error);
     bool RenderToPng(int width, int height, const std::string& path, std::string& error);
