@@ -5,7 +5,9 @@
 //    "steps": [{"frames": 60},                         // step frames
 //              {"click": "MainMenuCanvas/.../BtnPlay"}, // wait until clickable, then tap it
 //              {"waitActive": "MissionCanvas/...", "bot": true, "maxFrames": 3000},
+//              {"waitClickable": "MissionCanvas/.../BtnWinNext", "bot": true},
 //              {"frames": 120, "bot": true},           // the headless bot plays meanwhile
+//              {"drag": "MissionCanvas/.../LookPad", "by": [120, 0], "over": 10},
 //              {"press": "MissionCanvas/.../FireButtonFace"}, {"release": true},
 //              {"dump": true},                         // print the shown widgets
 //              {"screenshot": "mission.png"}]}         // next to OUT.png unless absolute
@@ -102,9 +104,20 @@ int RunScreenshot(const GlobalOptions& options, const ScreenshotOptions& so) {
         world.Step();
         if (withBot) bot.Act();
     };
+    // Steps until `done` holds; the bot acts only while it does not, so it never takes the
+    // action the scenario waits to take itself.
+    auto waitUntil = [&](auto done, bool withBot, int maxFrames) {
+        for (int f = 0; f < maxFrames && !done(); ++f) {
+            world.Step();
+            if (withBot && !done()) bot.Act();
+        }
+        return done();
+    };
     auto shoot = [&](const std::string& file) {
         std::filesystem::path p(file);
         if (p.is_relative() && !outDir.empty()) p = outDir / p;
+        std::error_code ec;
+        if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), ec);
         if (!shots->RenderToPng(width, height, p.string(), error)) throw Failure{error};
         std::printf("sniper screenshot: wrote %s\n", p.string().c_str());
     };
@@ -124,12 +137,18 @@ int RunScreenshot(const GlobalOptions& options, const ScreenshotOptions& so) {
                 if (frames < 0 || frames > 1000000) throw Failure{where + "/frames: out of range"};
                 for (int f = 0; f < frames && !engine::Application::quitRequested(); ++f)
                     step(withBot);
-            } else if (s.contains("click")) {
-                const auto path = Field<std::string>(s, "click", where, "");
+            } else if (s.contains("click") || s.contains("waitClickable")) {
+                // Waits until a finger could operate the widget (shown, not faded out, not
+                // covered); "click" then taps it.
+                const bool tap = s.contains("click");
+                const auto path = Field<std::string>(s, tap ? "click" : "waitClickable", where, "");
                 engine::UiAutomation* ui = engine::UiAutomation::Get();
-                int f = 0;
-                while (!ui->CanClick(path) && f++ < maxFrames)
-                    step(withBot);
+                waitUntil([&] { return bool(ui->CanClick(path)); }, withBot, maxFrames);
+                if (!tap) {
+                    const auto r = ui->CanClick(path);
+                    if (!r) throw Failure{where + "/waitClickable: " + path + ": " + r.error};
+                    continue;
+                }
                 const auto r = ui->Click(path);
                 if (!r) throw Failure{where + "/click: cannot click " + path + ": " + r.error};
                 for (int k = 0; k < 3; ++k)
@@ -141,10 +160,7 @@ int RunScreenshot(const GlobalOptions& options, const ScreenshotOptions& so) {
                     const engine::GameObject* go = ui->FindWidget(path);
                     return go != nullptr && go->activeInHierarchy();
                 };
-                int f = 0;
-                while (!shown() && f++ < maxFrames)
-                    step(withBot);
-                if (!shown())
+                if (!waitUntil(shown, withBot, maxFrames))
                     throw Failure{where + "/waitActive: " + path + " not shown after " +
                                   std::to_string(maxFrames) + " frames"};
             } else if (s.contains("press")) {
@@ -153,6 +169,18 @@ int RunScreenshot(const GlobalOptions& options, const ScreenshotOptions& so) {
                 const auto r = engine::UiAutomation::Get()->Press(path);
                 if (!r) throw Failure{where + "/press: cannot press " + path + ": " + r.error};
                 held.push_back(r.pointerId);
+            } else if (s.contains("drag")) {
+                // A finger dragged across a widget (the look pad), in equal steps.
+                const auto path = Field<std::string>(s, "drag", where, "");
+                const auto by = Field<std::vector<float>>(s, "by", where, {});
+                if (by.size() != 2) throw Failure{where + "/by: expected [dx, dy] in pixels"};
+                const int over = Field<int>(s, "over", where, 10);
+                if (over < 1 || over > 10000) throw Failure{where + "/over: out of range"};
+                const auto r =
+                    engine::UiAutomation::Get()->Drag(path, engine::Vector2(by[0], by[1]), over);
+                if (!r) throw Failure{where + "/drag: cannot drag " + path + ": " + r.error};
+                for (int f = 0; f <= over + 1; ++f)
+                    step(false);
             } else if (s.contains("release")) {
                 for (int id : held)
                     engine::UiAutomation::Get()->Release(id);
@@ -163,9 +191,9 @@ int RunScreenshot(const GlobalOptions& options, const ScreenshotOptions& so) {
             } else if (s.contains("screenshot")) {
                 shoot(Field<std::string>(s, "screenshot", where, ""));
             } else {
-                throw Failure{
-                    where +
-                    ": unknown step (frames, click, waitActive, press, release, dump, screenshot)"};
+                throw Failure{where +
+                              ": unknown step (frames, click, waitClickable, waitActive, drag, "
+                              "press, release, dump, screenshot)"};
             }
         }
         shoot(so.out);

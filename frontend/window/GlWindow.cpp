@@ -12,6 +12,15 @@ std::unique_ptr<GlWindow> GlWindow::Open(const Options& options, std::string& er
         error = std::string("no display to open a window on (") + SDL_GetError() + ")";
         return nullptr;
     }
+    // With the named display unreachable SDL falls back to drivers that show nothing
+    // (offscreen, KMS on a server); a window there would play unseen.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string name = driver != nullptr ? driver : "";
+    if (options.visible && name != "x11" && name != "wayland") {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        error = "no display to open a window on (only the \"" + name + "\" video driver started)";
+        return nullptr;
+    }
     std::unique_ptr<GlWindow> w(new GlWindow());
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
