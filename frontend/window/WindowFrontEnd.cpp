@@ -99,7 +99,7 @@ WindowFrontEnd::~WindowFrontEnd() {
     window_.reset();
 }
 
-int WindowFrontEnd::Run(engine::World& world, engine::DesktopPlatform* platform) {
+int WindowFrontEnd::Run(engine::World& world, engine::DesktopPlatform* platform, int maxFrames) {
     renderer_->SetPlatform(platform);
     // Set while the frame that processes the player's click runs: only then may an address
     // the game opens reach the desktop.
@@ -117,11 +117,11 @@ int WindowFrontEnd::Run(engine::World& world, engine::DesktopPlatform* platform)
     window_->DrawableSize(w, h);
     engine::Screen::SetResolution(w, h);
     bool running = true;
-    bool rightHeld = false;
-    bool focused = true;
     GlRenderer::FrameTimes times;
     Clock::time_point last = Clock::now();
-    while (running && !engine::Application::quitRequested()) {
+    int frames = 0;
+    while (running && !engine::Application::quitRequested() &&
+           (maxFrames < 0 || frames++ < maxFrames)) {
         const Clock::time_point frameStart = Clock::now();
         bool clicked = false;
         engine::EventSystem* es = engine::EventSystem::current();
@@ -147,14 +147,14 @@ int WindowFrontEnd::Run(engine::World& world, engine::DesktopPlatform* platform)
                     if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                         window_->DrawableSize(w, h);
                         engine::Screen::SetResolution(w, h);
-                    } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && focused) {
-                        focused = false;
+                    } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && focused_) {
+                        focused_ = false;
                         if (platform != nullptr)
                             platform->Pause();
                         else
                             world.SetApplicationPause(true);
-                    } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && !focused) {
-                        focused = true;
+                    } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && !focused_) {
+                        focused_ = true;
                         if (platform != nullptr)
                             platform->Resume();
                         else
@@ -164,7 +164,7 @@ int WindowFrontEnd::Run(engine::World& world, engine::DesktopPlatform* platform)
                 case SDL_MOUSEMOTION: {
                     const engine::Vector2 p = mouse(e.motion.x, e.motion.y);
                     engine::Input::SetMousePosition(p);
-                    if (rightHeld) {
+                    if (rightHeld_) {
                         engine::Input::AddAxis(kViewerLookX, static_cast<float>(e.motion.xrel));
                         engine::Input::AddAxis(kViewerLookY, static_cast<float>(-e.motion.yrel));
                     } else if (es != nullptr && !renderer_->dialogShown()) {
@@ -178,7 +178,7 @@ int WindowFrontEnd::Run(engine::World& world, engine::DesktopPlatform* platform)
                     const engine::Vector2 p = mouse(e.button.x, e.button.y);
                     engine::Input::SetMousePosition(p);
                     if (e.button.button == SDL_BUTTON_RIGHT) {
-                        rightHeld = down;
+                        rightHeld_ = down;
                         if (down)
                             engine::Input::PressMouseButton(1);
                         else
@@ -240,7 +240,7 @@ int WindowFrontEnd::Run(engine::World& world, engine::DesktopPlatform* platform)
             }
         }
         if (!running) break;
-        if (!focused) {
+        if (!focused_) {
             // Paused as a phone in the background: no frames, little CPU.
             SDL_WaitEventTimeout(nullptr, 100);
             last = Clock::now();

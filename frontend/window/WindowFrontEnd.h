@@ -30,9 +30,11 @@ public:
     static std::unique_ptr<WindowFrontEnd> Open(std::string& error);
     ~WindowFrontEnd();
 
-    // Runs frames on the real clock until the window closes or the game quits; returns the
-    // application's exit code.
-    int Run(engine::World& world, engine::DesktopPlatform* platform);
+    // Runs frames on the real clock until the window closes or the game quits (or, for tests,
+    // `maxFrames` frames have run); returns the application's exit code.
+    int Run(engine::World& world, engine::DesktopPlatform* platform, int maxFrames = -1);
+
+    GlRenderer& renderer() { return *renderer_; }
 
     // The pause button's path; Escape clicks it (or the pause screen's resume when paused).
     static constexpr const char* kPauseButton = "MissionCanvas/MissionUi/PauseBtn";
@@ -44,6 +46,8 @@ private:
 
     std::unique_ptr<GlWindow> window_;
     std::unique_ptr<GlRenderer> renderer_;
+    bool focused_ = true;
+    bool rightHeld_ = false;
 };
 
 // Whether an address may go to the desktop's opener: web addresses only, nothing a shell
