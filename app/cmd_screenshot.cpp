@@ -9,10 +9,12 @@
 //              {"frames": 120, "bot": true},           // the headless bot plays meanwhile
 //              {"drag": "MissionCanvas/.../LookPad", "by": [120, 0], "over": 10},
 //              {"press": "MissionCanvas/.../FireButtonFace"}, {"release": true},
+//              {"overlay": true},                       // the F3 frame-time overlay
 //              {"dump": true},                         // print the shown widgets
 //              {"screenshot": "mission.png"}]}         // next to OUT.png unless absolute
 //
 // OUT.png gets the last frame.
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -100,8 +102,13 @@ int RunScreenshot(const GlobalOptions& options, const ScreenshotOptions& so) {
     session->Start();
 
     const std::filesystem::path outDir = std::filesystem::path(so.out).parent_path();
+    frontend::GlRenderer::FrameTimes times;
     auto step = [&](bool withBot) {
+        const auto t0 = std::chrono::steady_clock::now();
         world.Step();
+        times.updateMs =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                .count();
         if (withBot) bot.Act();
     };
     // Steps until `done` holds; the bot acts only while it does not, so it never takes the
@@ -118,6 +125,13 @@ int RunScreenshot(const GlobalOptions& options, const ScreenshotOptions& so) {
         if (p.is_relative() && !outDir.empty()) p = outDir / p;
         std::error_code ec;
         if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), ec);
+        shots->renderer().SetFrameTimes(times);
+        const auto t0 = std::chrono::steady_clock::now();
+        if (!shots->Draw(width, height, error)) throw Failure{error};
+        times.drawMs =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                .count();
+        times.frameMs = times.updateMs + times.drawMs;
         if (!shots->RenderToPng(width, height, p.string(), error)) throw Failure{error};
         std::printf("sniper screenshot: wrote %s\n", p.string().c_str());
     };
@@ -185,6 +199,9 @@ int RunScreenshot(const GlobalOptions& options, const ScreenshotOptions& so) {
                 for (int id : held)
                     engine::UiAutomation::Get()->Release(id);
                 held.clear();
+            } else if (s.contains("overlay")) {
+                // The F3 frame-time overlay on the pictures that follow.
+                shots->renderer().showOverlay = Field<bool>(s, "overlay", where, true);
             } else if (s.contains("dump")) {
                 // The shown widgets, for writing the next step of a scenario.
                 std::printf("%s\n", engine::UiAutomation::Get()->Dump().dump(1).c_str());

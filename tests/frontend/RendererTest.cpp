@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/DesktopPlatform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
@@ -246,6 +247,30 @@ TEST_F(RendererTest, TextStaysInItsRectangleAndSizeTagsEnlargeIt) {
     const int large = inkRows();
     EXPECT_GT(plain, 4);
     EXPECT_GT(large, plain * 2);
+}
+
+TEST_F(RendererTest, PlatformDialogAndToastAreDrawnOverTheGame) {
+    engine::DesktopPlatform platform{engine::SimulationProfile{}};
+    shots_->renderer().SetPlatform(&platform);
+    engine::Canvas* canvas = engine::Canvas::Create("Canvas");
+    PlaceImage(canvas->transform(), engine::Rect(0, 0, kW, kH), engine::Color(0, 1, 0, 1));
+    platform.ShowToast("Saved");
+    Draw();
+    EXPECT_FALSE(shots_->renderer().dialogShown());
+    // The toast's dark box sits low in the middle, over the game's green.
+    EXPECT_LT(At(kW / 2, static_cast<int>(kH * 0.15f)).g, 120);
+    EXPECT_TRUE(Near(At(kW / 2, kH / 2), {0, 255, 0}));
+
+    platform.ShowDialog(
+        engine::DialogRequest{"No connection", "Check your network.", {"OK"}, false, nullptr});
+    Draw();
+    EXPECT_TRUE(shots_->renderer().dialogShown());
+    const Rgb box = At(kW / 2, kH / 2 + 10);
+    EXPECT_GT(box.r, 200) << "the dialog's light box is in the middle";
+    EXPECT_LT(At(3, 3).g, 160) << "the game is dimmed behind the dialog";
+    std::string error;
+    EXPECT_TRUE(frontend::WritePng(::testing::TempDir() + "dialog.png", kW, kH, pixels_, error));
+    shots_->renderer().SetPlatform(nullptr);
 }
 
 TEST(WindowAddresses, OnlyPlainWebAddressesGoToTheDesktop) {

@@ -136,8 +136,10 @@ TEST_F(WindowTest, TheSystemDialogTakesTheClickBeforeTheGame) {
     int gameClicks = 0;
     MakeButton("Everything", canvas->transform(), engine::Rect(0, 0, kW, kH), &gameClicks);
     int pressed = -1;
-    platform.ShowDialog(engine::DialogRequest{"Rate us", "Enjoying the game?", {"Yes", "Later"},
-                                              false, [&pressed](int b) { pressed = b; }});
+    platform.ShowDialog(engine::DialogRequest{
+        "Rate us", "Enjoying the game?", {"Yes", "Later"}, false, [&pressed](int b) {
+            pressed = b;
+        }});
     window_->Run(*world_, &platform, 2);
     ASSERT_TRUE(window_->renderer().dialogShown());
     // Find the second button by probing the screen, then click it through the window.
