@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_opengl.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace frontend {
@@ -29,8 +30,19 @@ std::unique_ptr<GlWindow> GlWindow::Open(const Options& options, std::string& er
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= options.visible ? (SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN) : SDL_WINDOW_HIDDEN;
+    int width = options.width, height = options.height;
+    SDL_Rect usable;
+    if (options.visible && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 &&
+        usable.h > 0 && (width > usable.w || height > usable.h)) {
+        // A phone-sized simulated screen on a smaller monitor: same shape, fits the desk.
+        const float fit =
+            std::min(0.9f * static_cast<float>(usable.w) / static_cast<float>(width),
+                     0.9f * static_cast<float>(usable.h) / static_cast<float>(height));
+        width = static_cast<int>(static_cast<float>(width) * fit);
+        height = static_cast<int>(static_cast<float>(height) * fit);
+    }
     w->window_ = SDL_CreateWindow(options.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  options.width, options.height, flags);
+                                  width, height, flags);
     if (w->window_ == nullptr) {
         error = std::string("cannot open a window (") + SDL_GetError() + ")";
         return nullptr;

@@ -9,7 +9,11 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/MonoBehaviour.h"
 #include "engine/core/Screen.h"
+#include "engine/input/Input.h"
+#include "engine/input/TouchButton.h"
+#include "engine/input/TouchPad.h"
 #include "engine/platform/DesktopPlatform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -70,6 +74,20 @@ protected:
             SDL_PushEvent(&e);
         }
     }
+    static void PushMouse(Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x;
+            e.motion.y = y;
+        } else {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        SDL_PushEvent(&e);
+    }
     static void PushWindowEvent(Uint8 event) {
         SDL_Event e{};
         e.type = SDL_WINDOWEVENT;
@@ -103,6 +121,65 @@ TEST_F(WindowTest, MouseClicksReachTheWidgetUnderThePointerOnly) {
     PushClick(160, kH - 50);  // between them
     window_->Run(*world_, nullptr, 3);
     EXPECT_EQ(left + right, 1);
+}
+
+// Sums a look axis over frames, as the camera script reading it would.
+struct AxisProbe : engine::MonoBehaviour {
+    float sum = 0.0f;
+    bool fireHeld = false;
+    void Update() override {
+        sum += engine::Input::GetAxis("Mouse X");
+        fireHeld = engine::Input::GetButton("Fire1");
+    }
+};
+
+TEST_F(WindowTest, MouseDragsTheLookPadAndHoldsTheFireControl) {
+    engine::Canvas* canvas = engine::Canvas::Create("Canvas");
+    engine::GameObject* pad =
+        Place("Pad", canvas->transform(), engine::Rect(0, 0, 160, kH))->gameObject();
+    pad->AddComponent<engine::Image>()->color = engine::Color(1, 1, 1, 0);
+    pad->AddComponent<engine::TouchPad>()->sensitivity = 1.0f;
+    engine::GameObject* fire =
+        Place("Fire", canvas->transform(), engine::Rect(200, 20, 100, 100))->gameObject();
+    fire->AddComponent<engine::Image>();
+    fire->AddComponent<engine::TouchButton>();
+    auto* probe = world_->Add<AxisProbe>("Probe");
+    window_->Run(*world_, nullptr, 2);
+
+    PushMouse(SDL_MOUSEBUTTONDOWN, 50, 100);
+    window_->Run(*world_, nullptr, 1);
+    for (int x = 60; x <= 100; x += 10) {
+        PushMouse(SDL_MOUSEMOTION, x, 100);
+        window_->Run(*world_, nullptr, 1);
+    }
+    PushMouse(SDL_MOUSEBUTTONUP, 100, 100);
+    window_->Run(*world_, nullptr, 2);
+    EXPECT_NEAR(probe->sum, 50.0f, 1.0f) << "the drag's pixels reach the look axis";
+
+    PushMouse(SDL_MOUSEBUTTONDOWN, 250, kH - 70);
+    window_->Run(*world_, nullptr, 3);
+    EXPECT_TRUE(probe->fireHeld) << "held while the button is down";
+    PushMouse(SDL_MOUSEBUTTONUP, 250, kH - 70);
+    window_->Run(*world_, nullptr, 3);
+    EXPECT_FALSE(probe->fireHeld);
+}
+
+TEST_F(WindowTest, ResizingTheWindowResizesTheScreenAndTheCanvas) {
+    engine::Canvas* canvas = engine::Canvas::Create("Canvas");
+    window_->Run(*world_, nullptr, 1);
+    SDL_Window* w = SDL_GetWindowFromID(1);
+    for (Uint32 id = 1; w == nullptr && id < 16; ++id)
+        w = SDL_GetWindowFromID(id);
+    ASSERT_NE(w, nullptr);
+    SDL_SetWindowSize(w, 400, 300);
+    // The size change arrives as an event once the X server has applied it.
+    for (int i = 0; i < 50 && engine::Screen::width != 400; ++i) {
+        SDL_Delay(10);
+        window_->Run(*world_, nullptr, 1);
+    }
+    EXPECT_EQ(engine::Screen::width, 400);
+    EXPECT_EQ(engine::Screen::height, 300);
+    EXPECT_EQ(canvas->rectTransform()->rect().width, 400.0f);
 }
 
 TEST_F(WindowTest, EscapePressesThePauseButton) {
