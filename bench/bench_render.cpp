@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/support/AllocationCounter.h"
 #include "common/GameDataHandler.h"
 #include "common/GameEnums.h"
 #include "common/MissionDataManager.h"
@@ -94,8 +95,15 @@ void MeasureFrames(benchmark::State& state, frontend::OffscreenRenderer& shots) 
         state.SkipWithError(error.c_str());
         return;
     }
-    for (auto _ : state)
+    uint64_t allocations = 0, frames = 0;
+    for (auto _ : state) {
+        bench_support::AllocationWindow window;
         shots.Draw(kW, kH, error);
+        allocations += window.count();
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocations) / static_cast<double>(frames);
     state.counters["meshes"] = shots.renderer().meshesDrawn();
     state.counters["widgets"] = shots.renderer().widgetsDrawn();
 }

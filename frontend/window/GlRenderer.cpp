@@ -365,7 +365,13 @@ void GlRenderer::DrawWorld(int width, int height) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
 
-    for (engine::Camera* cam : rs->camerasByDepth()) {
+    // Draw order by depth, ties in enabling order. Cameras are few: an insertion sort keeps
+    // the frame free of the temporary buffer a library stable sort allocates.
+    cameras_.assign(rs->cameras().begin(), rs->cameras().end());
+    for (size_t i = 1; i < cameras_.size(); ++i)
+        for (size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j)
+            std::swap(cameras_[j], cameras_[j - 1]);
+    for (engine::Camera* cam : cameras_) {
         if (!cam->isActiveAndEnabled()) continue;
         const engine::Rect pr = cam->pixelRect();
         const int vx = static_cast<int>(pr.x * sx), vy = static_cast<int>(pr.y * sy);

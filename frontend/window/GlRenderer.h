@@ -12,6 +12,7 @@ struct ImDrawList;
 struct ImFont;
 
 namespace engine {
+class Camera;
 class DesktopPlatform;
 class Text;
 class Image;
@@ -87,6 +88,7 @@ private:
     engine::DesktopPlatform* platform_ = nullptr;
     FrameTimes times_;
     std::vector<engine::UiDrawItem> items_;
+    std::vector<engine::Camera*> cameras_;
     struct Run {
         const char* begin;
         const char* end;
