@@ -9,6 +9,13 @@
 namespace frontend {
 
 std::unique_ptr<GlWindow> GlWindow::Open(const Options& options, std::string& error) {
+    // Only the desktop's own display systems, in the order the session names them: probing
+    // the others (Wayland on an X session, KMS) prints their own complaints and finds nothing.
+    if (SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
+        const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+        SDL_SetHint(SDL_HINT_VIDEODRIVER,
+                    wayland != nullptr && *wayland != '\0' ? "wayland,x11" : "x11");
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("no display to open a window on (") + SDL_GetError() + ")";
         return nullptr;

@@ -79,10 +79,6 @@ bool IsOpenableAddress(const std::string& address) {
 }
 
 std::unique_ptr<WindowFrontEnd> WindowFrontEnd::Open(std::string& error) {
-    if (SDL_getenv("DISPLAY") == nullptr && SDL_getenv("WAYLAND_DISPLAY") == nullptr) {
-        error = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
-        return nullptr;
-    }
     std::unique_ptr<WindowFrontEnd> f(new WindowFrontEnd());
     GlWindow::Options options;
     options.width = engine::Screen::width;
