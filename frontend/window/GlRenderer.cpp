@@ -3,6 +3,7 @@
 #include <SDL_opengl.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <imgui.h>
+#include <stb_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +11,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "engine/content/ContentFiles.h"
+#include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
@@ -301,6 +304,8 @@ GlRenderer::~GlRenderer() {
         ImGui_ImplOpenGL3_Shutdown();
         ImGui::DestroyContext(static_cast<ImGuiContext*>(imgui_));
     }
+    for (const auto& [path, tex] : textures_)
+        if (tex != 0) glDeleteTextures(1, &tex);
     for (Mesh* m : {&cube_, &sphere_, &cylinder_, &plane_, &quad_}) {
         if (m->vbo != 0) glDeleteBuffers(1, &m->vbo);
         if (m->vao != 0) glDeleteVertexArrays(1, &m->vao);
@@ -322,6 +327,31 @@ void GlRenderer::BuildMesh(Mesh& mesh, const std::vector<float>& vertices) {
                           reinterpret_cast<void*>(3 * sizeof(float)));
     glBindVertexArray(0);
     mesh.count = static_cast<int>(vertices.size() / 6);
+}
+
+unsigned GlRenderer::Texture(const std::string& contentPath) {
+    auto it = textures_.find(contentPath);
+    if (it != textures_.end()) return it->second;
+    unsigned tex = 0;
+    int w = 0, h = 0, channels = 0;
+    const std::string file = engine::content::ContentPath(contentPath).string();
+    if (stbi_uc* data = stbi_load(file.c_str(), &w, &h, &channels, 4)) {
+        glGenTextures(1, &tex);
+        glBindTexture(GL_TEXTURE_2D, tex);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        stbi_image_free(data);
+    } else {
+        engine::Debug::LogWarning("[Window] cannot read the picture ", file, ": ",
+                                  stbi_failure_reason() ? stbi_failure_reason() : "unknown");
+    }
+    textures_.emplace(contentPath, tex);
+    return tex;
 }
 
 void GlRenderer::Render(int width, int height) {
@@ -567,6 +597,54 @@ void GlRenderer::DrawImage(ImDrawList* dl, const engine::UiDrawItem& item,
         dl->AddLine(ImVec2(centre.x, centre.y + gap), ImVec2(centre.x, centre.y + r), col, 2.0f);
         dl->AddCircleFilled(centre, 2.0f, col);
         return;
+    }
+    const unsigned tex = sprite && sprite.hasTexture() ? Texture(sprite.texturePath()) : 0;
+    if (tex != 0) {
+        const ImTextureID id = reinterpret_cast<ImTextureID>(static_cast<intptr_t>(tex));
+        const ImU32 tint = ToU32(color);
+        // Image rows start at the top: v of the picture runs down.
+        auto quad = [&](float u0, float v0, float u1, float v1, float s0, float t0, float s1,
+                        float t1) {
+            dl->AddImageQuad(id, at(u0, v0), at(u0, v1), at(u1, v1), at(u1, v0),
+                             ImVec2(s0, 1.0f - t0), ImVec2(s0, 1.0f - t1), ImVec2(s1, 1.0f - t1),
+                             ImVec2(s1, 1.0f - t0), tint);
+        };
+        const float f = image.fillAmount();
+        using FM = engine::Image::FillMethod;
+        if (image.type == engine::Image::Type::Filled && f < 1.0f &&
+            (image.fillMethod == FM::Horizontal || image.fillMethod == FM::Vertical)) {
+            if (f <= 0.0f) return;
+            const float a0 = image.fillOrigin == 1 ? 1.0f - f : 0.0f, a1 = a0 + f;
+            if (image.fillMethod == FM::Horizontal)
+                quad(a0, 0, a1, 1, a0, 0, a1, 1);
+            else
+                quad(0, a0, 1, a1, 0, a0, 1, a1);
+            return;
+        }
+        const engine::Vector4 b = sprite.border();  // left, bottom, right, top in pixels
+        const engine::Vector2 size = sprite.size();
+        if (image.type == engine::Image::Type::Sliced && size.x > 0 && size.y > 0 &&
+            (b.x > 0 || b.y > 0 || b.z > 0 || b.w > 0)) {
+            // Nine parts: the corners keep their size on screen, edges and middle stretch.
+            const engine::Vector3 across = c[3] - c[0], up = c[1] - c[0];
+            const float w = across.magnitude(), h = up.magnitude();
+            if (w <= 0.0f || h <= 0.0f) return;
+            const float us[4] = {0, std::min(0.5f, b.x / w), 1 - std::min(0.5f, b.z / w), 1};
+            const float vs[4] = {0, std::min(0.5f, b.y / h), 1 - std::min(0.5f, b.w / h), 1};
+            const float ss[4] = {0, b.x / size.x, 1 - b.z / size.x, 1};
+            const float ts[4] = {0, b.y / size.y, 1 - b.w / size.y, 1};
+            for (int i = 0; i < 3; ++i)
+                for (int j = 0; j < 3; ++j) {
+                    if (i == 1 && j == 1 && !image.fillCenter) continue;
+                    quad(us[i], vs[j], us[i + 1], vs[j + 1], ss[i], ts[j], ss[i + 1], ts[j + 1]);
+                }
+            return;
+        }
+        if (image.type != engine::Image::Type::Filled || f >= 1.0f) {
+            quad(0, 0, 1, 1, 0, 0, 1, 1);
+            return;
+        }
+        // Radial fills of pictures fall through to the coloured fan below.
     }
     if (sprite && !sprite.hasTexture()) {
         const engine::Color p = sprite.placeholderColor();

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/math/Vector2.h"
@@ -71,6 +72,10 @@ private:
     void DrawPlatform(ImDrawList* dl, int width, int height);
     void DrawOverlay();
 
+    // The OpenGL texture of a content image, loaded on first use; 0 when it cannot be read
+    // (the sprite's placeholder is drawn instead, and the reason logged once).
+    unsigned Texture(const std::string& contentPath);
+
     struct Mesh {
         unsigned vao = 0, vbo = 0;
         int count = 0;
@@ -89,6 +94,7 @@ private:
     FrameTimes times_;
     std::vector<engine::UiDrawItem> items_;
     std::vector<engine::Camera*> cameras_;
+    std::unordered_map<std::string, unsigned> textures_;
     struct Run {
         const char* begin;
         const char* end;

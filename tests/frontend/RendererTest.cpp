@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/content/ContentFiles.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
@@ -20,6 +21,7 @@
 #include "engine/ui/Text.h"
 #include "frontend/window/Offscreen.h"
 #include "frontend/window/WindowFrontEnd.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -247,6 +249,44 @@ TEST_F(RendererTest, TextStaysInItsRectangleAndSizeTagsEnlargeIt) {
     const int large = inkRows();
     EXPECT_GT(plain, 4);
     EXPECT_GT(large, plain * 2);
+}
+
+TEST_F(RendererTest, ContentPicturesAreDrawnUprightAndSliced) {
+    testing_support::TempFolder content("render-content");
+    engine::content::SetContentRootOverride(content.path());
+    // 8x8: the top half red, the bottom half blue, a green border pixel all round.
+    constexpr int n = 8;
+    std::vector<uint8_t> pic(n * n * 4, 255);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            uint8_t* p = &pic[static_cast<size_t>((y * n + x) * 4)];
+            const bool edge = x == 0 || y == 0 || x == n - 1 || y == n - 1;
+            p[0] = !edge && y < n / 2 ? 255 : 0;
+            p[1] = edge ? 255 : 0;
+            p[2] = !edge && y >= n / 2 ? 255 : 0;
+        }
+    std::string error;
+    ASSERT_TRUE(frontend::WritePng((content.path() / "pic.png").string(), n, n, pic, error));
+    engine::Canvas* canvas = engine::Canvas::Create("Canvas");
+    engine::Image* plain =
+        PlaceImage(canvas->transform(), engine::Rect(20, 20, 100, 100), engine::Color::white);
+    plain->sprite = engine::Sprite::Create("pic", engine::Vector2(n, n), "pic.png");
+    engine::Image* sliced =
+        PlaceImage(canvas->transform(), engine::Rect(180, 20, 100, 100), engine::Color::white);
+    sliced->sprite = engine::Sprite::Create("pic9", engine::Vector2(n, n), "pic.png",
+                                            engine::Vector4(1, 1, 1, 1));
+    sliced->type = engine::Image::Type::Sliced;
+    Draw();
+    engine::content::SetContentRootOverride(std::nullopt);
+    const Rgb top = At(70, 90), bottom = At(70, 50);
+    EXPECT_GT(top.r, 200);
+    EXPECT_LT(top.b, 60);
+    EXPECT_GT(bottom.b, 200);
+    EXPECT_LT(bottom.r, 60);
+    // Sliced, the one-pixel border stays one pixel wide on screen; the middle stretches.
+    EXPECT_GT(At(180, 70).g, 200);
+    EXPECT_LT(At(190, 70).g, 60);
+    EXPECT_GT(At(230, 100).r, 200);
 }
 
 TEST_F(RendererTest, PlatformDialogAndToastAreDrawnOverTheGame) {
