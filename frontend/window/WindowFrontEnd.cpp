@@ -109,9 +109,22 @@ int WindowFrontEnd::Run(engine::World& world, engine::DesktopPlatform* platform,
                                    address);
         };
 
+    // A simulated phone's notch and rounded corners (the profile's safe area) stay the same
+    // share of the screen at any window size, so the safe-area panels can be seen at work.
+    const float sw = static_cast<float>(std::max(1, engine::Screen::width));
+    const float sh = static_cast<float>(std::max(1, engine::Screen::height));
+    const engine::Rect safe = engine::Screen::safeArea;
+    const float insetL = safe.x / sw, insetB = safe.y / sh;
+    const float insetR = (sw - safe.xMax()) / sw, insetT = (sh - safe.yMax()) / sh;
     int w = 0, h = 0;
-    window_->DrawableSize(w, h);
-    engine::Screen::SetResolution(w, h);
+    auto resize = [&] {
+        window_->DrawableSize(w, h);
+        engine::Screen::SetResolution(w, h);
+        const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+        engine::Screen::safeArea = engine::Rect(
+            insetL * fw, insetB * fh, fw * (1.0f - insetL - insetR), fh * (1.0f - insetB - insetT));
+    };
+    resize();
     bool running = true;
     GlRenderer::FrameTimes times;
     Clock::time_point last = Clock::now();
@@ -141,8 +154,7 @@ int WindowFrontEnd::Run(engine::World& world, engine::DesktopPlatform* platform,
                     break;
                 case SDL_WINDOWEVENT:
                     if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                        window_->DrawableSize(w, h);
-                        engine::Screen::SetResolution(w, h);
+                        resize();
                     } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && focused_) {
                         focused_ = false;
                         if (platform != nullptr)

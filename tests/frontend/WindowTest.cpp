@@ -164,8 +164,10 @@ TEST_F(WindowTest, MouseDragsTheLookPadAndHoldsTheFireControl) {
     EXPECT_FALSE(probe->fireHeld);
 }
 
-TEST_F(WindowTest, ResizingTheWindowResizesTheScreenAndTheCanvas) {
+TEST_F(WindowTest, ResizingTheWindowResizesTheScreenTheSafeAreaAndTheCanvas) {
     engine::Canvas* canvas = engine::Canvas::Create("Canvas");
+    // A simulated notch: a tenth of the width on the left.
+    engine::Screen::safeArea = engine::Rect(kW * 0.1f, 0, kW * 0.9f, kH);
     window_->Run(*world_, nullptr, 1);
     SDL_Window* w = SDL_GetWindowFromID(1);
     for (Uint32 id = 1; w == nullptr && id < 16; ++id)
@@ -179,6 +181,8 @@ TEST_F(WindowTest, ResizingTheWindowResizesTheScreenAndTheCanvas) {
     }
     EXPECT_EQ(engine::Screen::width, 400);
     EXPECT_EQ(engine::Screen::height, 300);
+    EXPECT_FLOAT_EQ(engine::Screen::safeArea.x, 40.0f);
+    EXPECT_FLOAT_EQ(engine::Screen::safeArea.width, 360.0f);
     EXPECT_EQ(canvas->rectTransform()->rect().width, 400.0f);
 }
 
