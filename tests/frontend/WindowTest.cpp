@@ -126,9 +126,13 @@ TEST_F(WindowTest, MouseClicksReachTheWidgetUnderThePointerOnly) {
 // Sums a look axis over frames, as the camera script reading it would.
 struct AxisProbe : engine::MonoBehaviour {
     float sum = 0.0f;
+    float viewerX = 0.0f;
+    float forward = 0.0f;
     bool fireHeld = false;
     void Update() override {
         sum += engine::Input::GetAxis("Mouse X");
+        viewerX += engine::Input::GetAxis(frontend::kViewerLookX);
+        forward = engine::Input::GetAxis("Vertical");
         fireHeld = engine::Input::GetButton("Fire1");
     }
 };
@@ -164,6 +168,45 @@ TEST_F(WindowTest, MouseDragsTheLookPadAndHoldsTheFireControl) {
     EXPECT_FALSE(probe->fireHeld);
 }
 
+TEST_F(WindowTest, RightButtonAndWasdDriveTheViewerNotTheTouchControls) {
+    engine::Canvas* canvas = engine::Canvas::Create("Canvas");
+    engine::GameObject* pad =
+        Place("Pad", canvas->transform(), engine::Rect(0, 0, kW, kH))->gameObject();
+    pad->AddComponent<engine::Image>()->color = engine::Color(1, 1, 1, 0);
+    pad->AddComponent<engine::TouchPad>()->sensitivity = 1.0f;
+    auto* probe = world_->Add<AxisProbe>("Probe");
+    window_->Run(*world_, nullptr, 2);
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_RIGHT;
+    e.button.x = 100;
+    e.button.y = 100;
+    SDL_PushEvent(&e);
+    window_->Run(*world_, nullptr, 1);
+    SDL_Event m{};
+    m.type = SDL_MOUSEMOTION;
+    m.motion.x = 130;
+    m.motion.y = 100;
+    m.motion.xrel = 30;
+    SDL_PushEvent(&m);
+    SDL_Event k{};
+    k.type = SDL_KEYDOWN;
+    k.key.keysym.sym = SDLK_w;
+    SDL_PushEvent(&k);
+    window_->Run(*world_, nullptr, 2);
+    EXPECT_FLOAT_EQ(probe->viewerX, 30.0f);
+    EXPECT_FLOAT_EQ(probe->sum, 0.0f) << "the look pad saw nothing";
+    EXPECT_TRUE(engine::Input::GetMouseButton(1));
+    EXPECT_GT(probe->forward, 0.0f) << "W moves forward";
+    k.type = SDL_KEYUP;
+    SDL_PushEvent(&k);
+    e.type = SDL_MOUSEBUTTONUP;
+    SDL_PushEvent(&e);
+    window_->Run(*world_, nullptr, 2);
+    EXPECT_FALSE(engine::Input::GetMouseButton(1));
+    EXPECT_FLOAT_EQ(probe->forward, 0.0f);
+}
+
 TEST_F(WindowTest, ResizingTheWindowResizesTheScreenTheSafeAreaAndTheCanvas) {
     engine::Canvas* canvas = engine::Canvas::Create("Canvas");
     // A simulated notch: a tenth of the width on the left.
@@ -195,6 +238,9 @@ TEST_F(WindowTest, EscapePressesThePauseButton) {
     PushKey(SDLK_ESCAPE);
     window_->Run(*world_, nullptr, 4);
     EXPECT_EQ(pauses, 1);
+    PushKey(SDLK_F3);
+    window_->Run(*world_, nullptr, 1);
+    EXPECT_TRUE(window_->renderer().showOverlay) << "F3 shows the frame times";
 }
 
 TEST_F(WindowTest, LosingFocusPausesTheApplicationUntilItReturns) {
