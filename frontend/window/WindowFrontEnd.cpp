@@ -52,10 +52,6 @@ bool KeyFor(SDL_Keycode key, engine::KeyCode& out) {
 
 // Hands an address to the desktop without a shell, and reaps the opener so no zombie stays.
 void OpenOnDesktop(const std::string& address) {
-    if (!IsOpenableAddress(address)) {
-        engine::Debug::LogWarning("[Window] not opening ", address, ": not a web address");
-        return;
-    }
     pid_t pid = 0;
     char opener[] = "xdg-open";
     std::string copy = address;
@@ -101,12 +97,14 @@ int WindowFrontEnd::Run(engine::World& world, engine::DesktopPlatform* platform,
     // the game opens reach the desktop.
     bool playerClickInFrame = false;
     if (platform != nullptr)
-        platform->urlHandler = [&playerClickInFrame](const std::string& address) {
-            if (playerClickInFrame)
-                OpenOnDesktop(address);
-            else
+        platform->urlHandler = [this, &playerClickInFrame](const std::string& address) {
+            if (!playerClickInFrame)
                 engine::Debug::Log("[Window] address not opened (no click of the player): ",
                                    address);
+            else if (!IsOpenableAddress(address))
+                engine::Debug::LogWarning("[Window] not opening ", address, ": not a web address");
+            else
+                (opener ? opener : OpenOnDesktop)(address);
         };
 
     // A simulated phone's notch and rounded corners (the profile's safe area) stay the same

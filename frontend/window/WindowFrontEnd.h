@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -35,6 +36,9 @@ public:
     int Run(engine::World& world, engine::DesktopPlatform* platform, int maxFrames = -1);
 
     GlRenderer& renderer() { return *renderer_; }
+
+    // What hands a clicked address to the desktop; `xdg-open` unless replaced (tests).
+    std::function<void(const std::string& address)> opener;
 
     // The pause button's path; Escape clicks it (or the pause screen's resume when paused).
     static constexpr const char* kPauseButton = "MissionCanvas/MissionUi/PauseBtn";

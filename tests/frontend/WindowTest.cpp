@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -287,6 +288,29 @@ TEST_F(WindowTest, TheSystemDialogTakesTheClickBeforeTheGame) {
     EXPECT_EQ(platform.openDialog(), nullptr);
     EXPECT_EQ(gameClicks, 0) << "the game never saw the dialog's clicks";
     EXPECT_FALSE(window_->renderer().dialogShown());
+}
+
+TEST_F(WindowTest, AddressesGoToTheDesktopOnlyFromThePlayersClick) {
+    engine::DesktopPlatform platform{engine::SimulationProfile{}};
+    std::vector<std::string> opened;
+    window_->opener = [&opened](const std::string& a) { opened.push_back(a); };
+    engine::Canvas* canvas = engine::Canvas::Create("Canvas");
+    int clicks = 0;
+    engine::Button* privacy =
+        MakeButton("Privacy", canvas->transform(), engine::Rect(20, 20, 100, 60), &clicks);
+    privacy->onClick.AddListener([&platform] {
+        platform.OpenURL("file:///etc/passwd");  // never, click or not
+        platform.OpenURL("https://example.com/privacy");
+    });
+    window_->Run(*world_, &platform, 2);
+    platform.OpenURL("https://example.com/ad");  // the game on its own
+    window_->Run(*world_, &platform, 2);
+    EXPECT_TRUE(opened.empty());
+    PushClick(70, kH - 50);
+    window_->Run(*world_, &platform, 3);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], "https://example.com/privacy");
+    EXPECT_EQ(platform.openedUrls().size(), 3u) << "all are still recorded";
 }
 
 }  // namespace
