@@ -32,6 +32,8 @@ public:
     engine::World& world() { return *world_; }
     const std::filesystem::path& dataFolder() const { return dataFolder_; }
     const engine::PrefsStore& store() const { return *store_; }
+    // The desktop platform services (dialogs, toasts, addresses) the front end shows.
+    engine::DesktopPlatform* platform() { return platform_.get(); }
     // Loads the first scene of the build.
     void Start();
 

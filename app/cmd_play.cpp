@@ -11,6 +11,7 @@
 
 #include "app/Commands.h"
 #include "app/GameSession.h"
+#include "app/WindowPlay.h"
 #include "common/GameDataHandler.h"
 #include "engine/core/Application.h"
 #include "engine/core/SceneManager.h"
@@ -198,11 +199,19 @@ Registrar reg("auto", [](CLI::App& root, const GlobalOptions& options, std::func
         "Exit codes: 0 every mission played and saved, 1 stopped at the game-time cap, 2 the "
         "run cannot start, 3 progress could not be saved, 130/143 stopped by SIGINT/SIGTERM.");
     cmd->callback([&options, &run] { run = [&options] { return RunAuto(options, g_auto); }; });
+    // `sniper play` and plain `sniper`: a window when there is a display, else headless;
+    // `--window` tries the window whatever the environment says.
+    static bool forceWindow = false;
+    CLI::App* play = root.add_subcommand("play", "play in a window (headless without a display)");
+    play->add_flag("--window", forceWindow, "open the window even when no display is named");
     DefaultPlay() = [](const GlobalOptions& o) {
-        if (std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr)
-            std::puts("sniper: the window front end is not built yet; playing headless instead.");
+        if (forceWindow || DisplayAvailable()) {
+            const int code = PlayInWindow(o);
+            if (code != kNoWindow) return code;
+        }
         return RunAuto(o, AutoOptions{});
     };
+    play->callback([&options, &run] { run = [&options] { return DefaultPlay()(options); }; });
 });
 
 }  // namespace
