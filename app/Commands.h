@@ -8,7 +8,8 @@
 
 namespace app {
 
-// Options every command shares (parsed before the sub-command runs).
+// Options every command shares; given before or after the sub-command, all parsed before it
+// runs.
 struct GlobalOptions {
     std::string dataDir;   // --data-dir; empty: $SNIPER_DATA_DIR, else the XDG data home
     std::string profile;   // --profile FILE; empty: the built-in simulation profile
@@ -16,9 +17,15 @@ struct GlobalOptions {
     bool verbose = false;  // --verbose
 };
 
-// A sub-command adds itself to the parser and returns the code to run when it is chosen.
-// Register one from its own file with a static Registrar:
-//   static app::Registrar reg("prefs", [](CLI::App& root, const app::GlobalOptions& g) {...});
+// A sub-command adds itself to the parser; when it is chosen on the command line, its callback
+// sets `run` to the code that does the work and returns the exit code. Register one from its
+// own file with a static Registrar:
+//   static app::Registrar reg("hello", [](CLI::App& root, const app::GlobalOptions& options,
+//                                         std::function<int()>& run) {
+//       root.add_subcommand("hello", "say hello")->callback([&options, &run] {
+//           run = [&options] { return std::printf("seed %u\n", options.seed) < 0; };
+//       });
+//   });
 using CommandSetup =
     std::function<void(CLI::App& root, const GlobalOptions& options, std::function<int()>& run)>;
 

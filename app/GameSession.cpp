@@ -16,12 +16,16 @@
 #include "engine/storage/PrefsStore.h"
 #include "scenes/GameContent.h"
 #include "scenes/SceneBuilders.h"
+#include "sdk/Sdks.h"
+#include "sdk/sim/SimSdks.h"
 
 namespace app {
 
 GameSession::~GameSession() {
     if (world_) world_->Shutdown();
     world_.reset();
+    sdk::Sdks::Uninstall();
+    sdks_.reset();
     engine::Platform::Uninstall();
     engine::EventLog::Install(nullptr);
     engine::PlayerPrefs::Install(nullptr);
@@ -65,6 +69,9 @@ std::unique_ptr<GameSession> GameSession::Open(const GlobalOptions& options, std
     s->platform_ = std::make_unique<engine::DesktopPlatform>(std::move(*profile), s->log_.get(),
                                                              s->dataFolder_);
     engine::Platform::Install(s->platform_->services());
+    s->sdks_ =
+        std::make_unique<sdk::sim::SimSdks>(s->platform_->profile(), s->log_.get(), s->dataFolder_);
+    sdk::Sdks::Install(s->sdks_->services());
     s->world_->AddSystem<engine::DesktopPlatformSystem>(*s->platform_);
     s->world_->AddSystem<engine::PrefsCheckpointSystem>();
     scenes::RegisterScenes();

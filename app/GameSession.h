@@ -13,6 +13,9 @@ class EventLog;
 class PrefsStore;
 class World;
 }  // namespace engine
+namespace sdk::sim {
+class SimSdks;
+}
 
 namespace app {
 
@@ -28,6 +31,9 @@ public:
 
     engine::World& world() { return *world_; }
     const std::filesystem::path& dataFolder() const { return dataFolder_; }
+    const engine::PrefsStore& store() const { return *store_; }
+    // The desktop platform services (dialogs, toasts, addresses) the front end shows.
+    engine::DesktopPlatform* platform() { return platform_.get(); }
     // Loads the first scene of the build.
     void Start();
 
@@ -38,6 +44,7 @@ private:
     std::unique_ptr<engine::PrefsStore> store_;
     std::unique_ptr<engine::EventLog> log_;
     std::unique_ptr<engine::DesktopPlatform> platform_;
+    std::unique_ptr<sdk::sim::SimSdks> sdks_;
     std::unique_ptr<engine::World> world_;
 };
 

@@ -13,7 +13,7 @@ std::vector<CommandEntry>& CommandRegistry() {
     return registry;
 }
 
-// Set by the play command once the game's scenes exist; until then `sniper` says so.
+// Set by the play command: what a bare `sniper` runs.
 std::function<int(const GlobalOptions&)>& DefaultPlay() {
     static std::function<int(const GlobalOptions&)> play;
     return play;
@@ -23,10 +23,23 @@ std::function<int(const GlobalOptions&)>& DefaultPlay() {
 int main(int argc, char** argv) {
     CLI::App root{"sniper: a single-player 3D sniper game"};
     app::GlobalOptions options;
-    root.add_option("--data-dir", options.dataDir, "folder of the saved progress and event log");
-    root.add_option("--profile", options.profile, "simulation profile (JSON) for device and SDKs");
+    // Every option shows its default in --help.
+    root.option_defaults()->always_capture_default();
+    root.add_option("--data-dir", options.dataDir,
+                    "folder of the saved progress and event log (default: $SNIPER_DATA_DIR, "
+                    "else $XDG_DATA_HOME/sniper, else ~/.local/share/sniper)");
+    root.add_option("--profile", options.profile,
+                    "simulation profile (JSON) for device and SDKs (default: the built-in one)");
     root.add_option("--seed", options.seed, "seed of the game's random numbers");
     root.add_flag("--verbose", options.verbose, "log state changes");
+    root.footer(
+        "Environment:\n"
+        "  SNIPER_DATA_DIR     data folder when --data-dir is not given\n"
+        "  SNIPER_CONTENT_DIR  folder of the game's content (default: a content/ folder beside "
+        "the program or above it, else the source tree's)\n"
+        "The options above may also follow the sub-command: `sniper auto --seed 3`.");
+    // Sub-commands hand the options they do not know (the ones above) back to this level.
+    root.fallthrough();
     root.require_subcommand(0, 1);
 
     std::function<int()> run;
@@ -39,10 +52,5 @@ int main(int argc, char** argv) {
         return root.exit(e);
     }
     if (run) return run();
-    if (auto& play = app::DefaultPlay()) return play(options);
-    std::puts(
-        "sniper: the game's scenes are not built yet, so there is nothing to play.\n"
-        "Today the engine layer is in place; `make test` runs its tests and `make bench` its\n"
-        "benchmarks. Run `sniper --help` for the available tools.");
-    return 0;
+    return app::DefaultPlay()(options);
 }

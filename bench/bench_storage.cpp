@@ -1,6 +1,7 @@
 // bench-deps: engine_storage
 // Store writes and reads as the game makes them: one key at a time, each durable when the call
-// returns. The SQLite store (WAL, synchronous NORMAL, in-memory mirror) is measured beside a
+// returns. The SQLite store (WAL, synchronous NORMAL, in-memory mirror, checkpoints on its own
+// thread) is measured beside a
 // naive store that rewrites a whole file of 200 keys on every set, which is what a plain
 // "serialise everything, rename over the old file" save would cost.
 #include <benchmark/benchmark.h>
@@ -49,8 +50,8 @@ std::vector<std::string> Keys() {
 }
 
 struct Percentiles {
-    double p50 = 0, p99 = 0, max = 0;
-    double over1ms = 0;  // stalls: SQLite's automatic checkpoints (two fsyncs) show up here
+    double p50 = 0, p99 = 0, p999 = 0, max = 0;
+    double over1ms = 0;  // stalls: a checkpoint (two fsyncs) on the caller's thread shows here
 };
 
 Percentiles Of(std::vector<double>& ns) {
@@ -60,12 +61,13 @@ Percentiles Of(std::vector<double>& ns) {
     auto at = [&](double q) {
         return ns[std::min(ns.size() - 1, static_cast<size_t>(q * static_cast<double>(ns.size())))];
     };
-    return {at(0.50), at(0.99), ns.back(), slow};
+    return {at(0.50), at(0.99), at(0.999), ns.back(), slow};
 }
 
 void Report(benchmark::State& state, const char* prefix, const Percentiles& p) {
     state.counters[std::string(prefix) + "_p50_ns"] = p.p50;
     state.counters[std::string(prefix) + "_p99_ns"] = p.p99;
+    state.counters[std::string(prefix) + "_p99.9_ns"] = p.p999;
     state.counters[std::string(prefix) + "_max_ns"] = p.max;
     state.counters[std::string(prefix) + "_over_1ms"] = p.over1ms;
 }
@@ -150,6 +152,8 @@ void BM_SetInt_Sqlite(benchmark::State& state) {
     Report(state, "set", sqliteSet);
     Report(state, "get", sqliteGet);
     state.counters["write_failures"] = static_cast<double>(store.writeFailures());
+    // Proof that the log was folded while the sets ran, off this thread.
+    state.counters["background_checkpoints"] = static_cast<double>(store.backgroundCheckpoints());
 }
 BENCHMARK(BM_SetInt_Sqlite)->Iterations(kSets)->Unit(benchmark::kMicrosecond);
 

@@ -64,7 +64,12 @@ public:
 
     int missionsWon() const { return won_; }
     int missionsLost() const { return lost_; }
+    // Missions played to the menu again: their end screens were left and their rewards are
+    // credited.
     int missionsFinished() const { return won_ + lost_; }
+    // Missions whose end screen was left with Next and whose scene is gone again: their
+    // rewards are credited. A run is over only once every mission it played got here.
+    int missionsCompleted() const { return won_ + lost_; }
     int shotsFired() const { return shots_; }
 
 private:

@@ -7,6 +7,9 @@
 #include "scenes/GameContent.h"
 #include "scenes/SceneBuilders.h"
 #include "scenes/SceneWiring.h"
+#include "services/CustomAdsScript.h"
+#include "services/ServicesContent.h"
+#include "services/ServicesRoot.h"
 
 namespace scenes {
 
@@ -40,6 +43,18 @@ void BuildSplash(engine::Scene&) {
         auto* loading = canvasRoot->AddComponent<LoadingScreen>();
         loading->LoadScreenObject = overlay.FindGameObject("LoadScreenObject");
     }
+
+    // The facade and the services root come first and persist: the starter reaches them
+    // through their instances, and so does every later scene.
+    if (!NorvaneMediation::CustomAdsScript::Instance) {
+        auto* facade = GameObject::Create("CustomAdsScript")
+                           ->AddComponent<NorvaneMediation::CustomAdsScript>();
+        engine::content::ContentErrors errors;
+        // A broken file fails the load like any other content, and `sniper content check`
+        // reports it by building this scene.
+        if (!NorvaneMediation::LoadServicesContent(*facade, errors)) SceneWiring::Fail(errors);
+    }
+    NorvaneMediation::CreateServicesRoot();
 
     auto* starter = GameObject::Create("GameStarter")->AddComponent<GameStarter>();
     starter->AllNotifications = {

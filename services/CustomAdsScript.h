@@ -1,23 +1,26 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
+#include "sdk/RemoteConfigSdk.h"
 #include "services/AdTypes.h"
 
 namespace NorvaneMediation {
 
 // The one component through which the game talks to the services layer. Game code reaches it
 // through `Instance` and tests that it exists before every call.
-//
-// The services behind it (ad networks, analytics, remote configuration) are not wired yet: the
-// operations below keep their contract towards the game (a reward callback is never called
-// without a shown video, start-up reports ready) and do nothing else.
+// The remote values hold their defaults until remote configuration has applied the server's.
 class CustomAdsScript : public engine::MonoBehaviour {
 public:
     static inline engine::Ref<CustomAdsScript> Instance;
+
+    CustomAdsScript();
 
     // Remote values with their built-in defaults.
     bool REVIEW_BOOL = false;
@@ -46,8 +49,15 @@ public:
     void SetSeassionNumber(int value);
 
     void StartMediationPlugin();
-    // Polled once per frame by the starter.
-    std::function<bool()> IsPluginInitialized() const;
+    // Polled once per frame by the starter: all services started and the opening app-open step
+    // over. The same predicate object on every call.
+    const std::function<bool()>& IsPluginInitialized() const { return pluginInitialized_; }
+
+    sdk::ConfigValue Get(const std::string& Key) const;
+    // Key -> default, from these fields' values at this moment.
+    std::map<std::string, nlohmann::json> AddRemoteConfigDefaultValues() const;
+    // Reads every remote key into its field; a value of the wrong type keeps the field.
+    void GetServerValues();
 
     void GameStartEvent();
     void SendLevel_Start(int levelno, const std::string& LevelType);
@@ -73,7 +83,7 @@ protected:
     void Start() override;
 
 private:
-    bool pluginStarted_ = false;
+    std::function<bool()> pluginInitialized_;
 
     // The reward callback waiting for its delay; a newer request replaces it, so its id moves.
     std::function<void()> pendingReward_;

@@ -244,6 +244,16 @@ std::string DesktopPlatform::GetString(std::string_view key, std::string_view de
     return v.dump();
 }
 
+void DesktopPlatform::SetString(std::string_view key, std::string_view value) {
+    profile_.device.preferences.insert_or_assign(std::string(key), nlohmann::json(value));
+    Record("preference_set", {{"key", key}, {"value", value}});
+}
+
+void DesktopPlatform::SetInt(std::string_view key, int value) {
+    profile_.device.preferences.insert_or_assign(std::string(key), nlohmann::json(value));
+    Record("preference_set", {{"key", key}, {"value", value}});
+}
+
 int DesktopPlatform::GetInt(std::string_view key, int defaultValue) const {
     auto it = profile_.device.preferences.find(key);
     if (it == profile_.device.preferences.end()) return defaultValue;

@@ -73,6 +73,8 @@ public:
     bool HasKey(std::string_view key) const override;
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) const override;
     int GetInt(std::string_view key, int defaultValue = 0) const override;
+    void SetString(std::string_view key, std::string_view value) override;
+    void SetInt(std::string_view key, int value) override;
 
     // AppLifecycle
     void Quit(int exitCode = 0) override;

@@ -226,6 +226,7 @@ SimulationProfile SimulationProfile::Read(const JsonReader& root) {
         {"description", "device", "ads", "consent", "remoteConfig", "notifications", "review"});
     profile.description = root.OptString("description", "");
     if (root.Has("device")) ReadDevice(root.Child("device"), profile.device);
+    ReadSdkProfiles(root, profile.sdk);
     for (std::string_view name : SdkSections()) {
         if (!root.Has(name)) continue;
         const JsonReader s = root.Child(name);

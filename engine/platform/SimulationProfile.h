@@ -14,6 +14,7 @@
 #include "engine/content/JsonReader.h"
 #include "engine/math/Rect.h"
 #include "engine/platform/Network.h"
+#include "engine/platform/SdkProfiles.h"
 #include "engine/platform/TimeScript.h"
 
 namespace engine {
@@ -81,6 +82,7 @@ public:
     static const std::vector<std::string_view>& SdkSections();
 
     DeviceProfile device;
+    SdkProfiles sdk;  // the consent, remote-configuration and notification sections, typed
     std::string description;
     std::string source = "built-in";  // the file it came from
 

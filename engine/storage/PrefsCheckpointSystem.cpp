@@ -14,7 +14,9 @@ void PrefsCheckpointSystem::OnApplicationQuit() {
 }
 
 void PrefsCheckpointSystem::OnSceneLoaded(Scene&, LoadSceneMode) {
-    Checkpoint();
+    // The game goes on after a load: fold the log without waiting for the disk.
+    PlayerPrefs::store().RequestCheckpoint();
+    ++checkpoints_;
 }
 
 void PrefsCheckpointSystem::Checkpoint() {

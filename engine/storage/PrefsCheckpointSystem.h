@@ -5,7 +5,8 @@
 namespace engine {
 
 // Folds the store's write-ahead log into its main file at the moments a phone may stop the
-// game for good: when it is paused, when it quits, and after each scene load. Commits are
+// game for good: when it is paused and when it quits (waiting for the disk), and after each
+// scene load (on the store's background thread). Commits are
 // already durable without it; this keeps the log short and the main file complete on its own.
 // The app adds it to the world.
 class PrefsCheckpointSystem : public WorldSystem {

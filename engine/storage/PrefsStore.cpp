@@ -10,10 +10,13 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <ctime>
 #include <fstream>
 #include <functional>
+#include <mutex>
+#include <thread>
 #include <unordered_map>
 #include <variant>
 
@@ -28,6 +31,10 @@ namespace {
 // Marks a file as ours, so a stray SQLite database dropped in the folder is not taken for one.
 constexpr int kApplicationId = 0x534E5052;
 constexpr int kFormatVersion = 1;
+
+// Log length (pages) at which a commit asks the background connection to fold the log into the
+// main file. SQLite's own default; the fold runs off the game's thread, so it only bounds the log.
+constexpr int kCheckpointPages = 1000;
 
 constexpr const char* kCreateTable =
     "CREATE TABLE prefs ("
@@ -114,6 +121,24 @@ std::string Errno(const char* what) {
     return std::string(what) + ": " + std::strerror(errno);
 }
 
+bool IsPermissionErrno(int e) {
+    return e == EACCES || e == EPERM || e == EROFS;
+}
+
+// The game must be able to write where its progress lives. Asked before SQLite opens anything,
+// so a folder or file the user may not write is reported as that, and never as a damaged store.
+std::string WriteAccessProblem(const fs::path& folder, const fs::path& file) {
+    if (::access(folder.c_str(), W_OK | X_OK) != 0 && IsPermissionErrno(errno))
+        return Errno("no permission to write in the data folder");
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        const fs::path p = fs::path(file) += suffix;
+        if (::access(p.c_str(), F_OK) != 0) continue;
+        if (::access(p.c_str(), R_OK | W_OK) != 0 && IsPermissionErrno(errno))
+            return Errno((p.filename().string() + " cannot be written").c_str());
+    }
+    return {};
+}
+
 // Reads the database header before SQLite sees the file, so garbage and cut-off files get a
 // plain reason and are never handed to code that might write to them.
 std::string CheckHeader(const fs::path& file) {
@@ -163,7 +188,9 @@ public:
         const fs::path path = folder / PrefsStore::kLockFileName;
         fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
         if (fd_ < 0)
-            return PrefsError{PrefsError::Kind::Io, path, Errno("cannot create lock file")};
+            return PrefsError{
+                IsPermissionErrno(errno) ? PrefsError::Kind::Permission : PrefsError::Kind::Io,
+                path, Errno("cannot create lock file")};
         if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
             const bool held = errno == EWOULDBLOCK;
             std::string reason = held ? "in use by another sniper process" : Errno("cannot lock");
@@ -227,6 +254,11 @@ std::string PrefsError::message() const {
             return path.string() + ": " + reason +
                    ". The file was left as it is; `sniper prefs reset` moves it aside so that the "
                    "next start begins with fresh progress.";
+        case Kind::Permission:
+            return path.string() + ": " + reason +
+                   ". The game keeps its progress there and cannot save without write access; "
+                   "the saved progress itself is not damaged. Give your user write permission, "
+                   "or choose another data folder (--data-dir or SNIPER_DATA_DIR).";
         case Kind::InUse:
         case Kind::Io:
             return path.string() + ": " + reason;
@@ -245,11 +277,110 @@ struct PrefsStore::Impl {
     sqlite3_stmt* remove = nullptr;
     sqlite3_stmt* removeAll = nullptr;
     uint64_t failures = 0;
+    std::string lastFailure;
     bool ready = false;  // passed every check; closing may then fold the log into the file
+
+    // Folding the log into the main file costs two fsyncs (10-20 ms on a phone's flash); run on
+    // the game's thread it stalls a frame now and then. A second connection on its own thread
+    // runs passive checkpoints instead: they never block the game's commits, and every commit is
+    // in the log before its call returns, so durability does not depend on them.
+    struct Checkpointer {
+        sqlite3* db = nullptr;
+        std::thread thread;
+        std::mutex mutex;    // guards the flags below
+        std::mutex running;  // held while a checkpoint runs on either connection
+        std::condition_variable wake;
+        bool wanted = false;
+        bool stop = false;
+        uint64_t done = 0;
+    } bg;
 
     ~Impl() { Close(); }
 
+    bool StartCheckpointer(std::string& error) {
+        const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
+        if (sqlite3_open_v2(file.c_str(), &bg.db, flags, nullptr) != SQLITE_OK) {
+            error = bg.db != nullptr ? sqlite3_errmsg(bg.db) : "out of memory";
+            sqlite3_close_v2(bg.db);
+            bg.db = nullptr;
+            return false;
+        }
+        // The game's connection folds the log on close; this one must not race it.
+        sqlite3_db_config(bg.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        sqlite3_busy_timeout(bg.db, 1000);
+        // A connection learns that the file uses a log only once it has read it; until then a
+        // checkpoint request is a no-op.
+        if (sqlite3_exec(bg.db, "PRAGMA schema_version", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            error = sqlite3_errmsg(bg.db);
+            sqlite3_close_v2(bg.db);
+            bg.db = nullptr;
+            return false;
+        }
+        // Commits no longer fold the log themselves; the hook hands that to the thread.
+        sqlite3_wal_autocheckpoint(db, 0);
+        sqlite3_wal_hook(db, &Impl::OnCommit, this);
+        bg.thread = std::thread([this] { CheckpointLoop(); });
+        return true;
+    }
+
+    // Log length at the last request, so a long log under steady writes asks again only once
+    // it has grown by a tenth more, not on every commit. Game thread only.
+    int requestedAt = 0;
+
+    static int OnCommit(void* self, sqlite3*, const char*, int pages) {
+        Impl* impl = static_cast<Impl*>(self);
+        if (pages < impl->requestedAt) impl->requestedAt = 0;  // the log restarted
+        if (pages >= kCheckpointPages && pages >= impl->requestedAt + kCheckpointPages / 10) {
+            impl->requestedAt = pages;
+            impl->RequestCheckpoint();
+        }
+        return SQLITE_OK;
+    }
+
+    void RequestCheckpoint() {
+        if (!bg.thread.joinable()) return;
+        {
+            std::lock_guard<std::mutex> g(bg.mutex);
+            if (bg.wanted) return;
+            bg.wanted = true;
+        }
+        bg.wake.notify_one();
+    }
+
+    void CheckpointLoop() {
+        std::unique_lock<std::mutex> g(bg.mutex);
+        for (;;) {
+            bg.wake.wait(g, [this] { return bg.wanted || bg.stop; });
+            if (bg.stop) return;
+            bg.wanted = false;
+            g.unlock();
+            {
+                std::lock_guard<std::mutex> r(bg.running);
+                // A failure here only leaves the log longer; the next request tries again.
+                sqlite3_wal_checkpoint_v2(bg.db, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr,
+                                          nullptr);
+            }
+            g.lock();
+            ++bg.done;
+        }
+    }
+
+    void StopCheckpointer() {
+        if (bg.thread.joinable()) {
+            {
+                std::lock_guard<std::mutex> g(bg.mutex);
+                bg.stop = true;
+            }
+            bg.wake.notify_one();
+            bg.thread.join();
+        }
+        if (db != nullptr) sqlite3_wal_hook(db, nullptr, nullptr);
+        sqlite3_close_v2(bg.db);
+        bg.db = nullptr;
+    }
+
     void Close() {
+        StopCheckpointer();
         sqlite3_finalize(upsert);
         sqlite3_finalize(remove);
         sqlite3_finalize(removeAll);
@@ -407,6 +538,9 @@ struct PrefsStore::Impl {
         // NORMAL: a commit is in the log (the OS has it) when the call returns, which survives a
         // crash of the game; only a power cut may lose the last commits.
         if (!Exec("PRAGMA synchronous = NORMAL")) return "cannot be configured: " + LastError();
+        // A log that grew during a burst of writes is cut back when it restarts.
+        if (!Exec("PRAGMA journal_size_limit = 4194304"))
+            return "cannot be configured: " + LastError();
         if (fresh) {
             const std::string schema =
                 "BEGIN; " + std::string(kCreateTable) +
@@ -433,8 +567,9 @@ struct PrefsStore::Impl {
         sqlite3_reset(s);
         if (rc == SQLITE_DONE) return true;
         ++failures;
-        Debug::LogError("[PlayerPrefs] could not ", what, " ", Quoted(key), " in ", file.string(),
-                        ": ", LastError());
+        lastFailure = "could not " + std::string(what) + " " + Quoted(key) + " in " +
+                      file.string() + ": " + LastError();
+        Debug::LogError("[PlayerPrefs] ", lastFailure);
         return false;
     }
 
@@ -492,7 +627,10 @@ PrefsStore::OpenResult PrefsStore::Open(const fs::path& folder) {
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec)
-        return fail(PrefsError::Kind::Io, folder, "cannot create the data folder: " + ec.message());
+        return fail(ec == std::errc::permission_denied || ec == std::errc::read_only_file_system
+                        ? PrefsError::Kind::Permission
+                        : PrefsError::Kind::Io,
+                    folder, "cannot create the data folder: " + ec.message());
 
     auto impl = std::make_unique<Impl>();
     impl->file = file;
@@ -522,10 +660,23 @@ PrefsStore::OpenResult PrefsStore::Open(const fs::path& folder) {
         return fail(PrefsError::Kind::Damaged, file, std::move(reason));
     };
 
+    if (std::string reason = WriteAccessProblem(folder, file); !reason.empty())
+        return fail(PrefsError::Kind::Permission, folder, std::move(reason));
+
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-    if (sqlite3_open_v2(file.c_str(), &impl->db, flags, nullptr) != SQLITE_OK)
-        return fail(exists ? PrefsError::Kind::Damaged : PrefsError::Kind::Io, file,
-                    "cannot be opened: " + impl->LastError());
+    if (sqlite3_open_v2(file.c_str(), &impl->db, flags, nullptr) != SQLITE_OK) {
+        const bool denied = IsPermissionErrno(sqlite3_system_errno(impl->db));
+        return fail(denied   ? PrefsError::Kind::Permission
+                    : exists ? PrefsError::Kind::Damaged
+                             : PrefsError::Kind::Io,
+                    file, "cannot be opened: " + impl->LastError());
+    }
+    // SQLite falls back to reading only when the file may not be written; every save would
+    // then fail, so the run must not start.
+    if (sqlite3_db_readonly(impl->db, "main") == 1) {
+        impl->Close();
+        return fail(PrefsError::Kind::Permission, file, "can be read but not written");
+    }
     // Until the checks pass, closing must not fold a log into a file we are not sure of.
     sqlite3_db_config(impl->db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     sqlite3_extended_result_codes(impl->db, 1);
@@ -538,10 +689,17 @@ PrefsStore::OpenResult PrefsStore::Open(const fs::path& folder) {
         if (std::string reason = impl->LoadMirror(); !reason.empty())
             return failDamaged(std::move(reason));
     }
-    if (std::string reason = impl->Prepare(fresh); !reason.empty())
-        return fail(PrefsError::Kind::Io, file, std::move(reason));
+    if (std::string reason = impl->Prepare(fresh); !reason.empty()) {
+        const int code = sqlite3_extended_errcode(impl->db) & 0xff;
+        const bool denied = code == SQLITE_READONLY || code == SQLITE_PERM ||
+                            IsPermissionErrno(sqlite3_system_errno(impl->db));
+        return fail(denied ? PrefsError::Kind::Permission : PrefsError::Kind::Io, file,
+                    std::move(reason));
+    }
     sqlite3_db_config(impl->db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     impl->ready = true;
+    if (std::string error; !impl->StartCheckpointer(error))
+        return fail(PrefsError::Kind::Io, file, "cannot open a second connection: " + error);
 
     result.store = std::unique_ptr<PrefsStore>(new PrefsStore(std::move(impl)));
     return result;
@@ -648,6 +806,8 @@ bool PrefsStore::DeleteAll() {
 
 bool PrefsStore::Checkpoint() {
     if (impl_->db == nullptr) return true;
+    // Waits for a background checkpoint in progress rather than failing busy against it.
+    std::lock_guard<std::mutex> running(impl_->bg.running);
     const int rc =
         sqlite3_wal_checkpoint_v2(impl_->db, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     if (rc == SQLITE_OK) return true;
@@ -687,6 +847,16 @@ const fs::path& PrefsStore::file() const {
 }
 uint64_t PrefsStore::writeFailures() const {
     return impl_->failures;
+}
+const std::string& PrefsStore::lastWriteFailure() const {
+    return impl_->lastFailure;
+}
+void PrefsStore::RequestCheckpoint() {
+    impl_->RequestCheckpoint();
+}
+uint64_t PrefsStore::backgroundCheckpoints() const {
+    std::lock_guard<std::mutex> g(impl_->bg.mutex);
+    return impl_->bg.done;
 }
 
 }  // namespace engine

@@ -32,9 +32,10 @@ struct PrefsEntry {
 struct PrefsError {
     enum class Kind {
         None,
-        Damaged,  // the file exists but is not a readable store; it is left untouched
-        InUse,    // another process holds the data folder
-        Io,       // the folder or file cannot be created, read or moved
+        Damaged,     // the file exists but is not a readable store; it is left untouched
+        InUse,       // another process holds the data folder
+        Io,          // the folder or file cannot be created, read or moved
+        Permission,  // the user may not write the folder or file; the store itself is sound
     };
     Kind kind = Kind::None;
     std::filesystem::path path;
@@ -46,7 +47,8 @@ struct PrefsError {
 // NORMAL) mirrored in memory. Reads come from the mirror; every change is committed before the
 // call returns, so a crash of the process loses no change whose call had returned.
 //
-// Main thread only, as the engine's store.
+// Main thread only, as the engine's store. Folding the log into the main file runs on a second
+// connection of the store's own thread, so no commit waits for its fsyncs.
 class PrefsStore {
 public:
     static constexpr const char* kFileName = "prefs.db";
@@ -93,14 +95,18 @@ public:
     bool DeleteKey(std::string_view key);
     bool DeleteAll();
 
-    // Moves the write-ahead log into the main file and truncates it (pause, quit, scene load).
+    // Moves the write-ahead log into the main file and truncates it (pause, quit), waiting for
+    // the disk. RequestCheckpoint asks the background thread for a passive one and returns.
     bool Checkpoint();
+    void RequestCheckpoint();
+    uint64_t backgroundCheckpoints() const;  // finished on the background thread
 
     std::vector<PrefsEntry> Entries() const;  // sorted by key (byte order)
     size_t size() const;
-    bool persistent() const;                    // false for an in-memory store
-    const std::filesystem::path& file() const;  // empty for an in-memory store
-    uint64_t writeFailures() const;             // failed writes since open
+    bool persistent() const;                      // false for an in-memory store
+    const std::filesystem::path& file() const;    // empty for an in-memory store
+    uint64_t writeFailures() const;               // failed writes since open
+    const std::string& lastWriteFailure() const;  // what the last failed write said; empty if none
 
 private:
     struct Impl;

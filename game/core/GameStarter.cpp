@@ -10,6 +10,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "services/CustomAdsScript.h"
+#include "services/NotificationManagerScript.h"
 
 using NorvaneMediation::CustomAdsScript;
 
@@ -18,8 +19,22 @@ void GameStarter::Start() {
 }
 
 void GameStarter::StartNotification() {
-    // The reminder needs the local-notification service, which this build does not have yet;
-    // without it no reminder is scheduled and start-up goes on.
+    using NorvaneMediation::Notification::NotificationManagerScript;
+    auto manager = std::make_shared<NotificationManagerScript>();
+    notifications_ = manager;
+    engine::Ref<GameStarter> self = this;
+    // The request runs on its own; a refusal schedules nothing and holds nothing up.
+    std::weak_ptr<NotificationManagerScript> weak = manager;  // the manager keeps this callback
+    StartCoroutine(manager->RequestNotificationPermission([self, weak] {
+        std::shared_ptr<NotificationManagerScript> manager = weak.lock();
+        if (!manager || !manager->PermissionGranted()) return;
+        manager->InitializeGameNotifications();
+        const NotificationInfo reminder =
+            self ? self->SelectRandomNotification() : NotificationInfo{};
+        manager->CancelAllDeliveredAndUnDeliveredNotifications();
+        // One reminder, 24 hours after the latest launch.
+        manager->SendNotification(reminder.title, reminder.info, 1440, 10001, true);
+    }));
 }
 
 NotificationInfo GameStarter::SelectRandomNotification() const {
@@ -34,15 +49,18 @@ engine::Coroutine GameStarter::StartRoutine() {
 
     if (CustomAdsScript* facade = CustomAdsScript::Instance.get()) {
         facade->StartMediationPlugin();
-        auto initialised = facade->IsPluginInitialized();
-        co_await engine::WaitUntil([initialised] { return initialised(); });
+        // The facade's own predicate, reached through a handle: a wait's captures stay trivial.
+        engine::Ref<CustomAdsScript> services = facade;
+        co_await engine::WaitUntil(
+            [services] { return services != nullptr && services->IsPluginInitialized()(); });
     }
     if (CustomAdsScript* facade = CustomAdsScript::Instance.get()) facade->GameStartEvent();
 
-    // The store loads its values when it starts, the frame after it registers; wait for both
-    // so that the level read below is never the placeholder.
-    co_await engine::WaitUntil(
-        [] { return GameDataHandler::instance && GameDataHandler::instance->isLoaded(); });
+    // The store loads its values when it starts, at the latest the frame after it registers.
+    // Whether it counts as loaded is not awaited: a locked test level of -1 leaves it
+    // "unloaded" for good, and start-up must still go on.
+    co_await engine::WaitUntil([] { return GameDataHandler::instance != nullptr; });
+    co_await engine::nextFrame;
     GameDataHandler* store = GameDataHandler::instance.get();
     if (store->TestLevelLockedMode) store->CurrentLevelNumber = store->TestLevelNumber;
     const int level = store->CurrentLevelNumber;

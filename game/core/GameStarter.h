@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,9 @@
 
 namespace engine {
 class GameObject;
+}
+namespace NorvaneMediation::Notification {
+class NotificationManagerScript;
 }
 
 struct NotificationInfo {
@@ -34,4 +38,6 @@ protected:
 
 private:
     engine::Coroutine StartRoutine();
+
+    std::shared_ptr<NorvaneMediation::Notification::NotificationManagerScript> notifications_;
 };

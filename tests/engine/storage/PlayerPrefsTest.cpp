@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "engine/core/SceneManager.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -76,9 +78,13 @@ TEST_F(PlayerPrefsTest, TheLogIsFoldedIntoTheFileOnPauseSceneLoadAndQuit) {
 
     writeSome(300);
     ASSERT_GT(WalSize(dir), 0u);
+    // A load hands the fold to the store's thread and goes on without waiting for it.
+    const uint64_t before = opened.store->backgroundCheckpoints();
     engine::SceneManager::LoadScene(0);
     world.Step();
-    EXPECT_EQ(WalSize(dir), 0u) << "scene load";
+    for (int i = 0; i < 500 && opened.store->backgroundCheckpoints() == before; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_GT(opened.store->backgroundCheckpoints(), before) << "scene load";
 
     writeSome(600);
     ASSERT_GT(WalSize(dir), 0u);

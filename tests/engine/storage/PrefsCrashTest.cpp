@@ -15,11 +15,11 @@ namespace {
 // A game process killed (SIGKILL) at an arbitrary moment of a stream of sets: every set that had
 // returned, and so had been reported through the pipe, is in the reopened store.
 TEST(PrefsCrash, AKilledWriterLosesNoSetThatHadReturned) {
-    const int killAfter[] = {1, 150, 1200, 4000};
+    const int killAfter[] = {1, 150, 1200, 4000, 6000};
     for (int target : killAfter) {
         SCOPED_TRACE("killed after " + std::to_string(target) + " reports");
         TempFolder dir;
-        int lastKey = -1, lastCounter = -1;
+        int lastKey = -1, lastCounter = -1, folds = 0;
         {
             HelperProcess writer("write", dir.path());
             ASSERT_TRUE(writer.started());
@@ -27,9 +27,13 @@ TEST(PrefsCrash, AKilledWriterLosesNoSetThatHadReturned) {
             int reports = 0;
             bool killed = false;
             while (writer.ReadLine(line)) {
-                ASSERT_TRUE(line.size() > 2 && (line[0] == 'k' || line[0] == 'c')) << line;
+                ASSERT_TRUE(line.size() > 2 && (line[0] == 'k' || line[0] == 'c' || line[0] == 'b'))
+                    << line;
                 const int i = std::stoi(line.substr(2));
-                (line[0] == 'k' ? lastKey : lastCounter) = i;
+                if (line[0] == 'b')
+                    folds = i;
+                else
+                    (line[0] == 'k' ? lastKey : lastCounter) = i;
                 // Kill while the writer runs on; the lines already in the pipe are still read.
                 if (++reports == target && !killed) {
                     writer.Kill();
@@ -39,6 +43,11 @@ TEST(PrefsCrash, AKilledWriterLosesNoSetThatHadReturned) {
             EXPECT_EQ(writer.Wait(), 128 + SIGKILL);
         }
         ASSERT_GE(lastKey, 0);
+        // The longest stream outlives a few folds of the log by the store's thread, so kills
+        // during and between them are covered too.
+        if (target >= 4000) {
+            EXPECT_GT(folds, 0);
+        }
 
         EXPECT_EQ(storage_test::IntegrityOf(dir / PrefsStore::kFileName), "ok");
         auto reopened = PrefsStore::Open(dir.path());

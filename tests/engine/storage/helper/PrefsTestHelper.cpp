@@ -1,9 +1,11 @@
 // Second process of the storage tests.
 //   prefs_test_helper write DIR   sets values in a loop; after each set has returned it writes
-//                                 "<kind> <i>" to stdout, until killed
+//                                 "<kind> <i>" to stdout, until killed; "b <n>" once the
+//                                 store's thread has folded the log n times
 //   prefs_test_helper hold DIR    opens the store, writes "ready", keeps it open until stdin ends
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -18,6 +20,7 @@ bool Report(const std::string& line) {
 }
 
 int Write(engine::PrefsStore& store) {
+    uint64_t folds = 0;
     for (int i = 0;; ++i) {
         const std::string n = std::to_string(i);
         bool ok = false;
@@ -35,6 +38,11 @@ int Write(engine::PrefsStore& store) {
         if (!ok || !Report("k " + n)) return 2;
         // One key rewritten over and over, as the game does with its counters.
         if (!store.SetInt("$%_Counter_CashPack01", i) || !Report("c " + n)) return 2;
+        // Folds of the log by the store's own thread, so a kill can land during one.
+        if (const uint64_t b = store.backgroundCheckpoints(); b != folds) {
+            folds = b;
+            if (!Report("b " + std::to_string(b))) return 2;
+        }
     }
 }
 

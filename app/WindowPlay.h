@@ -1,0 +1,17 @@
+#pragma once
+
+#include "app/Commands.h"
+
+namespace app {
+
+// Returned by PlayInWindow when no window could open (the reason is already printed): the
+// caller plays headless instead.
+inline constexpr int kNoWindow = -1;
+
+// Plays the game in a window until it closes; the game's exit code, or kNoWindow.
+int PlayInWindow(const GlobalOptions& options);
+
+// Whether the environment names a display a window could open on.
+bool DisplayAvailable();
+
+}  // namespace app

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/content/JsonReader.h"
+
+namespace engine {
+
+// How the simulated consent service answers (docs/profile.md, section "consent"). Seconds are
+// unscaled time: the service works while the game is paused.
+struct ConsentProfile {
+    bool updateSucceeds = true;
+    std::string updateError = "Simulated consent information error";
+    double updateSeconds = 0.3;
+    bool formAvailable = true;
+    bool formRequired = false;
+    double loadSeconds = 0.2;
+    std::string loadError;           // empty: the form loads
+    double userSecondsOnForm = 4.0;  // from shown to dismissed
+    std::string showError;           // empty: dismissed without error
+    // What the form writes into the application preferences when the user dismisses it.
+    std::string purposeConsents = "11111111111";
+    int gdprApplies = 1;
+};
+
+// The simulated remote-configuration service (section "remoteConfig").
+struct RemoteConfigProfile {
+    // "available" or one of the unavailable statuses the service reports.
+    std::string dependencyStatus = "available";
+    double dependencySeconds = 0.1;
+    // "success", "throttled", "error" or "pending".
+    std::string fetch = "success";
+    double fetchSeconds = 0.5;
+    double throttledForSeconds = 3600.0;
+    bool activates = true;
+    // Server values by key, as authored (any JSON type, so odd values can be tried).
+    nlohmann::json values = nlohmann::json::object();
+};
+
+// The simulated local-notification service (section "notifications").
+struct NotificationsProfile {
+    // "allowed", "denied" or "deniedAndDontAskAgain".
+    std::string permission = "allowed";
+    double answerSeconds = 0.5;
+    bool channelEnabled = true;
+};
+
+// The typed SDK sections of a simulation profile.
+struct SdkProfiles {
+    ConsentProfile consent;
+    RemoteConfigProfile remoteConfig;
+    NotificationsProfile notifications;
+};
+
+// Reads the SDK sections this build knows from the profile's root object; unknown keys and
+// wrong types are recorded with the JSON path.
+void ReadSdkProfiles(const content::JsonReader& root, SdkProfiles& out);
+
+}  // namespace engine

@@ -1,0 +1,964 @@
+#include "frontend/window/GlRenderer.h"
+
+#include <SDL_opengl.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <imgui.h>
+#include <stb_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "engine/content/ContentFiles.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/math/Mathf.h"
+#include "engine/platform/DesktopPlatform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+
+namespace frontend {
+
+namespace {
+
+constexpr const char* kVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uMvp;
+uniform mat3 uModel;
+out vec3 vNormal;
+void main() {
+    gl_Position = uMvp * vec4(aPos, 1.0);
+    vNormal = uModel * aNormal;
+}
+)";
+
+constexpr const char* kFragmentShader = R"(#version 330 core
+in vec3 vNormal;
+uniform vec4 uColor;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+out vec4 outColor;
+void main() {
+    vec3 n = normalize(vNormal);
+    float d = max(dot(n, -uLightDir), 0.0);
+    outColor = vec4(uColor.rgb * (uAmbient + uLightColor * d), uColor.a);
+}
+)";
+
+const char* const kFontFiles[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                                  "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"};
+// Latin, general punctuation, currency, arrows and the common symbols the interface uses.
+const ImWchar kGlyphRanges[] = {0x0020, 0x00FF, 0x2000, 0x206F, 0x20A0, 0x20CF,
+                                0x2190, 0x21FF, 0x2600, 0x27BF, 0};
+
+unsigned Compile(unsigned kind, const char* source, std::string& error) {
+    const unsigned s = glCreateShader(kind);
+    glShaderSource(s, 1, &source, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        error = std::string("shader does not compile: ") + log;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+void Push(std::vector<float>& v, engine::Vector3 p, engine::Vector3 n) {
+    v.insert(v.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+}
+
+std::vector<float> CubeVertices() {
+    std::vector<float> v;
+    for (int axis = 0; axis < 3; ++axis)
+        for (int side = -1; side <= 1; side += 2) {
+            engine::Vector3 n;
+            n[axis] = static_cast<float>(side);
+            const int a = (axis + 1) % 3, b = (axis + 2) % 3;
+            engine::Vector3 corner[4];
+            const float us[4] = {-0.5f, 0.5f, 0.5f, -0.5f}, vs[4] = {-0.5f, -0.5f, 0.5f, 0.5f};
+            for (int i = 0; i < 4; ++i) {
+                corner[i][axis] = 0.5f * static_cast<float>(side);
+                corner[i][a] = us[i];
+                corner[i][b] = vs[i] * static_cast<float>(side);
+            }
+            for (int i : {0, 1, 2, 0, 2, 3})
+                Push(v, corner[i], n);
+        }
+    return v;
+}
+
+std::vector<float> SphereVertices() {
+    std::vector<float> v;
+    constexpr int kRings = 10, kSegments = 16;
+    auto at = [](int ring, int seg) {
+        const float theta = engine::Mathf::PI * static_cast<float>(ring) / kRings;
+        const float phi = 2.0f * engine::Mathf::PI * static_cast<float>(seg) / kSegments;
+        return engine::Vector3(std::sin(theta) * std::cos(phi), std::cos(theta),
+                               std::sin(theta) * std::sin(phi));
+    };
+    for (int r = 0; r < kRings; ++r)
+        for (int s = 0; s < kSegments; ++s) {
+            const engine::Vector3 p[4] = {at(r, s), at(r + 1, s), at(r + 1, s + 1), at(r, s + 1)};
+            for (int i : {0, 1, 2, 0, 2, 3})
+                Push(v, p[i] * 0.5f, p[i]);
+        }
+    return v;
+}
+
+std::vector<float> CylinderVertices() {
+    std::vector<float> v;
+    constexpr int kSegments = 16;
+    for (int s = 0; s < kSegments; ++s) {
+        const float a0 = 2.0f * engine::Mathf::PI * static_cast<float>(s) / kSegments;
+        const float a1 = 2.0f * engine::Mathf::PI * static_cast<float>(s + 1) / kSegments;
+        const engine::Vector3 n0(std::cos(a0), 0, std::sin(a0)), n1(std::cos(a1), 0, std::sin(a1));
+        const engine::Vector3 b0 = n0 * 0.5f + engine::Vector3(0, -0.5f, 0);
+        const engine::Vector3 b1 = n1 * 0.5f + engine::Vector3(0, -0.5f, 0);
+        const engine::Vector3 t0 = b0 + engine::Vector3(0, 1, 0),
+                              t1 = b1 + engine::Vector3(0, 1, 0);
+        Push(v, b0, n0), Push(v, t0, n0), Push(v, t1, n1);
+        Push(v, b0, n0), Push(v, t1, n1), Push(v, b1, n1);
+        const engine::Vector3 up(0, 1, 0), down(0, -1, 0);
+        Push(v, {0, 0.5f, 0}, up), Push(v, t1, up), Push(v, t0, up);
+        Push(v, {0, -0.5f, 0}, down), Push(v, b0, down), Push(v, b1, down);
+    }
+    return v;
+}
+
+std::vector<float> FlatVertices(bool plane) {
+    std::vector<float> v;
+    const engine::Vector3 n = plane ? engine::Vector3(0, 1, 0) : engine::Vector3(0, 0, -1);
+    engine::Vector3 c[4];
+    const float us[4] = {-0.5f, 0.5f, 0.5f, -0.5f}, vs[4] = {-0.5f, -0.5f, 0.5f, 0.5f};
+    for (int i = 0; i < 4; ++i)
+        c[i] = plane ? engine::Vector3(us[i], 0, vs[i]) : engine::Vector3(us[i], vs[i], 0);
+    for (int i : {0, 1, 2, 0, 2, 3})
+        Push(v, c[i], n);
+    return v;
+}
+
+ImU32 ToU32(const engine::Color& c) {
+    return ImGui::ColorConvertFloat4ToU32(
+        ImVec4(engine::Mathf::Clamp01(c.r), engine::Mathf::Clamp01(c.g),
+               engine::Mathf::Clamp01(c.b), engine::Mathf::Clamp01(c.a)));
+}
+
+// Frustum planes of a view-projection matrix, for culling whole renderers by their boxes.
+struct Frustum {
+    engine::Vector4 planes[6];
+    explicit Frustum(const engine::Matrix4x4& m) {
+        const engine::Vector4 r0 = m.GetRow(0), r1 = m.GetRow(1), r2 = m.GetRow(2),
+                              r3 = m.GetRow(3);
+        planes[0] = r3 + r0, planes[1] = r3 - r0, planes[2] = r3 + r1;
+        planes[3] = r3 - r1, planes[4] = r3 + r2, planes[5] = r3 - r2;
+    }
+    bool Sees(const engine::Bounds& b) const {
+        const engine::Vector3 lo = b.min(), hi = b.max();
+        for (const engine::Vector4& p : planes) {
+            const engine::Vector3 c{p.x >= 0.0f ? hi.x : lo.x, p.y >= 0.0f ? hi.y : lo.y,
+                                    p.z >= 0.0f ? hi.z : lo.z};
+            if (p.x * c.x + p.y * c.y + p.z * c.z + p.w < 0.0f) return false;
+        }
+        return true;
+    }
+};
+
+// Parses one rich-text colour: "#RRGGBB", "#RRGGBBAA" or a few names.
+bool ParseColor(std::string_view s, engine::Color& out) {
+    if (!s.empty() && s.front() == '"') s.remove_prefix(1);
+    if (!s.empty() && s.back() == '"') s.remove_suffix(1);
+    if (!s.empty() && s[0] == '#') {
+        unsigned value = 0;
+        const size_t digits = s.size() - 1;
+        if (digits != 6 && digits != 8) return false;
+        for (size_t i = 1; i < s.size(); ++i) {
+            const char c = s[i];
+            unsigned d;
+            if (c >= '0' && c <= '9')
+                d = static_cast<unsigned>(c - '0');
+            else if (c >= 'a' && c <= 'f')
+                d = static_cast<unsigned>(c - 'a' + 10);
+            else if (c >= 'A' && c <= 'F')
+                d = static_cast<unsigned>(c - 'A' + 10);
+            else
+                return false;
+            value = value * 16 + d;
+        }
+        if (digits == 6) value = (value << 8) | 0xFF;
+        out = engine::Color(static_cast<float>((value >> 24) & 0xFF) / 255.0f,
+                            static_cast<float>((value >> 16) & 0xFF) / 255.0f,
+                            static_cast<float>((value >> 8) & 0xFF) / 255.0f,
+                            static_cast<float>(value & 0xFF) / 255.0f);
+        return true;
+    }
+    struct Named {
+        const char* name;
+        engine::Color color;
+    };
+    static const Named names[] = {
+        {"white", engine::Color::white},       {"black", engine::Color::black},
+        {"red", engine::Color::red},           {"green", engine::Color::green},
+        {"blue", engine::Color::blue},         {"yellow", engine::Color(1, 0.92f, 0.016f)},
+        {"orange", engine::Color(1, 0.65f, 0)}};
+    for (const Named& n : names)
+        if (s == n.name) {
+            out = n.color;
+            return true;
+        }
+    return false;
+}
+
+}  // namespace
+
+std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
+    std::unique_ptr<GlRenderer> r(new GlRenderer());
+    if (!r->Init(error)) return nullptr;
+    return r;
+}
+
+bool GlRenderer::Init(std::string& error) {
+    const unsigned vs = Compile(GL_VERTEX_SHADER, kVertexShader, error);
+    if (vs == 0) return false;
+    const unsigned fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader, error);
+    if (fs == 0) {
+        glDeleteShader(vs);
+        return false;
+    }
+    program_ = glCreateProgram();
+    glAttachShader(program_, vs);
+    glAttachShader(program_, fs);
+    glLinkProgram(program_);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        error = "shaders do not link";
+        return false;
+    }
+    uMvp_ = glGetUniformLocation(program_, "uMvp");
+    uModel_ = glGetUniformLocation(program_, "uModel");
+    uColor_ = glGetUniformLocation(program_, "uColor");
+    uLightDir_ = glGetUniformLocation(program_, "uLightDir");
+    uLightColor_ = glGetUniformLocation(program_, "uLightColor");
+    uAmbient_ = glGetUniformLocation(program_, "uAmbient");
+    BuildMesh(cube_, CubeVertices());
+    BuildMesh(sphere_, SphereVertices());
+    BuildMesh(cylinder_, CylinderVertices());
+    BuildMesh(plane_, FlatVertices(true));
+    BuildMesh(quad_, FlatVertices(false));
+
+    IMGUI_CHECKVERSION();
+    ImGuiContext* previous = ImGui::GetCurrentContext();
+    ImGuiContext* ctx = ImGui::CreateContext();
+    imgui_ = ctx;
+    ImGui::SetCurrentContext(ctx);
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.LogFilename = nullptr;
+    std::error_code ec;
+    for (int i = 0; i < 2; ++i) {
+        if (!std::filesystem::exists(kFontFiles[i], ec)) continue;
+        ImFont* f = io.Fonts->AddFontFromFileTTF(kFontFiles[i], fontBase_, nullptr, kGlyphRanges);
+        (i == 0 ? font_ : bold_) = f;
+    }
+    if (font_ == nullptr) {
+        // Without the font package the built-in bitmap font still reads, only coarser.
+        ImFontConfig config;
+        config.SizePixels = fontBase_;
+        font_ = io.Fonts->AddFontDefault(&config);
+    }
+    if (bold_ == nullptr) bold_ = font_;
+    ImGui::StyleColorsDark();
+    const bool backend = ImGui_ImplOpenGL3_Init("#version 330 core");
+    if (previous != nullptr) ImGui::SetCurrentContext(previous);
+    if (!backend) {
+        error = "the text renderer does not start";
+        return false;
+    }
+    return true;
+}
+
+GlRenderer::~GlRenderer() {
+    if (imgui_ != nullptr) {
+        ImGui::SetCurrentContext(static_cast<ImGuiContext*>(imgui_));
+        ImGui_ImplOpenGL3_Shutdown();
+        ImGui::DestroyContext(static_cast<ImGuiContext*>(imgui_));
+    }
+    for (const auto& [path, tex] : textures_)
+        if (tex != 0) glDeleteTextures(1, &tex);
+    for (Mesh* m : {&cube_, &sphere_, &cylinder_, &plane_, &quad_}) {
+        if (m->vbo != 0) glDeleteBuffers(1, &m->vbo);
+        if (m->vao != 0) glDeleteVertexArrays(1, &m->vao);
+    }
+    if (program_ != 0) glDeleteProgram(program_);
+}
+
+void GlRenderer::BuildMesh(Mesh& mesh, const std::vector<float>& vertices) {
+    glGenVertexArrays(1, &mesh.vao);
+    glGenBuffers(1, &mesh.vbo);
+    glBindVertexArray(mesh.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)),
+                 vertices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+                          reinterpret_cast<void*>(3 * sizeof(float)));
+    glBindVertexArray(0);
+    mesh.count = static_cast<int>(vertices.size() / 6);
+}
+
+unsigned GlRenderer::Texture(const std::string& contentPath) {
+    auto it = textures_.find(contentPath);
+    if (it != textures_.end()) return it->second;
+    unsigned tex = 0;
+    int w = 0, h = 0, channels = 0;
+    const std::string file = engine::content::ContentPath(contentPath).string();
+    if (stbi_uc* data = stbi_load(file.c_str(), &w, &h, &channels, 4)) {
+        glGenTextures(1, &tex);
+        glBindTexture(GL_TEXTURE_2D, tex);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        stbi_image_free(data);
+    } else {
+        engine::Debug::LogWarning("[Window] cannot read the picture ", file, ": ",
+                                  stbi_failure_reason() ? stbi_failure_reason() : "unknown");
+    }
+    textures_.emplace(contentPath, tex);
+    return tex;
+}
+
+void GlRenderer::Render(int width, int height) {
+    meshesDrawn_ = 0;
+    widgetsDrawn_ = 0;
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClearDepth(1.0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (engine::World::current() == nullptr) return;
+    DrawWorld(width, height);
+    DrawUi(width, height);
+}
+
+void GlRenderer::DrawWorld(int width, int height) {
+    engine::RenderSystem* rs = engine::RenderSystem::Find();
+    if (rs == nullptr) return;
+    // Cameras lay out for engine::Screen; a framebuffer of another size (a scaled display)
+    // stretches their viewports to it.
+    const float sx =
+        static_cast<float>(width) / static_cast<float>(std::max(1, engine::Screen::width));
+    const float sy =
+        static_cast<float>(height) / static_cast<float>(std::max(1, engine::Screen::height));
+
+    engine::Vector3 lightDir = engine::Vector3(0.35f, -1.0f, 0.45f).normalized();
+    engine::Vector3 lightColor(0.75f, 0.75f, 0.72f);
+    for (const engine::Light* l : rs->lights())
+        if (l->type == engine::LightType::Directional) {
+            lightDir = l->transform()->forward();
+            lightColor = engine::Vector3(l->color.r, l->color.g, l->color.b) * l->intensity * 0.8f;
+            break;
+        }
+    const engine::Vector3 ambient(0.38f, 0.4f, 0.44f);
+
+    glUseProgram(program_);
+    glUniform3f(uLightDir_, lightDir.x, lightDir.y, lightDir.z);
+    glUniform3f(uLightColor_, lightColor.x, lightColor.y, lightColor.z);
+    glUniform3f(uAmbient_, ambient.x, ambient.y, ambient.z);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+
+    // Draw order by depth, ties in enabling order. Cameras are few: an insertion sort keeps
+    // the frame free of the temporary buffer a library stable sort allocates.
+    cameras_.assign(rs->cameras().begin(), rs->cameras().end());
+    for (size_t i = 1; i < cameras_.size(); ++i)
+        for (size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j)
+            std::swap(cameras_[j], cameras_[j - 1]);
+    for (engine::Camera* cam : cameras_) {
+        if (!cam->isActiveAndEnabled()) continue;
+        const engine::Rect pr = cam->pixelRect();
+        const int vx = static_cast<int>(pr.x * sx), vy = static_cast<int>(pr.y * sy);
+        const int vw = static_cast<int>(pr.width * sx), vh = static_cast<int>(pr.height * sy);
+        if (vw <= 0 || vh <= 0) continue;
+        glViewport(vx, vy, vw, vh);
+        glScissor(vx, vy, vw, vh);
+        glEnable(GL_SCISSOR_TEST);
+        switch (cam->clearFlags) {
+            case engine::CameraClearFlags::Skybox:
+                glClearColor(0.56f, 0.71f, 0.86f, 1.0f);
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                break;
+            case engine::CameraClearFlags::SolidColor:
+                glClearColor(cam->backgroundColor.r, cam->backgroundColor.g, cam->backgroundColor.b,
+                             1.0f);
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                break;
+            case engine::CameraClearFlags::Depth:
+                glClear(GL_DEPTH_BUFFER_BIT);
+                break;
+            case engine::CameraClearFlags::Nothing:
+                break;
+        }
+        glDisable(GL_SCISSOR_TEST);
+        const engine::Matrix4x4 viewProj = cam->projectionMatrix() * cam->worldToCameraMatrix();
+        const Frustum frustum(viewProj);
+
+        // Opaque first, then see-through surfaces over them without writing depth.
+        for (int pass = 0; pass < 2; ++pass) {
+            if (pass == 1) {
+                glEnable(GL_BLEND);
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+                glDepthMask(GL_FALSE);
+            }
+            for (const engine::Renderer* r : rs->renderers()) {
+                const auto* mr = dynamic_cast<const engine::MeshRenderer*>(r);
+                if (mr == nullptr) continue;
+                const engine::Color& color = mr->material.color;
+                if ((color.a < 0.999f) != (pass == 1) || color.a <= 0.0f) continue;
+                if (!cam->DrawsLayer(mr->gameObject()->layer)) continue;
+                if (!frustum.Sees(mr->bounds())) continue;
+                const engine::Matrix4x4& world = mr->transform()->localToWorldMatrix();
+                glUniform4f(uColor_, color.r, color.g, color.b, color.a);
+                auto draw = [&](const Mesh& mesh, engine::Vector3 offset, engine::Vector3 scale) {
+                    const engine::Matrix4x4 model = world * engine::Matrix4x4::Translate(offset) *
+                                                    engine::Matrix4x4::Scale(scale);
+                    const engine::Matrix4x4 mvp = viewProj * model;
+                    // Normals go through the inverse transpose so that squashed shapes keep
+                    // their shading.
+                    const engine::Matrix4x4 inv = model.inverse();
+                    const float n[9] = {inv(0, 0), inv(0, 1), inv(0, 2), inv(1, 0), inv(1, 1),
+                                        inv(1, 2), inv(2, 0), inv(2, 1), inv(2, 2)};
+                    glUniformMatrix4fv(uMvp_, 1, GL_FALSE, mvp.m);
+                    glUniformMatrix3fv(uModel_, 1, GL_FALSE, n);
+                    glBindVertexArray(mesh.vao);
+                    glDrawArrays(GL_TRIANGLES, 0, mesh.count);
+                };
+                const engine::Vector3 s = mr->size, c = mr->center;
+                switch (mr->shape) {
+                    case engine::PrimitiveType::Cube:
+                        draw(cube_, c, s);
+                        break;
+                    case engine::PrimitiveType::Sphere:
+                        draw(sphere_, c, s);
+                        break;
+                    case engine::PrimitiveType::Cylinder:
+                        draw(cylinder_, c, s);
+                        break;
+                    case engine::PrimitiveType::Plane:
+                        draw(plane_, c, engine::Vector3(s.x, 1.0f, s.z));
+                        break;
+                    case engine::PrimitiveType::Quad:
+                        draw(quad_, c, engine::Vector3(s.x, s.y, 1.0f));
+                        break;
+                    case engine::PrimitiveType::Capsule: {
+                        const float body = std::max(0.0f, s.y - s.x);
+                        const float cap = std::min(s.x, s.y);
+                        draw(cylinder_, c, engine::Vector3(s.x, body, s.z));
+                        draw(sphere_, c + engine::Vector3(0, body * 0.5f, 0),
+                             engine::Vector3(s.x, cap, s.z));
+                        draw(sphere_, c - engine::Vector3(0, body * 0.5f, 0),
+                             engine::Vector3(s.x, cap, s.z));
+                        break;
+                    }
+                }
+                ++meshesDrawn_;
+            }
+            if (pass == 1) {
+                glDepthMask(GL_TRUE);
+                glDisable(GL_BLEND);
+            }
+        }
+    }
+    glBindVertexArray(0);
+    glUseProgram(0);
+    glDisable(GL_DEPTH_TEST);
+    glViewport(0, 0, width, height);
+}
+
+void GlRenderer::DrawUi(int width, int height) {
+    ImGuiContext* previous = ImGui::GetCurrentContext();
+    ImGui::SetCurrentContext(static_cast<ImGuiContext*>(imgui_));
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(static_cast<float>(width), static_cast<float>(height));
+    io.DisplayFramebufferScale = ImVec2(1, 1);
+    io.DeltaTime = 1.0f / 60.0f;
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui::NewFrame();
+    ImDrawList* dl = ImGui::GetBackgroundDrawList();
+    // Fans of triangles make the radial fills; feathered edges would show their seams.
+    dl->Flags &= ~ImDrawListFlags_AntiAliasedFill;
+    screenHeight_ = height;
+
+    if (engine::UiSystem* ui = engine::World::current()->GetSystem<engine::UiSystem>()) {
+        ui->BuildDrawList(items_);
+        const float h = static_cast<float>(height);
+        for (const engine::UiDrawItem& item : items_) {
+            if (item.color.a <= 0.002f) continue;
+            if (item.hasClip) {
+                if (item.clip.width <= 0.0f || item.clip.height <= 0.0f) continue;
+                dl->PushClipRect(ImVec2(item.clip.x, h - item.clip.y - item.clip.height),
+                                 ImVec2(item.clip.x + item.clip.width, h - item.clip.y), false);
+            } else {
+                dl->PushClipRect(ImVec2(0, 0), io.DisplaySize, false);
+            }
+            if (const auto* text = dynamic_cast<const engine::Text*>(item.graphic)) {
+                DrawText(dl, item, *text);
+            } else if (const auto* image = dynamic_cast<const engine::Image*>(item.graphic)) {
+                DrawImage(dl, item, *image);
+            } else {
+                const float hh = h;
+                auto p = [hh](const engine::Vector3& v) { return ImVec2(v.x, hh - v.y); };
+                dl->AddQuadFilled(p(item.corners[0]), p(item.corners[1]), p(item.corners[2]),
+                                  p(item.corners[3]), ToU32(item.color));
+            }
+            dl->PopClipRect();
+            ++widgetsDrawn_;
+        }
+    }
+    DrawPlatform(ImGui::GetForegroundDrawList(), width, height);
+    if (showOverlay) DrawOverlay();
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    if (previous != nullptr && previous != imgui_) ImGui::SetCurrentContext(previous);
+}
+
+void GlRenderer::DrawImage(ImDrawList* dl, const engine::UiDrawItem& item,
+                           const engine::Image& image) {
+    const float h = static_cast<float>(screenHeight_);
+    const engine::Vector3* c = item.corners;
+    // A point of the rectangle by its fractions across (u, from the left) and up (v).
+    auto at = [c, h](float u, float v) {
+        const engine::Vector3 p = c[0] + (c[3] - c[0]) * u + (c[1] - c[0]) * v;
+        return ImVec2(p.x, h - p.y);
+    };
+    engine::Color color = item.color;
+    const engine::Sprite& sprite = image.sprite;
+    const std::string& name = sprite.name();
+    if (sprite && name == "scope_sniper") {
+        // The scope: dark all round a clear circle, with the reticle over it.
+        const ImVec2 lo = at(0, 0), hi = at(1, 1);
+        const ImVec2 centre((lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f);
+        const float w = std::fabs(hi.x - lo.x), hgt = std::fabs(hi.y - lo.y);
+        const float inner = 0.46f * std::min(w, hgt);
+        const float outer = 0.5f * std::sqrt(w * w + hgt * hgt) + 2.0f;
+        dl->AddCircle(centre, (inner + outer) * 0.5f, ToU32(engine::Color(0, 0, 0, 1)), 96,
+                      outer - inner);
+        const ImU32 ink = ToU32(engine::Color(0, 0, 0, std::min(1.0f, color.a + 0.1f)));
+        dl->AddCircle(centre, inner, ink, 96, 3.0f);
+        dl->AddLine(ImVec2(centre.x - inner, centre.y), ImVec2(centre.x + inner, centre.y), ink,
+                    1.5f);
+        dl->AddLine(ImVec2(centre.x, centre.y - inner), ImVec2(centre.x, centre.y + inner), ink,
+                    1.5f);
+        for (int i = -4; i <= 4; ++i) {
+            if (i == 0) continue;
+            const float d = inner * 0.12f * static_cast<float>(i);
+            dl->AddCircleFilled(ImVec2(centre.x + d, centre.y), 2.5f, ink);
+            dl->AddCircleFilled(ImVec2(centre.x, centre.y + d), 2.5f, ink);
+        }
+        dl->AddCircleFilled(centre, 2.0f, ToU32(engine::Color(0.9f, 0.1f, 0.1f, 1)));
+        return;
+    }
+    if (sprite && name == "crosshair") {
+        const ImVec2 lo = at(0, 0), hi = at(1, 1);
+        const ImVec2 centre((lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f);
+        const float r = 0.5f * std::min(std::fabs(hi.x - lo.x), std::fabs(hi.y - lo.y));
+        const ImU32 col = ToU32(color);
+        const float gap = r * 0.3f;
+        dl->AddLine(ImVec2(centre.x - r, centre.y), ImVec2(centre.x - gap, centre.y), col, 2.0f);
+        dl->AddLine(ImVec2(centre.x + gap, centre.y), ImVec2(centre.x + r, centre.y), col, 2.0f);
+        dl->AddLine(ImVec2(centre.x, centre.y - r), ImVec2(centre.x, centre.y - gap), col, 2.0f);
+        dl->AddLine(ImVec2(centre.x, centre.y + gap), ImVec2(centre.x, centre.y + r), col, 2.0f);
+        dl->AddCircleFilled(centre, 2.0f, col);
+        return;
+    }
+    const unsigned tex = sprite && sprite.hasTexture() ? Texture(sprite.texturePath()) : 0;
+    if (tex != 0) {
+        const ImTextureID id = reinterpret_cast<ImTextureID>(static_cast<intptr_t>(tex));
+        const ImU32 tint = ToU32(color);
+        // Image rows start at the top: v of the picture runs down.
+        auto quad = [&](float u0, float v0, float u1, float v1, float s0, float t0, float s1,
+                        float t1) {
+            dl->AddImageQuad(id, at(u0, v0), at(u0, v1), at(u1, v1), at(u1, v0),
+                             ImVec2(s0, 1.0f - t0), ImVec2(s0, 1.0f - t1), ImVec2(s1, 1.0f - t1),
+                             ImVec2(s1, 1.0f - t0), tint);
+        };
+        const float f = image.fillAmount();
+        using FM = engine::Image::FillMethod;
+        if (image.type == engine::Image::Type::Filled && f < 1.0f &&
+            (image.fillMethod == FM::Horizontal || image.fillMethod == FM::Vertical)) {
+            if (f <= 0.0f) return;
+            const float a0 = image.fillOrigin == 1 ? 1.0f - f : 0.0f, a1 = a0 + f;
+            if (image.fillMethod == FM::Horizontal)
+                quad(a0, 0, a1, 1, a0, 0, a1, 1);
+            else
+                quad(0, a0, 1, a1, 0, a0, 1, a1);
+            return;
+        }
+        const engine::Vector4 b = sprite.border();  // left, bottom, right, top in pixels
+        const engine::Vector2 size = sprite.size();
+        if (image.type == engine::Image::Type::Sliced && size.x > 0 && size.y > 0 &&
+            (b.x > 0 || b.y > 0 || b.z > 0 || b.w > 0)) {
+            // Nine parts: the corners keep their size on screen, edges and middle stretch.
+            const engine::Vector3 across = c[3] - c[0], up = c[1] - c[0];
+            const float w = across.magnitude(), h = up.magnitude();
+            if (w <= 0.0f || h <= 0.0f) return;
+            const float us[4] = {0, std::min(0.5f, b.x / w), 1 - std::min(0.5f, b.z / w), 1};
+            const float vs[4] = {0, std::min(0.5f, b.y / h), 1 - std::min(0.5f, b.w / h), 1};
+            const float ss[4] = {0, b.x / size.x, 1 - b.z / size.x, 1};
+            const float ts[4] = {0, b.y / size.y, 1 - b.w / size.y, 1};
+            for (int i = 0; i < 3; ++i)
+                for (int j = 0; j < 3; ++j) {
+                    if (i == 1 && j == 1 && !image.fillCenter) continue;
+                    quad(us[i], vs[j], us[i + 1], vs[j + 1], ss[i], ts[j], ss[i + 1], ts[j + 1]);
+                }
+            return;
+        }
+        if (image.type != engine::Image::Type::Filled || f >= 1.0f) {
+            quad(0, 0, 1, 1, 0, 0, 1, 1);
+            return;
+        }
+        // Radial fills of pictures fall through to the coloured fan below.
+    }
+    if (sprite && !sprite.hasTexture()) {
+        const engine::Color p = sprite.placeholderColor();
+        color = engine::Color(color.r * p.r, color.g * p.g, color.b * p.b, color.a * p.a);
+    }
+    const ImU32 col = ToU32(color);
+    if (image.type != engine::Image::Type::Filled || image.fillAmount() >= 1.0f) {
+        dl->AddQuadFilled(at(0, 0), at(0, 1), at(1, 1), at(1, 0), col);
+        return;
+    }
+    const float f = image.fillAmount();
+    if (f <= 0.0f) return;
+    using FM = engine::Image::FillMethod;
+    if (image.fillMethod == FM::Horizontal || image.fillMethod == FM::Vertical) {
+        const float a0 = image.fillOrigin == 1 ? 1.0f - f : 0.0f, a1 = a0 + f;
+        if (image.fillMethod == FM::Horizontal)
+            dl->AddQuadFilled(at(a0, 0), at(a0, 1), at(a1, 1), at(a1, 0), col);
+        else
+            dl->AddQuadFilled(at(0, a0), at(0, a1), at(1, a1), at(1, a0), col);
+        return;
+    }
+    // Radial fills: a fan from the pivot of the method, swept from the origin's side.
+    float cu = 0.5f, cv = 0.5f, start = 0.0f, sweep = 360.0f;
+    const int o = ((image.fillOrigin % 4) + 4) % 4;
+    const bool cw = image.fillClockwise;
+    if (image.fillMethod == FM::Radial360) {
+        const float starts[4] = {270.0f, 0.0f, 90.0f, 180.0f};
+        start = starts[o];
+    } else if (image.fillMethod == FM::Radial180) {
+        sweep = 180.0f;
+        const float cus[4] = {0.5f, 1.0f, 0.5f, 0.0f}, cvs[4] = {0.0f, 0.5f, 1.0f, 0.5f};
+        const float low[4] = {0.0f, 90.0f, 180.0f, 270.0f};
+        cu = cus[o], cv = cvs[o];
+        start = cw ? low[o] + 180.0f : low[o];
+    } else {
+        sweep = 90.0f;
+        const float cus[4] = {0.0f, 0.0f, 1.0f, 1.0f}, cvs[4] = {0.0f, 1.0f, 1.0f, 0.0f};
+        const float low[4] = {0.0f, 270.0f, 180.0f, 90.0f};
+        cu = cus[o], cv = cvs[o];
+        start = cw ? low[o] + 90.0f : low[o];
+    }
+    const float total = sweep * f;
+    const int steps = std::max(1, static_cast<int>(std::ceil(total / 2.0f)));
+    const ImVec2 centre = at(cu, cv);
+    // Where a ray from the pivot leaves the unit square.
+    auto edge = [cu, cv](float degrees) {
+        const float a = degrees * engine::Mathf::Deg2Rad;
+        const float dx = std::cos(a), dy = std::sin(a);
+        float t = 1e9f;
+        if (dx > 1e-6f) t = std::min(t, (1.0f - cu) / dx);
+        if (dx < -1e-6f) t = std::min(t, -cu / dx);
+        if (dy > 1e-6f) t = std::min(t, (1.0f - cv) / dy);
+        if (dy < -1e-6f) t = std::min(t, -cv / dy);
+        return std::pair<float, float>(cu + dx * t, cv + dy * t);
+    };
+    auto point = [&](int i) {
+        const float a =
+            start + (cw ? -1.0f : 1.0f) * total * static_cast<float>(i) / static_cast<float>(steps);
+        const auto [u, v] = edge(a);
+        return at(u, v);
+    };
+    ImVec2 prev = point(0);
+    for (int i = 1; i <= steps; ++i) {
+        const ImVec2 next = point(i);
+        dl->AddTriangleFilled(centre, prev, next, col);
+        prev = next;
+    }
+}
+
+void GlRenderer::DrawText(ImDrawList* dl, const engine::UiDrawItem& item,
+                          const engine::Text& text) {
+    if (text.text.empty()) return;
+    const float h = static_cast<float>(screenHeight_);
+    float left = 1e9f, right = -1e9f, top = 1e9f, bottom = -1e9f;
+    for (const engine::Vector3& v : item.corners) {
+        left = std::min(left, v.x), right = std::max(right, v.x);
+        top = std::min(top, h - v.y), bottom = std::max(bottom, h - v.y);
+    }
+    const float rw = right - left, rh = bottom - top;
+    // Font sizes are in canvas units: the rectangle's size on screen gives the scale.
+    float scale = 1.0f;
+    if (const engine::RectTransform* rt = text.rectTransform()) {
+        const float localH = rt->rect().height;
+        if (localH > 0.5f)
+            scale = rh / localH;
+        else if (engine::Canvas* cv = text.canvas())
+            scale = cv->effectiveScaleFactor();
+    }
+    const float baseSize = static_cast<float>(text.fontSize) * scale;
+    const uint32_t baseColor = ToU32(item.color);
+    const bool baseBold = text.fontStyle == engine::Text::FontStyle::Bold ||
+                          text.fontStyle == engine::Text::FontStyle::BoldAndItalic;
+
+    runs_.clear();
+    lineWidth_.assign(1, 0.0f);
+    lineHeight_.assign(1, 0.0f);
+    float sizes[8] = {baseSize};
+    uint32_t colors[8] = {baseColor};
+    int sizeDepth = 0, colorDepth = 0, boldDepth = baseBold ? 1 : 0;
+    int line = 0;
+    float x = 0.0f;
+    const std::string& s = text.text;
+    const char* p = s.data();
+    const char* end = p + s.size();
+
+    auto emit = [&](const char* b, const char* e) {
+        // Words go on the line while they fit; a word wider than the box gets a line to itself.
+        const float size = sizes[sizeDepth];
+        ImFont* font = boldDepth > 0 ? bold_ : font_;
+        while (b < e) {
+            const char* w = b;
+            while (w < e && *w == ' ')
+                ++w;
+            while (w < e && *w != ' ')
+                ++w;
+            const char* wordEnd = w;
+            while (w < e && *w == ' ')
+                ++w;
+            const float inkWidth = font->CalcTextSizeA(size, 1e9f, 0, b, wordEnd).x;
+            if (x > 0.0f && x + inkWidth > rw + 0.5f) {
+                ++line, x = 0.0f;
+                lineWidth_.push_back(0.0f), lineHeight_.push_back(0.0f);
+                while (b < wordEnd && *b == ' ')
+                    ++b;
+            }
+            const float width = font->CalcTextSizeA(size, 1e9f, 0, b, w).x;
+            runs_.push_back(Run{b, w, size, colors[colorDepth], boldDepth > 0, x, width, line});
+            x += width;
+            lineWidth_[static_cast<size_t>(line)] =
+                std::max(lineWidth_[static_cast<size_t>(line)], x);
+            lineHeight_[static_cast<size_t>(line)] =
+                std::max(lineHeight_[static_cast<size_t>(line)], size * text.lineSpacing);
+            b = w;
+        }
+    };
+
+    const char* chunk = p;
+    while (p < end) {
+        if (*p == '\n') {
+            emit(chunk, p);
+            if (lineHeight_[static_cast<size_t>(line)] <= 0.0f)
+                lineHeight_[static_cast<size_t>(line)] = sizes[sizeDepth] * text.lineSpacing;
+            ++line, x = 0.0f;
+            lineWidth_.push_back(0.0f), lineHeight_.push_back(0.0f);
+            chunk = ++p;
+            continue;
+        }
+        if (*p == '<' && text.richText) {
+            const char* close =
+                static_cast<const char*>(std::memchr(p, '>', static_cast<size_t>(end - p)));
+            if (close != nullptr) {
+                // What came before the tag keeps the style it was written in.
+                emit(chunk, p);
+                chunk = p;
+                const std::string_view tag(p + 1, static_cast<size_t>(close - p - 1));
+                bool known = true;
+                engine::Color c;
+                if (tag == "b") {
+                    ++boldDepth;
+                } else if (tag == "/b") {
+                    boldDepth = std::max(0, boldDepth - 1);
+                } else if (tag == "i" || tag == "/i" || tag == "/material" ||
+                           tag.starts_with("material=") || tag.starts_with("quad")) {
+                } else if (tag.starts_with("size=")) {
+                    float v = baseSize;
+                    std::sscanf(std::string(tag.substr(5)).c_str(), "%f", &v);
+                    if (sizeDepth < 7) sizes[++sizeDepth] = v * scale;
+                } else if (tag == "/size") {
+                    sizeDepth = std::max(0, sizeDepth - 1);
+                } else if (tag.starts_with("color=") && ParseColor(tag.substr(6), c)) {
+                    c.a *= item.color.a;
+                    if (colorDepth < 7) colors[++colorDepth] = ToU32(c);
+                } else if (tag == "/color") {
+                    colorDepth = std::max(0, colorDepth - 1);
+                } else {
+                    known = false;
+                }
+                if (known) {
+                    p = close + 1;
+                    chunk = p;
+                    continue;
+                }
+            }
+        }
+        ++p;
+    }
+    emit(chunk, end);
+    if (lineHeight_[static_cast<size_t>(line)] <= 0.0f)
+        lineHeight_[static_cast<size_t>(line)] = sizes[sizeDepth] * text.lineSpacing;
+
+    float total = 0.0f;
+    for (float lh : lineHeight_)
+        total += lh;
+    const float ax = engine::AlignmentOnAxis(text.alignment, 0);
+    const float ay = engine::AlignmentOnAxis(text.alignment, 1);
+    // Line tops, reusing the height list as a running sum.
+    float y = top + (rh - total) * ay;
+    for (float& lh : lineHeight_) {
+        const float height = lh;
+        lh = y;
+        y += height;
+    }
+    for (const Run& r : runs_) {
+        const size_t li = static_cast<size_t>(r.line);
+        // Runs of one line share a baseline: smaller ones sit lower.
+        const float lineTop = lineHeight_[li];
+        const float lineH = (li + 1 < lineHeight_.size() ? lineHeight_[li + 1] : y) - lineTop;
+        const float rx = left + (rw - lineWidth_[li]) * ax + r.x;
+        const float ry = lineTop + (lineH - r.size * text.lineSpacing) * 0.8f;
+        dl->AddText(r.bold ? bold_ : font_, r.size, ImVec2(rx, ry), r.color, r.begin, r.end);
+    }
+}
+
+void GlRenderer::DrawPlatform(ImDrawList* dl, int width, int height) {
+    dialogButtons_.clear();
+    dialogShown_ = false;
+    if (platform_ == nullptr) return;
+    const float W = static_cast<float>(width), H = static_cast<float>(height);
+    const ImU32 white = IM_COL32(255, 255, 255, 255);
+
+    // The latest toast while it lasts, above the bottom edge as the system shows it.
+    if (!platform_->toasts().empty()) {
+        const auto& t = platform_->toasts().back();
+        const double shown = t.length == engine::ToastLength::Long ? 3.5 : 2.0;
+        const double age = engine::Time::unscaledTimeAsDouble - t.at;
+        if (age >= 0.0 && age < shown) {
+            const float size = std::max(16.0f, H * 0.03f);
+            const ImVec2 ts = font_->CalcTextSizeA(size, 1e9f, W * 0.7f, t.message.c_str());
+            const ImVec2 lo((W - ts.x) * 0.5f - size, H * 0.85f - ts.y * 0.5f - size * 0.5f);
+            const ImVec2 hi(lo.x + ts.x + 2 * size, lo.y + ts.y + size);
+            dl->AddRectFilled(lo, hi, IM_COL32(40, 40, 40, 230), size);
+            dl->AddText(font_, size, ImVec2(lo.x + size, lo.y + size * 0.5f), white,
+                        t.message.c_str(), nullptr, W * 0.7f);
+        }
+    }
+
+    const engine::DesktopPlatform::DialogRecord* d = platform_->openDialog();
+    if (d == nullptr) return;
+    dialogShown_ = true;
+    dl->AddRectFilled(ImVec2(0, 0), ImVec2(W, H), IM_COL32(0, 0, 0, 140));
+    const float size = std::max(16.0f, H * 0.032f);
+    const float boxW = std::min(W * 0.8f, size * 26.0f);
+    const float pad = size;
+    const float wrap = boxW - 2 * pad;
+    const ImVec2 titleSize =
+        bold_->CalcTextSizeA(size * 1.2f, 1e9f, wrap, d->request.title.c_str());
+    const ImVec2 msgSize = font_->CalcTextSizeA(size, 1e9f, wrap, d->request.message.c_str());
+    const float buttonH = size * 2.0f;
+    const float boxH = pad + titleSize.y + pad * 0.6f + msgSize.y + pad + buttonH + pad;
+    const ImVec2 lo((W - boxW) * 0.5f, (H - boxH) * 0.5f), hi(lo.x + boxW, lo.y + boxH);
+    dl->AddRectFilled(lo, hi, IM_COL32(250, 250, 250, 255), size * 0.4f);
+    float y = lo.y + pad;
+    dl->AddText(bold_, size * 1.2f, ImVec2(lo.x + pad, y), IM_COL32(20, 20, 20, 255),
+                d->request.title.c_str(), nullptr, wrap);
+    y += titleSize.y + pad * 0.6f;
+    dl->AddText(font_, size, ImVec2(lo.x + pad, y), IM_COL32(60, 60, 60, 255),
+                d->request.message.c_str(), nullptr, wrap);
+    // Buttons right-aligned along the bottom, the first one rightmost as on the phone.
+    float bx = hi.x - pad;
+    const float by = hi.y - pad - buttonH;
+    for (size_t i = 0; i < d->request.buttons.size(); ++i) {
+        const std::string& label = d->request.buttons[i];
+        const float bw = font_->CalcTextSizeA(size, 1e9f, 0, label.c_str()).x + size * 1.5f;
+        const ImVec2 b0(bx - bw, by), b1(bx, by + buttonH);
+        dl->AddRectFilled(b0, b1, IM_COL32(30, 110, 200, 255), size * 0.3f);
+        dl->AddText(font_, size, ImVec2(b0.x + size * 0.75f, b0.y + (buttonH - size) * 0.5f), white,
+                    label.c_str());
+        dialogButtons_.push_back(DialogButton{b0.x, b0.y, b1.x, b1.y});
+        bx -= bw + size * 0.5f;
+    }
+}
+
+int GlRenderer::DialogButtonAt(engine::Vector2 screenPoint) const {
+    const float x = screenPoint.x, y = static_cast<float>(screenHeight_) - screenPoint.y;
+    for (size_t i = 0; i < dialogButtons_.size(); ++i) {
+        const DialogButton& b = dialogButtons_[i];
+        if (x >= b.x0 && x <= b.x1 && y >= b.y0 && y <= b.y1) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void GlRenderer::DrawOverlay() {
+    ImGui::SetNextWindowPos(ImVec2(8, 8));
+    ImGui::SetNextWindowBgAlpha(0.6f);
+    ImGui::Begin("Frame time", nullptr,
+                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
+                     ImGuiWindowFlags_NoInputs | ImGuiWindowFlags_NoSavedSettings |
+                     ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav);
+    ImGui::SetWindowFontScale(0.5f);
+    const double fps = times_.frameMs > 0.0 ? 1000.0 / times_.frameMs : 0.0;
+    ImGui::Text("frame  %6.2f ms  (%.0f fps)", times_.frameMs, fps);
+    ImGui::Text("update %6.2f ms", times_.updateMs);
+    ImGui::Text("draw   %6.2f ms", times_.drawMs);
+    ImGui::Text("meshes %d  widgets %d", meshesDrawn_, widgetsDrawn_);
+    ImGui::End();
+}
+
+void GlRenderer::ReadPixels(int width, int height, std::vector<uint8_t>& rgba) {
+    const size_t row = static_cast<size_t>(width) * 4;
+    rgba.resize(row * static_cast<size_t>(height));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    // The picture is opaque whatever the blending left in the alpha channel.
+    for (size_t i = 3; i < rgba.size(); i += 4)
+        rgba[i] = 255;
+    // OpenGL's rows start at the bottom; images start at the top.
+    std::vector<uint8_t> tmp(row);
+    for (int y = 0; y < height / 2; ++y) {
+        uint8_t* a = rgba.data() + static_cast<size_t>(y) * row;
+        uint8_t* b = rgba.data() + static_cast<size_t>(height - 1 - y) * row;
+        std::memcpy(tmp.data(), a, row);
+        std::memcpy(a, b, row);
+        std::memcpy(b, tmp.data(), row);
+    }
+}
+
+}  // namespace frontend

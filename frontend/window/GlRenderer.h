@@ -1,0 +1,120 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/math/Vector2.h"
+#include "engine/ui/UiDrawItem.h"
+
+struct ImDrawList;
+struct ImFont;
+
+namespace engine {
+class Camera;
+class DesktopPlatform;
+class Text;
+class Image;
+}  // namespace engine
+
+namespace frontend {
+
+// Draws the current world with OpenGL 3.3: every camera in depth order with the renderers of
+// the layers it draws (lit flat-coloured primitives), then every screen canvas in draw order
+// (images with their fill, texts with the size and colour tags, clipping by masks), then the
+// platform's own dialog and toast and, when asked, the frame-time overlay.
+//
+// Needs a current OpenGL 3.3 context for its whole life (GlWindow). Render draws into the bound
+// framebuffer; `engine::Screen` must hold the same size, as the canvases were laid out for it.
+class GlRenderer {
+public:
+    // Null with the reason in `error` when the shaders do not build.
+    static std::unique_ptr<GlRenderer> Create(std::string& error);
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    void Render(int width, int height);
+
+    // The platform whose open dialog and latest toast are drawn; null draws none.
+    void SetPlatform(engine::DesktopPlatform* platform) { platform_ = platform; }
+
+    struct FrameTimes {
+        double frameMs = 0;
+        double updateMs = 0;
+        double drawMs = 0;
+    };
+    bool showOverlay = false;
+    void SetFrameTimes(const FrameTimes& t) { times_ = t; }
+
+    // The button of the open platform dialog under a screen point (pixels from the bottom left,
+    // as drawn by the last Render), or -1. The dialog is modal: the front end gives it the
+    // pointer before the game.
+    int DialogButtonAt(engine::Vector2 screenPoint) const;
+    bool dialogShown() const { return dialogShown_; }
+
+    // What the last Render drew, for tests and the overlay.
+    int meshesDrawn() const { return meshesDrawn_; }
+    int widgetsDrawn() const { return widgetsDrawn_; }
+
+    // The bound framebuffer's pixels, RGBA, top row first.
+    static void ReadPixels(int width, int height, std::vector<uint8_t>& rgba);
+
+private:
+    GlRenderer() = default;
+    bool Init(std::string& error);
+    void DrawWorld(int width, int height);
+    void DrawUi(int width, int height);
+    void DrawImage(ImDrawList* dl, const engine::UiDrawItem& item, const engine::Image& image);
+    void DrawText(ImDrawList* dl, const engine::UiDrawItem& item, const engine::Text& text);
+    void DrawPlatform(ImDrawList* dl, int width, int height);
+    void DrawOverlay();
+
+    // The OpenGL texture of a content image, loaded on first use; 0 when it cannot be read
+    // (the sprite's placeholder is drawn instead, and the reason logged once).
+    unsigned Texture(const std::string& contentPath);
+
+    struct Mesh {
+        unsigned vao = 0, vbo = 0;
+        int count = 0;
+    };
+    void BuildMesh(Mesh& mesh, const std::vector<float>& vertices);
+
+    unsigned program_ = 0;
+    int uMvp_ = -1, uModel_ = -1, uColor_ = -1, uLightDir_ = -1, uLightColor_ = -1, uAmbient_ = -1;
+    Mesh cube_, sphere_, cylinder_, plane_, quad_;
+    void* imgui_ = nullptr;  // ImGuiContext
+    ImFont* font_ = nullptr;
+    ImFont* bold_ = nullptr;
+    float fontBase_ = 32.0f;
+
+    engine::DesktopPlatform* platform_ = nullptr;
+    FrameTimes times_;
+    std::vector<engine::UiDrawItem> items_;
+    std::vector<engine::Camera*> cameras_;
+    std::unordered_map<std::string, unsigned> textures_;
+    struct Run {
+        const char* begin;
+        const char* end;
+        float size;
+        uint32_t color;
+        bool bold;
+        float x;
+        float width;
+        int line;
+    };
+    std::vector<Run> runs_;
+    std::vector<float> lineWidth_, lineHeight_;
+    struct DialogButton {
+        float x0, y0, x1, y1;  // screen pixels, top left origin
+    };
+    std::vector<DialogButton> dialogButtons_;
+    int screenHeight_ = 0;
+    bool dialogShown_ = false;
+    int meshesDrawn_ = 0;
+    int widgetsDrawn_ = 0;
+};
+
+}  // namespace frontend

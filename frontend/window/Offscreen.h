@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frontend/window/GlRenderer.h"
+#include "frontend/window/GlWindow.h"
+
+namespace frontend {
+
+// Renders the current world into pictures without showing anything: a hidden window for the
+// OpenGL context, a framebuffer of the asked size, and the renderer. What a scripted run's
+// screenshot step and `sniper screenshot` use:
+//
+//   std::string error;
+//   auto shots = frontend::OffscreenRenderer::Open(error);
+//   if (!shots || !shots->RenderToPng(1280, 720, "menu.png", error)) report(error);
+//
+// Render sets engine::Screen to the picture's size; step the world a frame after a size change
+// so the canvases lay out for it before the picture that matters.
+class OffscreenRenderer {
+public:
+    // Null with the reason when there is no display or no OpenGL 3.3 context.
+    static std::unique_ptr<OffscreenRenderer> Open(std::string& error);
+    ~OffscreenRenderer();
+
+    // Draws a frame into the offscreen framebuffer and waits for it, without reading it back.
+    bool Draw(int width, int height, std::string& error);
+    // RGBA, top row first.
+    bool Render(int width, int height, std::vector<uint8_t>& rgba, std::string& error);
+    bool RenderToPng(int width, int height, const std::string& path, std::string& error);
+
+    GlRenderer& renderer() { return *renderer_; }
+
+private:
+    OffscreenRenderer() = default;
+    bool Resize(int width, int height, std::string& error);
+    void Release();
+
+    std::unique_ptr<GlWindow> window_;
+    std::unique_ptr<GlRenderer> renderer_;
+    unsigned fbo_ = 0, color_ = 0, depth_ = 0;
+    int width_ = 0, height_ = 0;
+    std::vector<uint8_t> pixels_;
+};
+
+// Writes RGBA pixels (top row first) as a PNG file.
+bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba,
+              std::string& error);
+
+}  // namespace frontend

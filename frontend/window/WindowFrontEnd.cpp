@@ -1,0 +1,281 @@
+#include "frontend/window/WindowFrontEnd.h"
+
+#include <SDL.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+#include "engine/automation/UiAutomation.h"
+#include "engine/core/Application.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Screen.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/platform/DesktopPlatform.h"
+#include "engine/ui/EventSystem.h"
+#include "frontend/window/GlRenderer.h"
+#include "frontend/window/GlWindow.h"
+
+extern char** environ;
+
+namespace frontend {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double MsSince(Clock::time_point t) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
+
+bool KeyFor(SDL_Keycode key, engine::KeyCode& out) {
+    switch (key) {
+        case SDLK_w:
+            out = engine::KeyCode::W;
+            return true;
+        case SDLK_a:
+            out = engine::KeyCode::A;
+            return true;
+        case SDLK_s:
+            out = engine::KeyCode::S;
+            return true;
+        case SDLK_d:
+            out = engine::KeyCode::D;
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Hands an address to the desktop without a shell, and reaps the opener so no zombie stays.
+void OpenOnDesktop(const std::string& address) {
+    pid_t pid = 0;
+    char opener[] = "xdg-open";
+    std::string copy = address;
+    char* argv[] = {opener, copy.data(), nullptr};
+    if (posix_spawnp(&pid, opener, nullptr, nullptr, argv, environ) != 0) {
+        engine::Debug::LogWarning("[Window] cannot start xdg-open for ", address);
+        return;
+    }
+    int status = 0;
+    waitpid(pid, &status, WNOHANG);
+}
+
+}  // namespace
+
+bool IsOpenableAddress(const std::string& address) {
+    if (!(address.starts_with("https://") || address.starts_with("http://"))) return false;
+    return std::none_of(address.begin(), address.end(), [](char c) {
+        return static_cast<unsigned char>(c) <= ' ' || c == '"' || c == '\'' || c == '`' ||
+               c == '\\';
+    });
+}
+
+std::unique_ptr<WindowFrontEnd> WindowFrontEnd::Open(std::string& error) {
+    std::unique_ptr<WindowFrontEnd> f(new WindowFrontEnd());
+    GlWindow::Options options;
+    options.width = engine::Screen::width;
+    options.height = engine::Screen::height;
+    f->window_ = GlWindow::Open(options, error);
+    if (!f->window_) return nullptr;
+    f->renderer_ = GlRenderer::Create(error);
+    if (!f->renderer_) return nullptr;
+    return f;
+}
+
+WindowFrontEnd::~WindowFrontEnd() {
+    renderer_.reset();
+    window_.reset();
+}
+
+int WindowFrontEnd::Run(engine::World& world, engine::DesktopPlatform* platform, int maxFrames) {
+    renderer_->SetPlatform(platform);
+    // Set while the frame that processes the player's click runs: only then may an address
+    // the game opens reach the desktop.
+    bool playerClickInFrame = false;
+    if (platform != nullptr)
+        platform->urlHandler = [this, &playerClickInFrame](const std::string& address) {
+            if (!playerClickInFrame)
+                engine::Debug::Log("[Window] address not opened (no click of the player): ",
+                                   address);
+            else if (!IsOpenableAddress(address))
+                engine::Debug::LogWarning("[Window] not opening ", address, ": not a web address");
+            else
+                (opener ? opener : OpenOnDesktop)(address);
+        };
+
+    // A simulated phone's notch and rounded corners (the profile's safe area) stay the same
+    // share of the screen at any window size, so the safe-area panels can be seen at work.
+    const float sw = static_cast<float>(std::max(1, engine::Screen::width));
+    const float sh = static_cast<float>(std::max(1, engine::Screen::height));
+    const engine::Rect safe = engine::Screen::safeArea;
+    const float insetL = safe.x / sw, insetB = safe.y / sh;
+    const float insetR = (sw - safe.xMax()) / sw, insetT = (sh - safe.yMax()) / sh;
+    int w = 0, h = 0;
+    auto resize = [&] {
+        window_->DrawableSize(w, h);
+        engine::Screen::SetResolution(w, h);
+        const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+        engine::Screen::safeArea = engine::Rect(
+            insetL * fw, insetB * fh, fw * (1.0f - insetL - insetR), fh * (1.0f - insetB - insetT));
+    };
+    resize();
+    bool running = true;
+    GlRenderer::FrameTimes times;
+    Clock::time_point last = Clock::now();
+    int frames = 0;
+    while (running && !engine::Application::quitRequested() &&
+           (maxFrames < 0 || frames++ < maxFrames)) {
+        const Clock::time_point frameStart = Clock::now();
+        bool clicked = false;
+        engine::EventSystem* es = engine::EventSystem::current();
+        SDL_Event e;
+        auto toScreen = [&h](int x, int y) {
+            return engine::Vector2(static_cast<float>(x), static_cast<float>(h - 1 - y));
+        };
+        // Window coordinates are in points; the drawable may have more pixels (scaled displays).
+        int ww = 1, wh = 1;
+        SDL_GetWindowSize(window_->window(), &ww, &wh);
+        const float px = static_cast<float>(w) / static_cast<float>(std::max(1, ww));
+        const float py = static_cast<float>(h) / static_cast<float>(std::max(1, wh));
+        auto mouse = [&](int x, int y) {
+            return toScreen(static_cast<int>(static_cast<float>(x) * px),
+                            static_cast<int>(static_cast<float>(y) * py));
+        };
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+                case SDL_QUIT:
+                    running = false;
+                    break;
+                case SDL_WINDOWEVENT:
+                    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                        resize();
+                    } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && focused_) {
+                        focused_ = false;
+                        if (platform != nullptr)
+                            platform->Pause();
+                        else
+                            world.SetApplicationPause(true);
+                    } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && !focused_) {
+                        focused_ = true;
+                        if (platform != nullptr)
+                            platform->Resume();
+                        else
+                            world.SetApplicationPause(false);
+                    }
+                    break;
+                case SDL_MOUSEMOTION: {
+                    const engine::Vector2 p = mouse(e.motion.x, e.motion.y);
+                    engine::Input::SetMousePosition(p);
+                    if (rightHeld_) {
+                        engine::Input::AddAxis(kViewerLookX, static_cast<float>(e.motion.xrel));
+                        engine::Input::AddAxis(kViewerLookY, static_cast<float>(-e.motion.yrel));
+                    } else if (es != nullptr && !renderer_->dialogShown()) {
+                        es->PointerMove(engine::EventSystem::kMouseLeft, p);
+                    }
+                    break;
+                }
+                case SDL_MOUSEBUTTONDOWN:
+                case SDL_MOUSEBUTTONUP: {
+                    const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+                    const engine::Vector2 p = mouse(e.button.x, e.button.y);
+                    engine::Input::SetMousePosition(p);
+                    if (e.button.button == SDL_BUTTON_RIGHT) {
+                        rightHeld_ = down;
+                        if (down)
+                            engine::Input::PressMouseButton(1);
+                        else
+                            engine::Input::ReleaseMouseButton(1);
+                        break;
+                    }
+                    if (e.button.button != SDL_BUTTON_LEFT) break;
+                    if (renderer_->dialogShown()) {
+                        // The system dialog is modal: the game sees nothing of this click.
+                        const int button = renderer_->DialogButtonAt(p);
+                        const auto* open = platform != nullptr ? platform->openDialog() : nullptr;
+                        if (!down && button >= 0 && open != nullptr) {
+                            playerClickInFrame = true;
+                            platform->PressDialogButton(open->id, button);
+                            playerClickInFrame = false;
+                        }
+                        break;
+                    }
+                    if (down)
+                        engine::Input::PressMouseButton(0);
+                    else
+                        engine::Input::ReleaseMouseButton(0);
+                    if (es == nullptr) break;
+                    if (down) {
+                        es->PointerDown(engine::EventSystem::kMouseLeft, p);
+                    } else {
+                        es->PointerUp(engine::EventSystem::kMouseLeft, p);
+                        clicked = true;
+                    }
+                    break;
+                }
+                case SDL_KEYDOWN:
+                case SDL_KEYUP: {
+                    const bool down = e.type == SDL_KEYDOWN;
+                    if (down && e.key.repeat == 0 && e.key.keysym.sym == SDLK_F3) {
+                        renderer_->showOverlay = !renderer_->showOverlay;
+                        break;
+                    }
+                    if (down && e.key.repeat == 0 && e.key.keysym.sym == SDLK_ESCAPE) {
+                        if (engine::UiAutomation* ui = engine::UiAutomation::Get()) {
+                            if (ui->CanClick(kPauseButton))
+                                ui->Click(kPauseButton);
+                            else if (ui->CanClick(kResumeButton))
+                                ui->Click(kResumeButton);
+                        }
+                        break;
+                    }
+                    engine::KeyCode key;
+                    if (e.key.repeat == 0 && KeyFor(e.key.keysym.sym, key)) {
+                        if (down)
+                            engine::Input::PressKey(key);
+                        else
+                            engine::Input::ReleaseKey(key);
+                    }
+                    break;
+                }
+                default:
+                    break;
+            }
+        }
+        if (!running) break;
+        if (!focused_) {
+            // Paused as a phone in the background: no frames, little CPU.
+            SDL_WaitEventTimeout(nullptr, 100);
+            last = Clock::now();
+            continue;
+        }
+
+        const Clock::time_point now = Clock::now();
+        // A long stall (a dragged window, a debugger) must not become one huge game step.
+        const double dt = std::min(0.1, std::chrono::duration<double>(now - last).count());
+        last = now;
+        const Clock::time_point updateStart = Clock::now();
+        playerClickInFrame = clicked;
+        world.StepWith(dt);
+        playerClickInFrame = false;
+        times.updateMs = MsSince(updateStart);
+        // The viewer's look is movement within one frame.
+        engine::Input::SetAxis(kViewerLookX, 0.0f);
+        engine::Input::SetAxis(kViewerLookY, 0.0f);
+
+        const Clock::time_point drawStart = Clock::now();
+        renderer_->SetFrameTimes(times);
+        renderer_->Render(w, h);
+        window_->Swap();
+        times.drawMs = MsSince(drawStart);
+        times.frameMs = MsSince(frameStart);
+    }
+    if (platform != nullptr) platform->urlHandler = nullptr;
+    renderer_->SetPlatform(nullptr);
+    return engine::Application::exitCode();
+}
+
+}  // namespace frontend

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace engine {
+class DesktopPlatform;
+class World;
+}  // namespace engine
+
+namespace frontend {
+
+class GlRenderer;
+class GlWindow;
+
+// Names of what the window feeds for a level-viewing camera: W/A/S/D arrive as keys (and so as
+// the "Horizontal" and "Vertical" axes), the right mouse button as mouse button 1, and while it
+// is held the mouse's movement in pixels goes to these axes instead of the touch controls.
+inline constexpr const char* kViewerLookX = "Viewer Look X";
+inline constexpr const char* kViewerLookY = "Viewer Look Y";
+
+// Plays the game in a resizable window: the mouse is a pointer on the interface (so the touch
+// controls' pads and buttons work as under a finger), Escape presses the pause button, F3 shows
+// frame times, losing focus pauses the application as a phone does, and the platform's dialogs
+// and toasts appear on screen. Addresses the game opens go to the desktop (`xdg-open`) only when
+// the player's click opened them.
+class WindowFrontEnd {
+public:
+    // Null with a reason when no window can open (no display, no OpenGL 3.3).
+    static std::unique_ptr<WindowFrontEnd> Open(std::string& error);
+    ~WindowFrontEnd();
+
+    // Runs frames on the real clock until the window closes or the game quits (or, for tests,
+    // `maxFrames` frames have run); returns the application's exit code.
+    int Run(engine::World& world, engine::DesktopPlatform* platform, int maxFrames = -1);
+
+    GlRenderer& renderer() { return *renderer_; }
+
+    // What hands a clicked address to the desktop; `xdg-open` unless replaced (tests).
+    std::function<void(const std::string& address)> opener;
+
+    // The pause button's path; Escape clicks it (or the pause screen's resume when paused).
+    static constexpr const char* kPauseButton = "MissionCanvas/MissionUi/PauseBtn";
+    static constexpr const char* kResumeButton =
+        "MissionCanvas/MissionUi/PauseScreen/PauseScreenResumeBtn";
+
+private:
+    WindowFrontEnd() = default;
+
+    std::unique_ptr<GlWindow> window_;
+    std::unique_ptr<GlRenderer> renderer_;
+    bool focused_ = true;
+    bool rightHeld_ = false;
+};
+
+// Whether an address may go to the desktop's opener: web addresses only, nothing a shell
+// would read specially.
+bool IsOpenableAddress(const std::string& address);
+
+}  // namespace frontend

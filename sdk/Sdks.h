@@ -1,0 +1,39 @@
+#pragma once
+
+#include "sdk/AttributionSdk.h"
+#include "sdk/ConsentSdk.h"
+#include "sdk/LocalNotificationsSdk.h"
+#include "sdk/MediationSettingsSdk.h"
+#include "sdk/ProgressionAnalyticsSdk.h"
+#include "sdk/RemoteConfigSdk.h"
+#include "sdk/RevenueAnalyticsSdk.h"
+
+namespace sdk {
+
+// The SDKs the app installed; a null entry keeps the simulated one on the built-in profile.
+struct SdkServices {
+    ConsentSdk* consent = nullptr;
+    RemoteConfigSdk* remoteConfig = nullptr;
+    AttributionSdk* attribution = nullptr;
+    ProgressionAnalyticsSdk* progression = nullptr;
+    RevenueAnalyticsSdk* revenue = nullptr;
+    MediationSettingsSdk* mediation = nullptr;
+    LocalNotificationsSdk* notifications = nullptr;
+};
+
+// Where the services layer reaches the outside SDKs. Installed services are not owned.
+class Sdks {
+public:
+    static ConsentSdk& consent();
+    static RemoteConfigSdk& remoteConfig();
+    static AttributionSdk& attribution();
+    static ProgressionAnalyticsSdk& progression();
+    static RevenueAnalyticsSdk& revenue();
+    static MediationSettingsSdk& mediation();
+    static LocalNotificationsSdk& notifications();
+
+    static void Install(const SdkServices& services);
+    static void Uninstall() { Install({}); }
+};
+
+}  // namespace sdk

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/coro/Coroutine.h"
+#include "sdk/AttributionSdk.h"
+
+namespace NorvaneMediation {
+
+class AdsManager;
+class AnalyticsManager;
+class FirebaseManager;
+class GDPRConsentHandler;
+class MemoryAdvisor;
+class PluginsInitializerScript;
+
+// The attribution service's settings as the services root carries them.
+struct AdjustConfiguration {
+    std::string appToken = "norvane-sniper";
+    sdk::AttributionEnvironment environment = sdk::AttributionEnvironment::Production;
+    sdk::AttributionLogLevel logLevel = sdk::AttributionLogLevel::Suppress;
+};
+
+// The root of the services layer: starts the outside services one per second and, once all are
+// started and consent has ended, does the post-start work the game waits for.
+class SDKManager : public engine::MonoBehaviour {
+public:
+    static inline engine::Ref<SDKManager> Instance;
+    static inline bool IsAdShowing = false;
+    static inline bool AppOpenShownOnMainMenu = false;
+
+    engine::Ref<PluginsInitializerScript> pluginsInitializerScript;
+    engine::Ref<AdsManager> adsManager;
+    engine::Ref<GDPRConsentHandler> gDPRConsentHandler;
+    engine::Ref<FirebaseManager> firebaseManager;
+    engine::Ref<AnalyticsManager> analyticsManager;
+    engine::Ref<MemoryAdvisor> memoryAdvisor;
+    AdjustConfiguration adjust;
+
+    bool StartCheckingInternetConnection = false;
+    int AdRequestTimeOutValue = 10;  // seconds
+    bool DeviceCheck = true;
+    bool DeviceAbove2GB = true;
+    bool InternetDialogue = true;
+    bool InTestingMode = false;
+
+    void StartMediationPlugin();
+    bool IsDeviceValid() const;
+    bool IsDeviceAbove2GB() const;
+    void StartRequestTimeOut(const std::string& timerName, int seconds,
+                             std::function<void()> onFinished);
+    void SetVerbose(bool value);
+    void AppOpenForMainMenu(bool condition);
+    void PrintGAConfigValues();
+
+protected:
+    void Awake() override;
+
+private:
+    engine::Coroutine StartInitializingPlugins();
+    engine::Coroutine CheckSDKStatusToProceed();
+    engine::Coroutine MarkAppOpenStepOver();
+    void InitializeGDPR();
+    void InitialzeFirebase();
+    void InitialzeAdmob();
+    void InitialzeGameAnalytics();
+    void InitialzeMaxMediation();
+    void InitialzeAdjust();
+    static int64_t SystemMemoryMB();
+};
+
+}  // namespace NorvaneMediation

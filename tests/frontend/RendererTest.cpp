@@ -1,0 +1,324 @@
+// The renderer against small worlds: what it draws lands where the camera and the layout say.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/content/ContentFiles.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Transform.h"
+#include "engine/platform/DesktopPlatform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "frontend/window/Offscreen.h"
+#include "frontend/window/WindowFrontEnd.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+constexpr int kW = 320, kH = 240;
+
+struct Rgb {
+    int r, g, b;
+};
+
+class RendererTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        std::string error;
+        shots_ = frontend::OffscreenRenderer::Open(error).release();
+        if (shots_ == nullptr) skipReason_ = error;
+    }
+    static void TearDownTestSuite() {
+        delete shots_;
+        shots_ = nullptr;
+    }
+    void SetUp() override {
+        if (shots_ == nullptr) GTEST_SKIP() << "no OpenGL here: " << skipReason_;
+        engine::Screen::SetResolution(kW, kH);
+        world_ = std::make_unique<testing_support::TestWorld>();
+    }
+
+    // Steps a frame (layouts follow the screen) and renders it.
+    void Draw() {
+        world_->Step();
+        std::string error;
+        ASSERT_TRUE(shots_->Render(kW, kH, pixels_, error)) << error;
+    }
+    // The pixel at x, y in screen pixels from the bottom left, as the engine counts.
+    Rgb At(int x, int y) const {
+        const size_t i = (static_cast<size_t>(kH - 1 - y) * kW + static_cast<size_t>(x)) * 4;
+        return {pixels_[i], pixels_[i + 1], pixels_[i + 2]};
+    }
+    static bool Near(Rgb a, Rgb b, int tolerance = 6) {
+        return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+               std::abs(a.b - b.b) <= tolerance;
+    }
+
+    engine::Camera* MakeCamera() {
+        engine::GameObject* go = world_->Create("Camera");
+        auto* cam = go->AddComponent<engine::Camera>();
+        cam->clearFlags = engine::CameraClearFlags::SolidColor;
+        cam->backgroundColor = engine::Color(0, 0, 1, 1);
+        return cam;
+    }
+    engine::MeshRenderer* MakeCube(engine::Vector3 at, engine::Color color) {
+        engine::GameObject* go = world_->Create("Cube");
+        go->transform()->SetPosition(at);
+        auto* mr = go->AddComponent<engine::MeshRenderer>(engine::PrimitiveType::Cube);
+        mr->material.color = color;
+        return mr;
+    }
+    engine::RectTransform* Place(engine::Transform* parent, engine::Rect r) {
+        engine::GameObject* go = engine::GameObject::Create<engine::RectTransform>("W", parent);
+        auto* rt = static_cast<engine::RectTransform*>(go->transform());
+        rt->SetAnchors(engine::Vector2::zero, engine::Vector2::zero);
+        rt->SetPivot(engine::Vector2::zero);
+        rt->SetSizeDelta(engine::Vector2(r.width, r.height));
+        rt->SetAnchoredPosition(engine::Vector2(r.x, r.y));
+        return rt;
+    }
+    engine::Image* PlaceImage(engine::Transform* parent, engine::Rect r, engine::Color c) {
+        auto* img = Place(parent, r)->gameObject()->AddComponent<engine::Image>();
+        img->color = c;
+        return img;
+    }
+
+    static inline frontend::OffscreenRenderer* shots_ = nullptr;
+    static inline std::string skipReason_;
+    std::unique_ptr<testing_support::TestWorld> world_;
+    std::vector<uint8_t> pixels_;
+};
+
+TEST_F(RendererTest, CameraDrawsTheMeshesOfItsLayersOnly) {
+    engine::Camera* cam = MakeCamera();
+    engine::MeshRenderer* cube = MakeCube(engine::Vector3(0, 0, 5), engine::Color(1, 0, 0, 1));
+    Draw();
+    const Rgb centre = At(kW / 2, kH / 2);
+    EXPECT_GT(centre.r, 80);
+    EXPECT_LT(centre.g, 10);
+    EXPECT_TRUE(Near(At(5, 5), {0, 0, 255})) << "the background is the camera's colour";
+    EXPECT_EQ(shots_->renderer().meshesDrawn(), 1);
+
+    cube->gameObject()->layer = 14;
+    cam->cullingMask = ~(1 << 14);
+    Draw();
+    EXPECT_TRUE(Near(At(kW / 2, kH / 2), {0, 0, 255})) << "a layer outside the mask is not drawn";
+
+    cam->cullingMask = -1;
+    cube->transform()->SetPosition(engine::Vector3(0, 0, -5));
+    Draw();
+    EXPECT_TRUE(Near(At(kW / 2, kH / 2), {0, 0, 255})) << "behind the camera";
+    EXPECT_EQ(shots_->renderer().meshesDrawn(), 0);
+}
+
+TEST_F(RendererTest, NarrowerFieldOfViewMagnifies) {
+    engine::Camera* cam = MakeCamera();
+    MakeCube(engine::Vector3(0, 0, 20), engine::Color(1, 0, 0, 1));
+    auto redColumns = [&] {
+        int n = 0;
+        for (int x = 0; x < kW; ++x)
+            n += At(x, kH / 2).r > 80 ? 1 : 0;
+        return n;
+    };
+    Draw();
+    const int wide = redColumns();
+    cam->fieldOfView = 15.0f;
+    Draw();
+    const int zoomed = redColumns();
+    EXPECT_GT(wide, 0);
+    EXPECT_GT(zoomed, wide * 3);
+}
+
+TEST_F(RendererTest, WidgetPixelsAreWhereItsRectangleSays) {
+    engine::Canvas* canvas = engine::Canvas::Create("Canvas");
+    PlaceImage(canvas->transform(), engine::Rect(100, 50, 80, 60), engine::Color(0, 1, 0, 1));
+    Draw();
+    const Rgb green{0, 255, 0}, black{0, 0, 0};
+    // Two pixels in from every edge is inside, two pixels out is outside.
+    for (auto [x, y] : {std::pair{102, 52}, {177, 52}, {102, 107}, {177, 107}, {140, 80}})
+        EXPECT_TRUE(Near(At(x, y), green)) << x << "," << y;
+    for (auto [x, y] : {std::pair{97, 80}, {182, 80}, {140, 47}, {140, 112}})
+        EXPECT_TRUE(Near(At(x, y), black)) << x << "," << y;
+}
+
+TEST_F(RendererTest, FillsMasksAndGroups) {
+    struct Case {
+        const char* what;
+        void (*setUp)(engine::Image* img, engine::RectTransform* parent);
+        std::vector<std::pair<int, int>> drawn, empty;  // points relative to the 100x100 box
+    };
+    const Case cases[] = {
+        {"horizontal fill from the left",
+         [](engine::Image* i, engine::RectTransform*) {
+             i->type = engine::Image::Type::Filled;
+             i->fillMethod = engine::Image::FillMethod::Horizontal;
+             i->SetFillAmount(0.3f);
+         },
+         {{10, 50}, {25, 50}},
+         {{40, 50}, {90, 50}}},
+        {"radial quarter clockwise from the top",
+         [](engine::Image* i, engine::RectTransform*) {
+             i->type = engine::Image::Type::Filled;
+             i->fillMethod = engine::Image::FillMethod::Radial360;
+             i->fillOrigin = 2;
+             i->SetFillAmount(0.25f);
+         },
+         {{75, 75}, {60, 90}},
+         {{25, 75}, {75, 25}, {25, 25}}},
+        {"radial three quarters",
+         [](engine::Image* i, engine::RectTransform*) {
+             i->type = engine::Image::Type::Filled;
+             i->fillMethod = engine::Image::FillMethod::Radial360;
+             i->fillOrigin = 2;
+             i->SetFillAmount(0.75f);
+         },
+         {{75, 75}, {75, 25}, {25, 25}},
+         {{25, 75}}},
+        {"clipped by the mask above",
+         [](engine::Image*, engine::RectTransform* p) {
+             p->gameObject()->AddComponent<engine::RectMask2D>();
+             p->SetSizeDelta(engine::Vector2(50, 100));
+         },
+         {{10, 50}, {45, 50}},
+         {{55, 50}, {90, 50}}},
+        {"faded out by its group",
+         [](engine::Image*, engine::RectTransform* p) {
+             p->gameObject()->AddComponent<engine::CanvasGroup>()->alpha = 0.0f;
+         },
+         {},
+         {{50, 50}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        world_.reset();
+        world_ = std::make_unique<testing_support::TestWorld>();
+        engine::Canvas* canvas = engine::Canvas::Create("Canvas");
+        engine::RectTransform* box = Place(canvas->transform(), engine::Rect(100, 60, 100, 100));
+        engine::RectTransform* inner = Place(box, engine::Rect(0, 0, 100, 100));
+        engine::Image* img = inner->gameObject()->AddComponent<engine::Image>();
+        img->color = engine::Color(1, 1, 0, 1);
+        c.setUp(img, box);
+        Draw();
+        for (auto [x, y] : c.drawn)
+            EXPECT_TRUE(Near(At(100 + x, 60 + y), {255, 255, 0})) << "drawn at " << x << "," << y;
+        for (auto [x, y] : c.empty)
+            EXPECT_TRUE(Near(At(100 + x, 60 + y), {0, 0, 0})) << "empty at " << x << "," << y;
+    }
+}
+
+TEST_F(RendererTest, TextStaysInItsRectangleAndSizeTagsEnlargeIt) {
+    engine::Canvas* canvas = engine::Canvas::Create("Canvas");
+    auto* text = Place(canvas->transform(), engine::Rect(20, 100, 280, 80))
+                     ->gameObject()
+                     ->AddComponent<engine::Text>();
+    text->color = engine::Color::white;
+    text->fontSize = 14;
+    text->alignment = engine::TextAnchor::MiddleCenter;
+    auto inkRows = [&] {
+        int rows = 0;
+        for (int y = 0; y < kH; ++y) {
+            bool ink = false;
+            for (int x = 0; x < kW && !ink; ++x) {
+                const Rgb p = At(x, y);
+                ink = p.r > 128;
+                if (ink) {
+                    EXPECT_TRUE(x >= 20 && x < 300 && y >= 100 && y < 180)
+                        << "ink outside the rectangle at " << x << "," << y;
+                }
+            }
+            rows += ink ? 1 : 0;
+        }
+        return rows;
+    };
+    text->text = "HELLO";
+    Draw();
+    const int plain = inkRows();
+    text->text = "<size=40>HELLO</size>";
+    Draw();
+    const int large = inkRows();
+    EXPECT_GT(plain, 4);
+    EXPECT_GT(large, plain * 2);
+}
+
+TEST_F(RendererTest, ContentPicturesAreDrawnUprightAndSliced) {
+    testing_support::TempFolder content("render-content");
+    engine::content::SetContentRootOverride(content.path());
+    // 8x8: the top half red, the bottom half blue, a green border pixel all round.
+    constexpr int n = 8;
+    std::vector<uint8_t> pic(n * n * 4, 255);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            uint8_t* p = &pic[static_cast<size_t>((y * n + x) * 4)];
+            const bool edge = x == 0 || y == 0 || x == n - 1 || y == n - 1;
+            p[0] = !edge && y < n / 2 ? 255 : 0;
+            p[1] = edge ? 255 : 0;
+            p[2] = !edge && y >= n / 2 ? 255 : 0;
+        }
+    std::string error;
+    ASSERT_TRUE(frontend::WritePng((content.path() / "pic.png").string(), n, n, pic, error));
+    engine::Canvas* canvas = engine::Canvas::Create("Canvas");
+    engine::Image* plain =
+        PlaceImage(canvas->transform(), engine::Rect(20, 20, 100, 100), engine::Color::white);
+    plain->sprite = engine::Sprite::Create("pic", engine::Vector2(n, n), "pic.png");
+    engine::Image* sliced =
+        PlaceImage(canvas->transform(), engine::Rect(180, 20, 100, 100), engine::Color::white);
+    sliced->sprite = engine::Sprite::Create("pic9", engine::Vector2(n, n), "pic.png",
+                                            engine::Vector4(1, 1, 1, 1));
+    sliced->type = engine::Image::Type::Sliced;
+    Draw();
+    engine::content::SetContentRootOverride(std::nullopt);
+    const Rgb top = At(70, 90), bottom = At(70, 50);
+    EXPECT_GT(top.r, 200);
+    EXPECT_LT(top.b, 60);
+    EXPECT_GT(bottom.b, 200);
+    EXPECT_LT(bottom.r, 60);
+    // Sliced, the one-pixel border stays one pixel wide on screen; the middle stretches.
+    EXPECT_GT(At(180, 70).g, 200);
+    EXPECT_LT(At(190, 70).g, 60);
+    EXPECT_GT(At(230, 100).r, 200);
+}
+
+TEST_F(RendererTest, PlatformDialogAndToastAreDrawnOverTheGame) {
+    engine::DesktopPlatform platform{engine::SimulationProfile{}};
+    shots_->renderer().SetPlatform(&platform);
+    engine::Canvas* canvas = engine::Canvas::Create("Canvas");
+    PlaceImage(canvas->transform(), engine::Rect(0, 0, kW, kH), engine::Color(0, 1, 0, 1));
+    platform.ShowToast("Saved");
+    Draw();
+    EXPECT_FALSE(shots_->renderer().dialogShown());
+    // The toast's dark box sits low in the middle, over the game's green.
+    EXPECT_LT(At(kW / 2, static_cast<int>(kH * 0.15f)).g, 120);
+    EXPECT_TRUE(Near(At(kW / 2, kH / 2), {0, 255, 0}));
+
+    platform.ShowDialog(
+        engine::DialogRequest{"No connection", "Check your network.", {"OK"}, false, nullptr});
+    Draw();
+    EXPECT_TRUE(shots_->renderer().dialogShown());
+    const Rgb box = At(kW / 2, kH / 2 + 10);
+    EXPECT_GT(box.r, 200) << "the dialog's light box is in the middle";
+    EXPECT_LT(At(3, 3).g, 160) << "the game is dimmed behind the dialog";
+    std::string error;
+    EXPECT_TRUE(frontend::WritePng(::testing::TempDir() + "dialog.png", kW, kH, pixels_, error));
+    shots_->renderer().SetPlatform(nullptr);
+}
+
+TEST(WindowAddresses, OnlyPlainWebAddressesGoToTheDesktop) {
+    EXPECT_TRUE(frontend::IsOpenableAddress("https://example.com/privacy?x=1"));
+    EXPECT_TRUE(frontend::IsOpenableAddress("http://example.com"));
+    for (const char* bad : {"file:///etc/passwd", "javascript:alert(1)", "https://a.com/ b",
+                            "https://a.com/'$(rm -rf ~)'", "-x", ""})
+        EXPECT_FALSE(frontend::IsOpenableAddress(bad)) << bad;
+}
+
+}  // namespace

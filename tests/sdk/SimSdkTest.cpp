@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "engine/content/ContentError.h"
+#include "engine/platform/SimulationProfile.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "sdk/sim/SimDelivery.h"
+#include "sdk/sim/SimNotifications.h"
+#include "sdk/sim/SimRemoteConfig.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestWorld.h"
+
+using nlohmann::json;
+
+namespace {
+
+std::string ProfileErrors(const json& doc) {
+    engine::content::ContentErrors errors;
+    auto profile = engine::SimulationProfile::Parse(doc, "profiles/odd.json", errors);
+    EXPECT_EQ(profile.has_value(), errors.size() == 0);
+    return errors.ToString();
+}
+
+TEST(SdkProfile, BadSdkSectionsAreRefusedWithFilePathAndReason) {
+    struct Case {
+        json doc;
+        const char* path;
+        const char* reason;
+    };
+    for (const Case& c :
+         {Case{{{"consentt", json::object()}}, "$.consentt", "unknown field"},
+          Case{{{"consent", {{"formRequierd", true}}}}, "$.consent.formRequierd", "unknown field"},
+          Case{{{"consent", {{"formRequired", "yes"}}}}, "$.consent.formRequired", "wrong type"},
+          Case{{{"consent", {{"updateSeconds", -1}}}}, "$.consent.updateSeconds", "range"},
+          Case{{{"remoteConfig", {{"fetch", "sometimes"}}}},
+               "$.remoteConfig.fetch",
+               "unknown value"},
+          Case{{{"remoteConfig", {{"values", {{"AdTime", json::array()}}}}}},
+               "$.remoteConfig.values.AdTime",
+               "wrong type"},
+          Case{{{"remoteConfig", {{"values", 3}}}}, "$.remoteConfig.values", "wrong type"},
+          Case{{{"notifications", {{"permission", "maybe"}}}},
+               "$.notifications.permission",
+               "unknown value"},
+          Case{{{"notifications", {{"channelEnabled", 1}}}},
+               "$.notifications.channelEnabled",
+               "wrong type"}}) {
+        const std::string text = ProfileErrors(c.doc);
+        EXPECT_NE(text.find("profiles/odd.json"), std::string::npos) << text;
+        EXPECT_NE(text.find(c.path), std::string::npos) << text;
+        EXPECT_NE(text.find(c.reason), std::string::npos) << text;
+    }
+}
+
+TEST(SdkProfile, SectionsAreReadIntoTheirSettings) {
+    engine::content::ContentErrors errors;
+    auto profile = engine::SimulationProfile::Parse(
+        {{"consent", {{"update", "error"}, {"purposeConsents", "101"}, {"gdprApplies", 0}}},
+         {"remoteConfig", {{"fetch", "throttled"}, {"values", {{"AdType", 4294967297LL}}}}},
+         {"notifications", {{"permission", "denied"}, {"channelEnabled", false}}}},
+        "p.json", errors);
+    ASSERT_TRUE(profile) << errors.ToString();
+    EXPECT_FALSE(profile->sdk.consent.updateSucceeds);
+    EXPECT_EQ(profile->sdk.consent.purposeConsents, "101");
+    EXPECT_EQ(profile->sdk.remoteConfig.fetch, "throttled");
+    EXPECT_EQ(profile->sdk.remoteConfig.values["AdType"], 4294967297LL);
+    EXPECT_EQ(profile->sdk.notifications.permission, "denied");
+    EXPECT_FALSE(profile->sdk.notifications.channelEnabled);
+}
+
+TEST(SimDelivery, AnswersComeFromTheWorkerOnTheFrameTheClockFixes) {
+    testing_support::TestWorld world;
+    auto worker = std::make_shared<sdk::sim::SimWorker>("test");
+    const std::thread::id mainThread = std::this_thread::get_id();
+    std::atomic<uint64_t> frameOnWorker{0};
+    std::atomic<bool> onWorkerThread{false};
+    uint64_t frameOnMain = 0;
+    world.Step();
+    sdk::sim::SimDelivery::Post(
+        worker, 0.5, [&] { frameOnMain = world.framesStepped(); },
+        [&] {
+            onWorkerThread = std::this_thread::get_id() != mainThread;
+            frameOnWorker = world.framesStepped();
+        });
+    world.StepFrames(40);
+    EXPECT_TRUE(onWorkerThread);
+    // Posted after frame 1 at t = 1/60: due at 0.5 + 1/60, which frame 31 reaches.
+    EXPECT_EQ(frameOnMain, 31u);
+    EXPECT_EQ(frameOnWorker.load(), 31u);
+}
+
+TEST(SimDelivery, AnswersDueTogetherKeepTheirPostingOrder) {
+    testing_support::TestWorld world;
+    auto a = std::make_shared<sdk::sim::SimWorker>("a");
+    auto b = std::make_shared<sdk::sim::SimWorker>("b");
+    std::vector<int> order;
+    std::mutex m;
+    auto note = [&](int n) {
+        return [&, n] {
+            std::lock_guard lock(m);
+            order.push_back(n);
+        };
+    };
+    sdk::sim::SimDelivery::Post(a, 0.2, nullptr, note(1));
+    sdk::sim::SimDelivery::Post(b, 0.1, nullptr, note(2));
+    sdk::sim::SimDelivery::Post(b, 0.2, nullptr, note(3));
+    sdk::sim::SimDelivery::Post(a, 0.1, nullptr, note(4));
+    world.StepFrames(30);
+    EXPECT_EQ(order, (std::vector<int>{2, 4, 1, 3}));
+}
+
+TEST(SimRemoteConfigValues, ActiveValuesThenDefaultsThenNothing) {
+    testing_support::TestWorld world;
+    engine::RemoteConfigProfile profile;
+    profile.values = {{"AdTime", 30}};
+    sdk::sim::SimRemoteConfig remote(profile, nullptr);
+    remote.SetDefaults({{"AdTime", 20.0}, {"Reviewbool", false}}, [] {});
+    bool fetched = false;
+    remote.Fetch(0, [&] { fetched = true; });
+    world.StepSeconds(1.0);
+    ASSERT_TRUE(fetched);
+    EXPECT_EQ(remote.GetValue("AdTime").DoubleValue(), 20.0) << "not active before Activate";
+    remote.Activate([](bool) {});
+    EXPECT_EQ(remote.GetValue("AdTime").DoubleValue(), 30.0);
+    EXPECT_EQ(remote.GetValue("Reviewbool").Source(), sdk::ValueSource::DefaultValue);
+    EXPECT_EQ(remote.GetValue("Unknown").Source(), sdk::ValueSource::StaticValue);
+    EXPECT_FALSE(remote.GetValue("AdTime").BooleanValue().has_value());
+}
+
+TEST(SimNotificationsStore, ScheduledNotificationsOutliveTheLaunch) {
+    engine::PlayerPrefs::UseFreshMemoryStore();
+    testing_support::TempFolder data("sniper-sdk");
+    double now = 1000.0;
+    auto clock = [&now] { return now; };
+    {
+        sdk::sim::SimNotifications first({}, nullptr, data.path(), clock);
+        first.RegisterNotificationChannel({"c", "C", "", "", sdk::Importance::High});
+        first.SendNotification({"T", "body", now + 60, false}, "c", 5);
+    }
+    sdk::sim::SimNotifications second({}, nullptr, data.path(), clock);
+    ASSERT_EQ(second.Scheduled().size(), 1u);
+    EXPECT_EQ(second.CheckScheduledNotificationStatus(5), sdk::NotificationStatus::Scheduled);
+    now += 61;
+    EXPECT_EQ(second.CheckScheduledNotificationStatus(5), sdk::NotificationStatus::Delivered);
+    EXPECT_TRUE(second.Scheduled().empty());
+    EXPECT_EQ(second.CheckScheduledNotificationStatus(6), sdk::NotificationStatus::Unknown);
+}
+
+}  // namespace
