@@ -14,6 +14,7 @@ struct GlobalOptions {
     std::string dataDir;   // --data-dir; empty: $SNIPER_DATA_DIR, else the XDG data home
     std::string profile;   // --profile FILE; empty: the built-in simulation profile
     unsigned seed = 1;     // --seed
+    double fps = 60.0;     // simulated frames per second of headless runs (`auto --fps`)
     bool verbose = false;  // --verbose
 };
 

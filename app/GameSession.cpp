@@ -65,6 +65,7 @@ std::unique_ptr<GameSession> GameSession::Open(const GlobalOptions& options, std
 
     engine::WorldConfig config;
     config.seed = options.seed;
+    if (options.fps > 0) config.frameTime = 1.0 / options.fps;
     s->world_ = std::make_unique<engine::World>(config);
     s->platform_ = std::make_unique<engine::DesktopPlatform>(std::move(*profile), s->log_.get(),
                                                              s->dataFolder_);

@@ -1,5 +1,6 @@
 // `sniper auto` and the default `sniper`: play the game headless with the bot, printing
 // progress, on the simulated clock.
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -8,6 +9,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+
+#include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include "app/Commands.h"
 #include "app/GameSession.h"
@@ -18,6 +22,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavMeshBuilder.h"
+#include "engine/platform/DesktopPlatform.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/PrefsStore.h"
 #include "frontend/HeadlessBot.h"
@@ -33,7 +38,46 @@ struct AutoOptions {
     // the missions asked for, so a long run is never cut short by a cap meant for a short one.
     double minutesPerMission = 10.0;
     bool hash = false;
+    bool json = false;  // mission lines and the summary as JSON lines
+    unsigned seed = 0;  // 0: the global --seed
+    double fps = 0;     // 0: the global default
 };
+
+// Where a run stands, on one line that rewrites itself; only when a person watches.
+class ProgressBar {
+public:
+    explicit ProgressBar(int missions) : missions_(missions), shown_(isatty(fileno(stdout)) != 0) {}
+    void Update(int done, double simSeconds) {
+        if (!shown_) return;
+        const auto now = std::chrono::steady_clock::now();
+        if (now - last_ < std::chrono::milliseconds(200)) return;
+        last_ = now;
+        constexpr int kWidth = 30;
+        const int filled = missions_ > 0 ? kWidth * done / missions_ : kWidth;
+        std::string bar(static_cast<size_t>(filled), '#');
+        bar.resize(kWidth, '.');
+        std::printf("\r[%s] %d/%d missions, %.0f s simulated", bar.c_str(), done, missions_,
+                    simSeconds);
+        std::fflush(stdout);
+        dirty_ = true;
+    }
+    // Clears the bar before a line of output.
+    void Clear() {
+        if (!dirty_) return;
+        std::printf("\r\033[K");
+        dirty_ = false;
+    }
+
+private:
+    int missions_;
+    bool shown_;
+    bool dirty_ = false;
+    std::chrono::steady_clock::time_point last_{};
+};
+
+double Seconds(std::chrono::steady_clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
 
 // FNV-1a over what a run shows: its mission lines, its frame count and the store it leaves. The
 // determinism test pins it, so any change of behaviour (or of a build's arithmetic) shows.
@@ -79,26 +123,80 @@ private:
     struct sigaction oldTerm_ = {};
 };
 
-int RunAuto(const GlobalOptions& options, const AutoOptions& autoOptions) {
+int RunAuto(const GlobalOptions& globalOptions, const AutoOptions& autoOptions) {
     StopSignals signals;
+    GlobalOptions options = globalOptions;
+    if (autoOptions.seed != 0) options.seed = autoOptions.seed;
+    if (autoOptions.fps > 0) options.fps = autoOptions.fps;
+    const auto wallStart = std::chrono::steady_clock::now();
     std::string error;
     std::unique_ptr<GameSession> session = GameSession::Open(options, error);
     if (!session) {
         std::fprintf(stderr, "sniper: %s\n", error.c_str());
         return 2;
     }
-    std::printf("sniper: headless play, data in %s\n", session->dataFolder().string().c_str());
+    if (!autoOptions.json)
+        std::printf("sniper: headless play, data in %s\n", session->dataFolder().string().c_str());
     std::fflush(stdout);
     // Building a map's navigation mesh is most of a start; keep it for the next one.
     engine::NavMeshBuilder::SetDiskCacheFolder(session->dataFolder() / "navmesh");
     RunHash hash;
     int frames = 0;
-    frontend::HeadlessBot bot([&hash](const std::string& line) {
+    ProgressBar progress(autoOptions.json ? 0 : autoOptions.missions);
+    const bool story = options.verbose && !autoOptions.json;
+    frontend::HeadlessBot bot([&hash, &progress, story](const std::string& line) {
         char stamp[32];
         std::snprintf(stamp, sizeof(stamp), "[%7.1fs] ", engine::Time::unscaledTime);
         hash.Add(stamp + line);
+        if (!story) return;
+        progress.Clear();
         std::printf("%s%s\n", stamp, line.c_str());
         std::fflush(stdout);
+    });
+    // One line per mission: what it was, how it went, what it cost in game and wall time.
+    struct Totals {
+        int shots = 0, hits = 0, earnings = 0;
+    } totals;
+    auto missionWall = std::chrono::steady_clock::now();
+    bot.OnMission([&](const frontend::MissionLine& m) {
+        const auto now = std::chrono::steady_clock::now();
+        const double wall = Seconds(now - missionWall);
+        missionWall = now;
+        totals.shots += m.shots;
+        totals.hits += m.hits;
+        totals.earnings += m.earnings;
+        const int n = bot.missionsFinished();
+        char text[256];
+        std::snprintf(text, sizeof(text),
+                      "mission %d: level %d %s %s, %d shots, %d hits, accuracy %d%%, earnings %d, "
+                      "%.1f s simulated",
+                      n, m.level, m.style.c_str(), m.won ? "won" : "lost", m.shots, m.hits,
+                      m.accuracy, m.earnings, m.simSeconds);
+        // Wall time is left out of the hash: it differs between runs and machines.
+        hash.Add(text);
+        progress.Clear();
+        if (autoOptions.json) {
+            const nlohmann::json j = {{"mission", n},
+                                      {"level", m.level},
+                                      {"style", m.style},
+                                      {"result", m.won ? "won" : "lost"},
+                                      {"shots", m.shots},
+                                      {"hits", m.hits},
+                                      {"accuracy", m.accuracy},
+                                      {"earnings", m.earnings},
+                                      {"simSeconds", m.simSeconds},
+                                      {"wallSeconds", wall}};
+            std::printf("%s\n", j.dump().c_str());
+        } else {
+            std::printf("%s in %.2f s wall\n", text, wall);
+        }
+        std::fflush(stdout);
+    });
+    bot.SetDialogs([p = session->platform()] {
+        const engine::DesktopPlatform::DialogRecord* open = p ? p->openDialog() : nullptr;
+        // The first button is the one that goes on ("Retry", "OK").
+        return open != nullptr && !open->request.buttons.empty() &&
+               p->PressDialogButton(open->id, 0);
     });
     engine::World& world = session->world();
     session->Start();
@@ -111,26 +209,55 @@ int RunAuto(const GlobalOptions& options, const AutoOptions& autoOptions) {
         world.Step();
         bot.Act();
         ++frames;
+        progress.Update(bot.missionsFinished(), engine::Time::unscaledTimeAsDouble);
         if (!splashLeft && engine::SceneManager::GetSceneByName("Splash") == nullptr) {
             // Start-up waits seconds of game time for the services; say what it cost.
             splashLeft = true;
-            std::printf("[%7.1fs] services started, splash screen left\n",
-                        engine::Time::unscaledTime);
+            if (story)
+                std::printf("[%7.1fs] services started, splash screen left\n",
+                            engine::Time::unscaledTime);
         }
     }
     const engine::PrefsStore& store = session->store();
+    progress.Clear();
     const int level = GameDataHandler::instance ? GameDataHandler::instance->GetCurrentLevel() : 0;
-    std::printf("sniper: %d won, %d lost, %d shots; next mission %d%s\n", bot.missionsWon(),
-                bot.missionsLost(), bot.shotsFired(), level,
-                store.writeFailures() > 0 ? " (NOT saved)" : "");
+    const double simSeconds = engine::Time::unscaledTimeAsDouble;
+    const double wallSeconds = Seconds(std::chrono::steady_clock::now() - wallStart);
+    const double speed = wallSeconds > 0 ? simSeconds / wallSeconds : 0;
+    const int accuracy =
+        totals.shots > 0 ? (100 * totals.hits + totals.shots / 2) / totals.shots : 0;
+    if (autoOptions.json) {
+        const nlohmann::json j = {{"summary", true},
+                                  {"won", bot.missionsWon()},
+                                  {"lost", bot.missionsLost()},
+                                  {"shots", totals.shots},
+                                  {"hits", totals.hits},
+                                  {"accuracy", accuracy},
+                                  {"earnings", totals.earnings},
+                                  {"nextLevel", level},
+                                  {"saved", store.writeFailures() == 0},
+                                  {"simSeconds", simSeconds},
+                                  {"wallSeconds", wallSeconds},
+                                  {"speed", speed}};
+        std::printf("%s\n", j.dump().c_str());
+    } else {
+        std::printf(
+            "sniper: %d won, %d lost, %d shots, %d hits (%d%%), %d earned; next mission "
+            "%d%s\n",
+            bot.missionsWon(), bot.missionsLost(), totals.shots, totals.hits, accuracy,
+            totals.earnings, level, store.writeFailures() > 0 ? " (NOT saved)" : "");
+        std::printf("sniper: %.1f s simulated in %.2f s wall (%.0fx real time)\n", simSeconds,
+                    wallSeconds, speed);
+    }
     if (autoOptions.hash) {
         hash.Add(std::to_string(bot.missionsWon()) + " " + std::to_string(bot.missionsLost()) +
                  " " + std::to_string(bot.shotsFired()) + " " + std::to_string(level));
         hash.Add(std::to_string(frames));
         for (const engine::PrefsEntry& e : engine::PlayerPrefs::store().Entries())
             hash.Add(e.key + "\t" + engine::PrefTypeName(e.type) + "\t" + e.ValueText());
-        std::printf("sniper: run hash %016llx (%d frames)\n",
-                    static_cast<unsigned long long>(hash.value), frames);
+        if (!autoOptions.json)
+            std::printf("sniper: run hash %016llx (%d frames)\n",
+                        static_cast<unsigned long long>(hash.value), frames);
     }
     std::fflush(stdout);
 
@@ -193,6 +320,12 @@ Registrar reg("auto", [](CLI::App& root, const GlobalOptions& options, std::func
                     "missions x this much game time has passed")
         ->check(Positive(false))
         ->capture_default_str();
+    cmd->add_option("--seed", g_auto.seed,
+                    "seed of the game's random numbers (as the global --seed)");
+    cmd->add_option("--fps", g_auto.fps, "simulated frames per second (default 60)")
+        ->check(Positive(false));
+    cmd->add_flag("--json", g_auto.json,
+                  "print each mission and the summary as a JSON object per line");
     cmd->add_flag("--hash", g_auto.hash,
                   "print a hash of the mission lines, frame count and final store");
     cmd->footer(

@@ -176,7 +176,12 @@ void HeadlessBot::Act() {
     }
     if (holding_) ReleaseFire(false);
     StopLooking();
-    if (phase_ != Phase::Menu && ui->CanClick(kPlay)) FinishMission();
+    if (phase_ != Phase::Menu && ui->CanClick(kPlay)) {
+        // The next mission waits for the next look at the menu.
+        FinishMission();
+        cooldown_ = 10;
+        return;
+    }
     ActInMenu();
 }
 
