@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -28,6 +30,8 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/PrefsStore.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/PointerHandlers.h"
 #include "frontend/HeadlessBot.h"
 #include "game/core/GameManager.h"
 #include "game/player/ControllerManager.h"
@@ -72,10 +76,10 @@ const std::map<std::string, std::set<std::string>> kStepFields = {
     {"dialog", {"button"}},
     {"snapshot", {"name"}},
 };
-const std::set<std::string> kConditionKeys = {"scene", "visible", "interactable", "text",
-                                              "store", "session"};
-const std::set<std::string> kConditionFields = {"scene",  "visible", "interactable", "text",
-                                                "store",  "session", "equals",       "contains",
+const std::set<std::string> kConditionKeys = {"scene", "visible", "interactable",
+                                              "text",  "store",   "session"};
+const std::set<std::string> kConditionFields = {"scene",   "visible", "interactable", "text",
+                                                "store",   "session", "equals",       "contains",
                                                 "atLeast", "not"};
 
 constexpr const char* kFireArea =
@@ -123,7 +127,8 @@ void CheckCondition(const json& c, int index, const std::string& field) {
         Require(c["contains"].is_string(), index, field + ".contains", "must be a string");
     if (c.contains("atLeast"))
         Require(c["atLeast"].is_number(), index, field + ".atLeast", "must be a number");
-    if (c.contains("not")) Require(c["not"].is_boolean(), index, field + ".not", "must be a boolean");
+    if (c.contains("not"))
+        Require(c["not"].is_boolean(), index, field + ".not", "must be a boolean");
     if (c.contains("text") || c.contains("store") || c.contains("session"))
         Require(c.contains("equals") || c.contains("contains") || c.contains("atLeast"), index,
                 field, "needs equals, contains or atLeast");
@@ -135,7 +140,9 @@ void Validate(const json& s) {
         Require(kTopFields.count(it.key()) > 0, -1, it.key(),
                 "unknown field (description, seed, frameTime, store, remote, profile, steps)");
     if (s.contains("seed"))
-        Require(s["seed"].is_number_unsigned(), -1, "seed", "must be a whole number of 0 or more");
+        Require(s["seed"].is_number_integer() && s["seed"].get<int64_t>() >= 0 &&
+                    s["seed"].get<int64_t>() <= 0xffffffffll,
+                -1, "seed", "must be a whole number from 0 to 4294967295");
     if (s.contains("frameTime"))
         Require(s["frameTime"].is_number() && s["frameTime"].get<double>() > 0 &&
                     s["frameTime"].get<double>() <= 1.0,
@@ -275,6 +282,8 @@ json SessionState() {
         s["earnings"] = gm->TotalEarning;
     }
     if (ControllerManager* c = ControllerManager::instance.get()) s["health"] = c->GetHealth();
+    s["online"] = engine::Platform::network().internetReachability() !=
+                  engine::NetworkReachability::NotReachable;
     return s;
 }
 
@@ -391,6 +400,7 @@ private:
         engine::WorldConfig config;
         config.seed = s_.value("seed", 1u);
         config.frameTime = s_.value("frameTime", 1.0 / 60.0);
+        frameTime_ = config.frameTime;
         world_ = std::make_unique<engine::World>(config);
         platform_ =
             std::make_unique<engine::DesktopPlatform>(std::move(*profile), log_.get(), folder_);
@@ -442,7 +452,8 @@ private:
             seen = go == nullptr ? "no widget at '" + path + "'"
                                  : "'" + path + "' is " + (held ? "shown" : "hidden");
         } else if (c.contains("interactable")) {
-            const engine::UiAutomation::Result r = ui->CanClick(c["interactable"].get<std::string>());
+            const engine::UiAutomation::Result r =
+                ui->CanClick(c["interactable"].get<std::string>());
             held = r.ok;
             seen = r.ok ? "it can be clicked" : r.error;
         } else {
@@ -462,13 +473,12 @@ private:
                 seen = "session " + field + " is " + Shown(value);
             }
             if (c.contains("equals")) {
-                held = value == c["equals"] ||
-                       (value.is_number() && c["equals"].is_number() &&
-                        value.get<double>() == c["equals"].get<double>());
+                held = value == c["equals"] || (value.is_number() && c["equals"].is_number() &&
+                                                value.get<double>() == c["equals"].get<double>());
             } else if (c.contains("contains")) {
-                held = value.is_string() && value.get<std::string>().find(
-                                                c["contains"].get<std::string>()) !=
-                                                std::string::npos;
+                held = value.is_string() &&
+                       value.get<std::string>().find(c["contains"].get<std::string>()) !=
+                           std::string::npos;
             } else {
                 held = value.is_number() && value.get<double>() >= c["atLeast"].get<double>();
             }
@@ -486,8 +496,9 @@ private:
             for (int i = 0; i < step["count"].get<int>(); ++i)
                 Frame();
         } else if (kind == "seconds") {
-            const double until = engine::Time::unscaledTimeAsDouble + step["seconds"].get<double>();
-            while (engine::Time::unscaledTimeAsDouble < until - 1e-9)
+            // Counted in frames, so a sum of frame times never adds or drops one.
+            const double frames = step["seconds"].get<double>() / frameTime_;
+            for (long i = 0, n = static_cast<long>(std::ceil(frames - 1e-6)); i < n; ++i)
                 Frame();
         } else if (kind == "until") {
             const double timeout = step.value("timeout", 30.0);
@@ -513,10 +524,16 @@ private:
                 why = "cannot click: " + r.error;
                 return false;
             }
-            if (auto* b = ui->FindWidget(path)->GetComponentInParent<engine::Button>();
+            engine::GameObject* go = ui->FindWidget(path);
+            if (auto* b = go->GetComponentInParent<engine::Button>();
                 b != nullptr && b->onClick.GetListenerCount() == 0) {
                 why = "cannot click: '" + engine::UiAutomation::PathOf(b->gameObject()) +
-                      "' has no click handler wired";
+                      "' is a button with nothing wired to it";
+                return false;
+            }
+            if (engine::EventSystem::GetEventHandler<engine::IPointerClickHandler>(go) == nullptr &&
+                engine::EventSystem::GetEventHandler<engine::IPointerDownHandler>(go) == nullptr) {
+                why = "cannot click: nothing at '" + path + "' answers a tap";
                 return false;
             }
             ui->Click(path);
@@ -548,8 +565,7 @@ private:
             HeadlessBot bot([](const std::string&) {});
             while (bot.missionsFinished() < 1) {
                 if (engine::Time::unscaledTimeAsDouble >= until) {
-                    why = "the bot did not finish a mission within " + json(timeout).dump() +
-                          " s";
+                    why = "the bot did not finish a mission within " + json(timeout).dump() + " s";
                     return false;
                 }
                 Frame();
@@ -563,6 +579,8 @@ private:
             Frame();
         } else if (kind == "offline" || kind == "online") {
             network_->offline = kind == "offline";
+            // The platform's own log line follows the profile; say what the step did.
+            log_->Write("runner", kind);
             Frame();
         } else if (kind == "dialog") {
             const std::string button = step["button"];
@@ -632,6 +650,7 @@ private:
     json report_ = json::object();
     json snapshots_ = json::array();
     size_t eventsSeen_ = 0;
+    double frameTime_ = 1.0 / 60.0;
 };
 
 }  // namespace

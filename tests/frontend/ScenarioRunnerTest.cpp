@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "frontend/ScenarioRunner.h"
+
+using frontend::ScenarioOutcome;
+using frontend::ScenarioRunner;
+using nlohmann::json;
+
+namespace {
+
+const std::string kRoot = SNIPER_SOURCE_DIR;
+const json kToMenu = {{"do", "until"},
+                      {"condition",
+                       {{"interactable", "MainMenuCanvas/MainMenu/MissionScreen/BtnPlay"}}},
+                      {"timeout", 60}};
+
+ScenarioOutcome RunSteps(json steps, json extra = json::object()) {
+    json s = extra;
+    s["steps"] = std::move(steps);
+    return ScenarioRunner::Run(s, "test.json");
+}
+
+std::string ReadAll(const std::string& file) {
+    std::ifstream in(file);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// Every example of the format's document runs, with the exit code written above it.
+TEST(ScenarioRunner, TheDocumentsExamplesRunAsTheySay) {
+    const std::string doc = ReadAll(kRoot + "/docs/scenarios.md");
+    const std::regex example(R"(<!-- exit (\d) -->\s*```json\n([\s\S]*?)```)");
+    int examples = 0;
+    for (auto it = std::sregex_iterator(doc.begin(), doc.end(), example);
+         it != std::sregex_iterator(); ++it) {
+        ++examples;
+        const int expected = std::stoi((*it)[1]);
+        const json scenario = json::parse((*it)[2].str());
+        const ScenarioOutcome out = ScenarioRunner::Run(scenario, "example");
+        EXPECT_EQ(out.exitCode, expected) << (*it)[2].str() << "\n" << out.message;
+    }
+    EXPECT_GE(examples, 3);
+}
+
+// Each step kind that does its job, and a snapshot of what came of them.
+TEST(ScenarioRunner, StepsThatHoldAndWhatASnapshotRecords) {
+    const ScenarioOutcome out = RunSteps(
+        {kToMenu,
+         {{"do", "snapshot"}, {"name", "first"}},
+         {{"do", "frames"}, {"count", 3}},
+         {{"do", "seconds"}, {"seconds", 0.5}},
+         {{"do", "look"}, {"x", 1.0}, {"y", -1.0}, {"frames", 2}},
+         {{"do", "pause"}},
+         {{"do", "resume"}},
+         {{"do", "offline"}},
+         {{"do", "expect"}, {"condition", {{"session", "online"}, {"equals", false}}}},
+         {{"do", "online"}},
+         {{"do", "expect"},
+          {"condition", {{"text", "MainMenuCanvas/MainMenu/MissionScreen/MissionNumber"},
+                         {"contains", "MISSION"}}}},
+         {{"do", "expect"}, {"condition", {{"scene", "Splash"}, {"not", true}}}},
+         {{"do", "snapshot"}, {"name", "second"}}},
+        {{"seed", 4}, {"store", {{{"key", "Probe"}, {"type", "string"}, {"value", "x"}}}}});
+    ASSERT_EQ(out.exitCode, 0) << out.message;
+    const json& snaps = out.report["snapshots"];
+    ASSERT_EQ(snaps.size(), 2u);
+    const json& first = snaps[0];
+    const json& second = snaps[1];
+    EXPECT_EQ(first["scenes"], json::array({"MainMenu"}));
+    EXPECT_EQ(first["store"]["Probe"], "x");
+    EXPECT_EQ(first["session"]["level"], 1);
+    bool sawPlay = false;
+    for (const json& w : first["ui"])
+        if (w["path"] == "MainMenuCanvas/MainMenu/MissionScreen/BtnPlay")
+            sawPlay = w["interactable"] == true;
+    EXPECT_TRUE(sawPlay) << first["ui"].dump();
+    // 3 frames, 30 frames of half a second, 2 of looking, one each for the four switches.
+    EXPECT_EQ(second["frame"].get<int>() - first["frame"].get<int>(), 3 + 30 + 2 + 4);
+    EXPECT_EQ(second["timeScale"], 1.0);
+    std::vector<std::string> events;
+    for (const json& e : second["events"])
+        events.push_back(e["event"]);
+    for (const char* e : {"paused", "resumed", "offline", "online"})
+        EXPECT_NE(std::find(events.begin(), events.end(), e), events.end())
+            << e << " missing from " << second["events"].dump();
+    EXPECT_FALSE(first["events"].empty()) << "start-up writes lines before the first snapshot";
+}
+
+// A step that cannot do what it says fails the run (exit 1) and says why.
+TEST(ScenarioRunner, FailingStepsSayWhatWasExpectedAndWhatWasSeen) {
+    struct Case {
+        json step;
+        std::string says;
+    };
+    const std::vector<Case> cases = {
+        {{{"do", "until"}, {"condition", {{"visible", "Nowhere/Widget"}}}, {"timeout", 0.5}},
+         "within 0.5 s; no widget at 'Nowhere/Widget'"},
+        {{{"do", "expect"}, {"condition", {{"store", "_Level"}, {"equals", 9}}}},
+         "store key '_Level' is 1"},
+        {{{"do", "expect"}, {"condition", {{"session", "gameplayState"}, {"equals", "Won"}}}},
+         "session gameplayState is nothing"},
+        {{{"do", "click"}, {"path", "LoadingCanvas/LoadingRoot/LoadScreenObject"}},
+         "is hidden: 'LoadScreenObject' is inactive"},
+        {{{"do", "click"}, {"path", "MainMenuCanvas/MainMenu/MissionScreen/MissionNumber"}},
+         "cannot click: 'MainMenuCanvas/MainMenu/MissionScreen/MissionNumber' is covered by"},
+        {{{"do", "fire"}}, "cannot press the fire control: no widget at"},
+        {{{"do", "dialog"}, {"button", "OK"}}, "no dialog is open to press 'OK'"},
+        {{{"do", "autoplay"}, {"timeout", 1}}, "did not finish a mission within 1.0 s"},
+    };
+    for (const Case& c : cases) {
+        const ScenarioOutcome out = RunSteps({kToMenu, c.step});
+        EXPECT_EQ(out.exitCode, 1) << c.step.dump() << ": " << out.message;
+        EXPECT_NE(out.message.find("step 1 (" + c.step["do"].get<std::string>() + ") failed"),
+                  std::string::npos)
+            << out.message;
+        EXPECT_NE(out.message.find(c.says), std::string::npos) << out.message;
+        EXPECT_EQ(out.report["failedStep"], 1);
+        EXPECT_EQ(out.report["steps"][1]["held"], false);
+    }
+}
+
+// A scenario that cannot be run names the step and the field, and nothing is played (exit 2).
+TEST(ScenarioRunner, BadScenariosNameTheStepAndTheField) {
+    struct Case {
+        json scenario;
+        std::string says;
+    };
+    const json ok = {{"do", "frames"}, {"count", 1}};
+    const std::vector<Case> cases = {
+        {{{"steps", {ok}}, {"sead", 3}}, "test.json: field 'sead': unknown field"},
+        {{{"seed", "three"}, {"steps", {ok}}}, "field 'seed': must be a whole number"},
+        {{{"frameTime", 0}, {"steps", {ok}}}, "field 'frameTime'"},
+        {json::object(), "field 'steps': must be a list of steps"},
+        {{{"steps", {ok, {{"do", "jump"}}}}}, "step 1: field 'do': unknown step kind 'jump'"},
+        {{{"steps", {{{"count", 1}}}}}, "step 0: field 'do': is required"},
+        {{{"steps", {{{"do", "frames"}, {"count", "ten"}}}}},
+         "step 0: field 'count': must be a whole number"},
+        {{{"steps", {ok, ok, {{"do", "click"}, {"path", "A/B"}, {"hold", 3}}}}},
+         "step 2: field 'hold': is not a field of a 'click' step"},
+        {{{"steps", {{{"do", "until"}, {"condition", {{"scene", "A"}, {"visible", "B"}}}}}}},
+         "step 0: field 'condition': must name exactly one of"},
+        {{{"steps", {{{"do", "expect"}, {"condition", {{"store", "K"}}}}}}},
+         "step 0: field 'condition': needs equals, contains or atLeast"},
+        {{{"steps", {{{"do", "expect"}, {"condition", {{"scene", 3}}}}}}},
+         "step 0: field 'condition.scene': must be a string"},
+        {{{"store", {{{"key", "Gold_"}, {"type", "int"}, {"value", "lots"}}}}, {"steps", {ok}}},
+         "field 'store[0].value': is not of type int"},
+        {{{"profile", {{"device", {{"apiLevel", "high"}}}}}, {"steps", {ok}}}, "field 'profile'"},
+    };
+    for (const Case& c : cases) {
+        const ScenarioOutcome out = ScenarioRunner::Run(c.scenario, "test.json");
+        EXPECT_EQ(out.exitCode, 2) << c.scenario.dump() << ": " << out.message;
+        EXPECT_NE(out.message.find(c.says), std::string::npos) << out.message;
+        EXPECT_EQ(out.report["passed"], false);
+    }
+    const ScenarioOutcome missing = ScenarioRunner::RunFile("/nonexistent/scenario.json");
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_NE(missing.message.find("cannot be read"), std::string::npos) << missing.message;
+}
+
+// A report with the calendar dates of scheduled notifications taken out: they follow the wall
+// clock, as a phone's would, and so are the one thing that differs between two runs.
+json WithoutDates(json j) {
+    if (j.is_object()) {
+        j.erase("fireTime");
+        for (auto& [k, v] : j.items())
+            v = WithoutDates(v);
+    } else if (j.is_array()) {
+        for (auto& v : j)
+            v = WithoutDates(v);
+    }
+    return j;
+}
+
+// The shipped scenarios pass, and a seeded one repeats exactly: every snapshot the same.
+TEST(ScenarioRunner, ShippedScenariosPassAndRepeatExactly) {
+    std::vector<std::filesystem::path> files;
+    for (const auto& e : std::filesystem::directory_iterator(kRoot + "/scenarios"))
+        if (e.path().extension() == ".json") files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    ASSERT_FALSE(files.empty());
+    for (const auto& f : files) {
+        const ScenarioOutcome first = ScenarioRunner::RunFile(f);
+        EXPECT_EQ(first.exitCode, 0) << first.message;
+        const ScenarioOutcome again = ScenarioRunner::RunFile(f);
+        EXPECT_EQ(WithoutDates(first.report).dump(), WithoutDates(again.report).dump()) << f;
+    }
+}
+
+}  // namespace
