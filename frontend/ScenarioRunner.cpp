@@ -563,6 +563,11 @@ private:
             const double timeout = step.value("timeout", 600.0);
             const double until = engine::Time::unscaledTimeAsDouble + timeout;
             HeadlessBot bot([](const std::string&) {});
+            bot.SetDialogs([p = platform_.get()] {
+                const engine::DesktopPlatform::DialogRecord* open = p->openDialog();
+                return open != nullptr && !open->request.buttons.empty() &&
+                       p->PressDialogButton(open->id, 0);
+            });
             while (bot.missionsFinished() < 1) {
                 if (engine::Time::unscaledTimeAsDouble >= until) {
                     why = "the bot did not finish a mission within " + json(timeout).dump() + " s";

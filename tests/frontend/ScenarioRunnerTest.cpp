@@ -20,10 +20,10 @@ using nlohmann::json;
 namespace {
 
 const std::string kRoot = SNIPER_SOURCE_DIR;
-const json kToMenu = {{"do", "until"},
-                      {"condition",
-                       {{"interactable", "MainMenuCanvas/MainMenu/MissionScreen/BtnPlay"}}},
-                      {"timeout", 60}};
+const json kToMenu = {
+    {"do", "until"},
+    {"condition", {{"interactable", "MainMenuCanvas/MainMenu/MissionScreen/BtnPlay"}}},
+    {"timeout", 60}};
 
 ScenarioOutcome RunSteps(json steps, json extra = json::object()) {
     json s = extra;
@@ -68,8 +68,9 @@ TEST(ScenarioRunner, StepsThatHoldAndWhatASnapshotRecords) {
          {{"do", "expect"}, {"condition", {{"session", "online"}, {"equals", false}}}},
          {{"do", "online"}},
          {{"do", "expect"},
-          {"condition", {{"text", "MainMenuCanvas/MainMenu/MissionScreen/MissionNumber"},
-                         {"contains", "MISSION"}}}},
+          {"condition",
+           {{"text", "MainMenuCanvas/MainMenu/MissionScreen/MissionNumber"},
+            {"contains", "MISSION"}}}},
          {{"do", "expect"}, {"condition", {{"scene", "Splash"}, {"not", true}}}},
          {{"do", "snapshot"}, {"name", "second"}}},
         {{"seed", 4}, {"store", {{{"key", "Probe"}, {"type", "string"}, {"value", "x"}}}}});

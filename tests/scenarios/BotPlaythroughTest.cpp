@@ -24,6 +24,7 @@ struct Playthrough {
     int shots = 0;
     int frames = 0;
     std::vector<std::string> story;
+    std::vector<frontend::MissionLine> missions;
 };
 
 // The game from the splash scene on, played by the bot until `missions` have ended and the
@@ -35,6 +36,7 @@ Playthrough Play(int missions, uint32_t seed) {
     TestWorld world(engine::WorldConfig{.seed = seed});
     scenes::RegisterScenes();
     frontend::HeadlessBot bot([&run](const std::string& line) { run.story.push_back(line); });
+    bot.OnMission([&run](const frontend::MissionLine& m) { run.missions.push_back(m); });
     engine::SceneManager::LoadScene(ToInt(SceneNames::Splash));
     while (bot.missionsFinished() < missions && run.frames < 60 * 60 * 10) {
         world.Step();
@@ -62,6 +64,19 @@ TEST(BotPlaythrough, TheCitysThreeMissionsAreWonAndTheProgressKept) {
     EXPECT_GT(PlayerPrefs::GetInt("GoldPro_"), 20) << "the boss bonus was collected";
     EXPECT_EQ(PlayerPrefs::GetInt("_$RewardsListValue"), 1)
         << "the first box filled in two wins and was passed on";
+    // What the bot saw of each mission: the menu's number, the HUD's style, the win screen.
+    ASSERT_EQ(run.missions.size(), 3u);
+    const char* styles[] = {"normal", "hard", "boss"};
+    for (size_t i = 0; i < 3; ++i) {
+        const frontend::MissionLine& m = run.missions[i];
+        EXPECT_EQ(m.level, static_cast<int>(i) + 1);
+        EXPECT_EQ(m.style, styles[i]);
+        EXPECT_TRUE(m.won);
+        EXPECT_GE(m.shots, m.hits);
+        EXPECT_GT(m.hits, 0);
+        EXPECT_GE(m.earnings, 250);
+        EXPECT_GT(m.simSeconds, 10.0);
+    }
 }
 
 TEST(BotPlaythrough, SameSeedSameRun) {
@@ -72,6 +87,13 @@ TEST(BotPlaythrough, SameSeedSameRun) {
     EXPECT_EQ(first.frames, second.frames);
     EXPECT_EQ(first.shots, second.shots);
     EXPECT_EQ(first.story, second.story);
+    ASSERT_EQ(first.missions.size(), second.missions.size());
+    for (size_t i = 0; i < first.missions.size(); ++i) {
+        EXPECT_EQ(first.missions[i].shots, second.missions[i].shots);
+        EXPECT_EQ(first.missions[i].hits, second.missions[i].hits);
+        EXPECT_EQ(first.missions[i].earnings, second.missions[i].earnings);
+        EXPECT_EQ(first.missions[i].simSeconds, second.missions[i].simSeconds);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,50 @@
+// bench-deps: sniper_frontend
+// `sniper auto`'s whole run as a scripted scenario plays it: start-up with the simulated
+// services, then the bot through the city's three missions. The goals: at least 1,000 simulated
+// seconds per wall second, and below 200 MB resident at the peak (ru_maxrss of the process).
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Debug.h"
+#include "frontend/ScenarioRunner.h"
+
+namespace {
+
+double PeakResidentMB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+void BM_AutoThreeMissions(benchmark::State& state) {
+    engine::Debug::SetMinimumLevel(engine::LogLevel::Error);
+    const nlohmann::json autoplay = {{"do", "autoplay"}, {"timeout", 900}};
+    const nlohmann::json scenario = {
+        {"seed", 1},
+        {"steps",
+         {autoplay, autoplay, autoplay, {{"do", "snapshot"}, {"name", "end"}}}}};
+    double simulated = 0, wall = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        const frontend::ScenarioOutcome out = frontend::ScenarioRunner::Run(scenario, "bench");
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        if (out.exitCode != 0) {
+            state.SkipWithError(out.message.c_str());
+            return;
+        }
+        simulated += out.report["snapshots"][0]["unscaledTime"].get<double>();
+    }
+    state.counters["sim_per_wall"] = wall > 0 ? simulated / wall : 0.0;
+    state.counters["sim_s"] = simulated / static_cast<double>(state.iterations());
+    state.counters["peak_rss_mb"] = PeakResidentMB();
+}
+BENCHMARK(BM_AutoThreeMissions)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,21 @@
+# Runs `sniper auto --json` twice with the same seed on fresh data folders and compares the
+# mission lines and the summary, wall times taken out. Arguments: SNIPER, DATA_DIR.
+foreach(run a b)
+  file(REMOVE_RECURSE ${DATA_DIR}/${run})
+  file(MAKE_DIRECTORY ${DATA_DIR}/${run})
+  execute_process(COMMAND ${SNIPER} --data-dir ${DATA_DIR}/${run} auto --missions 2 --seed 3 --json
+                  OUTPUT_VARIABLE out_${run} ERROR_VARIABLE err RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "sniper auto exited with ${rc}:\n${out_${run}}\n${err}")
+  endif()
+  string(REGEX REPLACE "\"(wallSeconds|speed)\":[0-9.e+-]+" "" out_${run} "${out_${run}}")
+endforeach()
+string(REGEX MATCHALL "\"mission\":" lines "${out_a}")
+list(LENGTH lines count)
+if(NOT count EQUAL 2)
+  message(FATAL_ERROR "expected two mission lines:\n${out_a}")
+endif()
+if(NOT out_a STREQUAL out_b)
+  message(FATAL_ERROR "two seeded runs differ:\n${out_a}\n---\n${out_b}")
+endif()
+message(STATUS "two seeded runs agree:\n${out_a}")
