@@ -1,4 +1,4 @@
-// bench-deps: sniper_frontend
+// bench-deps: sniper_frontend engine_nav
 // `sniper auto`'s whole run as a scripted scenario plays it: start-up with the simulated
 // services, then the bot through the city's three missions. The goals: at least 1,000 simulated
 // seconds per wall second, and below 200 MB resident at the peak (ru_maxrss of the process).
@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Debug.h"
+#include "engine/nav/NavMeshBuilder.h"
 #include "frontend/ScenarioRunner.h"
 
 namespace {
@@ -26,10 +27,13 @@ void BM_AutoThreeMissions(benchmark::State& state) {
     const nlohmann::json autoplay = {{"do", "autoplay"}, {"timeout", 900}};
     const nlohmann::json scenario = {
         {"seed", 1},
-        {"steps",
-         {autoplay, autoplay, autoplay, {{"do", "snapshot"}, {"name", "end"}}}}};
+        {"steps", {autoplay, autoplay, autoplay, {{"do", "snapshot"}, {"name", "end"}}}}};
+    // Cold: the map's navigation mesh is built in the run, as on a first start. Warm: it comes
+    // from the cache, as on every later start (`sniper auto` keeps it in the data folder).
+    const bool cold = state.range(0) == 0;
     double simulated = 0, wall = 0;
     for (auto _ : state) {
+        if (cold) engine::NavMeshBuilder::ClearCache_();
         const auto t0 = std::chrono::steady_clock::now();
         const frontend::ScenarioOutcome out = frontend::ScenarioRunner::Run(scenario, "bench");
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -43,7 +47,12 @@ void BM_AutoThreeMissions(benchmark::State& state) {
     state.counters["sim_s"] = simulated / static_cast<double>(state.iterations());
     state.counters["peak_rss_mb"] = PeakResidentMB();
 }
-BENCHMARK(BM_AutoThreeMissions)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AutoThreeMissions)
+    ->ArgName("warm_navmesh")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace
 

@@ -18,6 +18,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace frontend {
 
@@ -29,6 +30,8 @@ constexpr const char* kPlay = "MainMenuCanvas/MainMenu/MissionScreen/BtnPlay";
 constexpr const char* kMissionNumber = "MainMenuCanvas/MainMenu/MissionScreen/MissionNumber";
 
 #define UI "MissionCanvas/MissionUi/"
+constexpr const char* kMissionUiPath = "MissionCanvas/MissionUi";
+constexpr std::string_view kMissionUi = kMissionUiPath;
 constexpr const char* kHudBase = UI "ControllerCanves/ControllerHudBase";
 constexpr const char* kReloading = UI "ControllerCanves/ControllerHudBase/ReloadingWeaponTextBase";
 constexpr const char* kFireFace =
@@ -52,41 +55,46 @@ constexpr const char* kAccuracy = UI "WinScreen/TotalAccuracyText";
 // The buttons of the screens between play and the menu, in the order a player would take
 // them: what is free first, then what a video pays for, then the plain way on.
 struct ScreenButton {
+    const char* screen;  // the panel it sits on: only a shown panel's buttons are tried
     const char* path;
     bool rewarded;  // plays a video; tried once, then left for the next choice
     const char* says;
 };
 constexpr ScreenButton kScreenButtons[] = {
-    {UI "HardTargetPopupObject/HardTargetPopup_ClaimBtn_Free", false, "popup: free med kit"},
-    {UI "HardTargetPopupObject/HardTargetPopup_ClaimBtn", true, "popup: med kit for a video"},
-    {UI "HardTargetPopupObject/HardTargetPopup_NoThanks", false, "popup: no thanks"},
-    {UI "WinScreenRewardsPanel/BtnUnlockFree", false, "reward box: free"},
-    {UI "WinScreenRewardsPanel/BtnUnlock", true, "reward box: for a video"},
-    {UI "WinScreenRewardsPanel/BtnNoThanksUnlock", false, "reward box: no thanks"},
-    {UI "ExtraGoldScreen/BtnExtraGoldCollectReward", true, "extra gold: doubled for a video"},
-    {UI "ExtraGoldScreen/BtnExtraGoldCollect", false, "extra gold: collect"},
-    {UI "WinScreen/BtnWinClaimNext_Normal", true, "win: claim for a video"},
-    {UI "WinScreen/BtnWinClaimNext_Special", true, "win: claim for a video"},
-    {UI "WinScreen/BtnWinNext", false, "win: next"},
-    {UI "LoseScreen/BtnLoseRevive", true, "lose: revive for a video"},
-    {UI "LoseScreen/BtnLoseSkip", true, "lose: skip for a video"},
-    {UI "LoseScreen/BtnLoseNextNormal", false, "lose: next"},
-    {UI "LoseScreen/BtnLoseNextVip", false, "lose: next"},
+    {UI "HardTargetPopupObject", UI "HardTargetPopupObject/HardTargetPopup_ClaimBtn_Free", false,
+     "popup: free med kit"},
+    {UI "HardTargetPopupObject", UI "HardTargetPopupObject/HardTargetPopup_ClaimBtn", true,
+     "popup: med kit for a video"},
+    {UI "HardTargetPopupObject", UI "HardTargetPopupObject/HardTargetPopup_NoThanks", false,
+     "popup: no thanks"},
+    {UI "WinScreenRewardsPanel", UI "WinScreenRewardsPanel/BtnUnlockFree", false,
+     "reward box: free"},
+    {UI "WinScreenRewardsPanel", UI "WinScreenRewardsPanel/BtnUnlock", true,
+     "reward box: for a video"},
+    {UI "WinScreenRewardsPanel", UI "WinScreenRewardsPanel/BtnNoThanksUnlock", false,
+     "reward box: no thanks"},
+    {UI "ExtraGoldScreen", UI "ExtraGoldScreen/BtnExtraGoldCollectReward", true,
+     "extra gold: doubled for a video"},
+    {UI "ExtraGoldScreen", UI "ExtraGoldScreen/BtnExtraGoldCollect", false, "extra gold: collect"},
+    {UI "WinScreen", UI "WinScreen/BtnWinClaimNext_Normal", true, "win: claim for a video"},
+    {UI "WinScreen", UI "WinScreen/BtnWinClaimNext_Special", true, "win: claim for a video"},
+    {UI "WinScreen", UI "WinScreen/BtnWinNext", false, "win: next"},
+    {UI "LoseScreen", UI "LoseScreen/BtnLoseRevive", true, "lose: revive for a video"},
+    {UI "LoseScreen", UI "LoseScreen/BtnLoseSkip", true, "lose: skip for a video"},
+    {UI "LoseScreen", UI "LoseScreen/BtnLoseNextNormal", false, "lose: next"},
+    {UI "LoseScreen", UI "LoseScreen/BtnLoseNextVip", false, "lose: next"},
 };
 #undef UI
 
 // A video takes a while; a player who sees nothing happen after this long takes another way.
 constexpr int kRewardedPatienceFrames = 240;
+// Seconds after which a fallen body has gone, with its marker.
+constexpr double kBodyStaysSeconds = 8.0;
 // Frames a player gives a count-up before moving on.
 constexpr int kEndScreenFrames = 90;
 
 engine::UiAutomation* Ui() {
     return engine::UiAutomation::Get();
-}
-
-bool Shown(std::string_view path) {
-    engine::GameObject* go = Ui()->FindWidget(path);
-    return go != nullptr && go->activeInHierarchy();
 }
 
 // The first whole number in a text ("MISSION 4" → 4, "87%" → 87); `fallback` without one.
@@ -139,6 +147,40 @@ bool InClearView(const engine::Camera* camera, Vector3 point, float radius) {
 
 }  // namespace
 
+engine::GameObject* HeadlessBot::Widget(const char* path) {
+    // Looking a path up from the root scans every object; the mission's panel is kept once
+    // found, and the widgets under it once looked up (by the address of their path constant),
+    // until the panel goes with its scene.
+    const std::string_view p(path);
+    if (p.substr(0, kMissionUi.size()) != kMissionUi) return Ui()->FindWidget(p);
+    if (!missionUi_) {
+        missionUi_ = Ui()->FindWidget(kMissionUi);
+        widgets_.clear();
+    }
+    engine::GameObject* root = missionUi_.get();
+    if (root == nullptr) return nullptr;
+    if (p.size() == kMissionUi.size()) return root;
+    auto [it, added] = widgets_.try_emplace(path);
+    if (added || !it->second) {
+        engine::Transform* t = root->transform()->Find(p.substr(kMissionUi.size() + 1));
+        it->second = t ? t->gameObject() : nullptr;
+    }
+    return it->second.get();
+}
+
+bool HeadlessBot::Shown(const char* path) {
+    engine::GameObject* go = Widget(path);
+    return go != nullptr && go->activeInHierarchy();
+}
+
+std::string HeadlessBot::TextOf(const char* path) {
+    engine::GameObject* go = Widget(path);
+    if (go == nullptr) return {};
+    engine::Text* t = go->GetComponent<engine::Text>();
+    if (t == nullptr) t = go->GetComponentInChildren<engine::Text>();
+    return t ? t->displayText() : std::string();
+}
+
 void HeadlessBot::Act() {
     engine::UiAutomation* ui = Ui();
     if (ui == nullptr || ui->busy()) return;
@@ -188,7 +230,7 @@ void HeadlessBot::Act() {
 void HeadlessBot::ActInMenu() {
     engine::UiAutomation* ui = Ui();
     if (!ui->CanClick(kPlay)) return;
-    menuLevel_ = NumberIn(ui->TextOf(kMissionNumber), 0);
+    menuLevel_ = NumberIn(TextOf(kMissionNumber), 0);
     report_("menu: play mission " + std::to_string(menuLevel_));
     ui->Click(kPlay);
     cooldown_ = 10;
@@ -223,14 +265,13 @@ void HeadlessBot::ActInMission() {
 
 // Reads what the HUD says about the last shot and the mission.
 void HeadlessBot::ReadCues() {
-    engine::UiAutomation* ui = Ui();
     sawHard_ = sawHard_ || Shown(kHardPopup);
     sawBoss_ = sawBoss_ || Shown(kBossShow);
     sawVip_ = sawVip_ || Shown(kVipShow);
 
     // Damage pop-ups: one more showing than before is a hit.
     int popups = 0;
-    if (engine::GameObject* base = ui->FindWidget(kMarkers)) {
+    if (engine::GameObject* base = Widget(kMarkers)) {
         engine::Transform* t = base->transform();
         for (int i = 0; i < t->childCount(); ++i) {
             engine::GameObject* child = t->GetChild(i)->gameObject();
@@ -240,8 +281,8 @@ void HeadlessBot::ReadCues() {
     const bool newPopup = popups > popupsShown_;
     popupsShown_ = popups;
 
-    std::string kills = ui->TextOf(kKills);
-    if (kills.empty()) kills = ui->TextOf(kEnemies);
+    std::string kills = TextOf(kKills);
+    if (kills.empty()) kills = TextOf(kEnemies);
     const bool killed = !killText_.empty() && kills != killText_;
     killText_ = kills;
 
@@ -252,11 +293,12 @@ void HeadlessBot::ReadCues() {
         missesAt_.erase(lastShotAt_);
     }
     // A kill soon after a shot was that shot's: the agent under that marker is down.
-    if (killed && framesSinceShot_ <= 60 && lastShotAt_ != 0) dead_.insert(lastShotAt_);
+    if (killed && framesSinceShot_ <= 60 && lastShotAt_ != 0)
+        dead_[lastShotAt_] = engine::Time::unscaledTimeAsDouble;
     if (!shotAnswered_ && framesSinceShot_ > 60) {
         shotAnswered_ = true;
         // Shots at a marker that never answer: a body already down, or something in the way.
-        if (++missesAt_[lastShotAt_] >= 4) dead_.insert(lastShotAt_);
+        if (++missesAt_[lastShotAt_] >= 4) dead_[lastShotAt_] = engine::Time::unscaledTimeAsDouble;
     }
 }
 
@@ -275,8 +317,8 @@ bool HeadlessBot::ActOnScreens() {
             report_(won ? "mission end: won" : "mission end: lost");
         }
         if (Shown(kWinScreen)) {
-            line_.earnings = NumberIn(ui->TextOf(kEarning), line_.earnings);
-            line_.accuracy = NumberIn(ui->TextOf(kAccuracy), line_.accuracy);
+            line_.earnings = NumberIn(TextOf(kEarning), line_.earnings);
+            line_.accuracy = NumberIn(TextOf(kAccuracy), line_.accuracy);
         }
         // Let the screen count up before moving on, as a player would.
         if (++endFrames_ < kEndScreenFrames) return true;
@@ -286,7 +328,7 @@ bool HeadlessBot::ActOnScreens() {
     }
     for (const ScreenButton& b : kScreenButtons) {
         if (b.rewarded && triedRewarded_.count(b.path)) continue;
-        if (!ui->CanClick(b.path)) continue;
+        if (!Shown(b.screen) || !Shown(b.path) || !ui->CanClick(b.path)) continue;
         report_(b.says);
         ui->Click(b.path);
         if (b.rewarded) {
@@ -324,7 +366,24 @@ void HeadlessBot::Fight() {
     const Vector3 forward = camera->transform()->forward();
     const engine::Rect view = camera->pixelRect();
     engine::RenderSystem* render = engine::RenderSystem::Find();
-    if (engine::GameObject* base = ui->FindWidget(kMarkers); base && render) {
+    // What looks like a head, where the camera shows it; found once a frame for all markers.
+    // Which shapes are heads changes only as agents come and go: looked over twice a second.
+    if (render != nullptr && (headShapes_.empty() || --headScan_ <= 0)) {
+        headScan_ = 30;
+        headShapes_.clear();
+        for (engine::Renderer* r : render->renderers())
+            if (LooksLikeHead(r)) headShapes_.push_back(r);
+    }
+    heads_.clear();
+    for (const engine::Ref<engine::Renderer>& ref : headShapes_) {
+        const engine::Renderer* r = ref.get();
+        if (r == nullptr || !r->isActiveAndEnabled() || !camera->DrawsLayer(r->gameObject()->layer))
+            continue;
+        const engine::Bounds b = r->bounds();
+        const Vector3 screen = camera->WorldToScreenPoint(b.center);
+        if (screen.z > 0) heads_.push_back(Head{b.center, screen, b.extents.y});
+    }
+    if (engine::GameObject* base = Widget(kMarkers); base && render) {
         engine::Transform* t = base->transform();
         for (int i = 0; i < t->childCount(); ++i) {
             engine::GameObject* marker = t->GetChild(i)->gameObject();
@@ -332,7 +391,13 @@ void HeadlessBot::Fight() {
             engine::Transform* icon = marker->transform()->Find("Icon");
             if (icon != nullptr && !icon->gameObject()->activeInHierarchy()) continue;
             const int id = marker->GetInstanceID();
-            if (dead_.count(id)) continue;
+            if (auto d = dead_.find(id); d != dead_.end()) {
+                // A fallen body and its marker go a few seconds after the kill; a marker still
+                // there long after was not a kill after all (or the shots went elsewhere).
+                if (engine::Time::unscaledTimeAsDouble - d->second < kBodyStaysSeconds) continue;
+                dead_.erase(d);
+                missesAt_.erase(id);
+            }
             auto* rect = dynamic_cast<engine::RectTransform*>(marker->transform());
             if (rect == nullptr) continue;
             const Vector2 at = rect->GetScreenCenter();
@@ -342,19 +407,15 @@ void HeadlessBot::Fight() {
             // The head: the nearest head-sized round shape drawn just below the marker.
             float bestDx = 1e9f;
             float distance = 0;
-            for (const engine::Renderer* r : render->renderers()) {
-                if (!camera->DrawsLayer(r->gameObject()->layer) || !LooksLikeHead(r)) continue;
-                const Vector3 centre = r->bounds().center;
-                const Vector3 s = camera->WorldToScreenPoint(centre);
-                if (s.z <= 0) continue;
-                const float dy = at.y - s.y;
-                const float dx = std::fabs(at.x - s.x);
+            for (const Head& h : heads_) {
+                const float dy = at.y - h.screen.y;
+                const float dx = std::fabs(at.x - h.screen.x);
                 if (dy <= 0 || dy > view.height * 0.4f || dx > 0.25f * dy + 6.0f) continue;
                 if (dx < bestDx) {
                     bestDx = dx;
-                    c.direction = (centre - eye).normalized();
-                    c.clear = InClearView(camera, centre, r->bounds().extents.y);
-                    distance = s.z;
+                    c.direction = (h.centre - eye).normalized();
+                    c.clear = InClearView(camera, h.centre, h.radius);
+                    distance = h.screen.z;
                 }
             }
             const float margin = 0.08f * std::min(view.width, view.height);
@@ -416,15 +477,28 @@ float HeadlessBot::AimAlong(engine::Camera* camera, Vector3 direction) {
     // Learn how far one unit of each axis turned the view last frame.
     if (haveView_) {
         const Vector2 moved(WrapDegrees(view.x - lastView_.x), view.y - lastView_.y);
-        auto learn = [](float& gain, float axis, float turned) {
+        auto learn = [](float& gain, int& against, float axis, float turned) {
             if (std::fabs(axis) < 0.05f) return;
+            const float expected = axis * gain;
+            // Much less than expected: the view stopped at the end of its range, or lags; no
+            // lesson in that.
+            if (std::fabs(turned) < 0.25f * std::fabs(expected)) return;
             const float g = turned / axis;
-            // A stop at the end of the look range reads as no turn; keep what was known.
-            if (std::fabs(g) < 1e-4f || std::fabs(g) > 100.0f) return;
-            gain = 0.5f * gain + 0.5f * g;
+            if ((g > 0) != (gain > 0)) {
+                // The other way round, clearly and more than once: the axis is inverted.
+                if (++against >= 3) {
+                    gain = -gain;
+                    against = 0;
+                }
+                return;
+            }
+            against = 0;
+            const float size =
+                engine::Mathf::Clamp(std::fabs(g), 0.25f * std::fabs(gain), 4.0f * std::fabs(gain));
+            gain = std::copysign(0.5f * std::fabs(gain) + 0.5f * size, gain);
         };
-        learn(gain_.x, lastAxis_.x, moved.x);
-        learn(gain_.y, lastAxis_.y, moved.y);
+        learn(gain_.x, against_[0], lastAxis_.x, moved.x);
+        learn(gain_.y, against_[1], lastAxis_.y, moved.y);
     }
     lastView_ = view;
     haveView_ = true;

@@ -2,11 +2,16 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 class Camera;
@@ -85,10 +90,24 @@ private:
     // Turns the view towards `direction` (world); returns the larger angle still to go, degrees.
     float AimAlong(engine::Camera* camera, engine::Vector3 direction);
     void StopLooking();
+    // `path` is one of the bot's path constants (their addresses key a cache).
+    engine::GameObject* Widget(const char* path);
+    bool Shown(const char* path);
+    std::string TextOf(const char* path);
 
     Reporter report_;
     MissionReporter onMission_;
     std::function<bool()> pressDialog_;
+    engine::Ref<engine::GameObject> missionUi_;
+    struct Head {
+        engine::Vector3 centre;  // world
+        engine::Vector3 screen;  // pixels, z the distance along the view
+        float radius;
+    };
+    std::vector<Head> heads_;  // kept between frames so a frame allocates nothing
+    std::vector<engine::Ref<engine::Renderer>> headShapes_;
+    int headScan_ = 0;
+    std::unordered_map<const char*, engine::Ref<engine::GameObject>> widgets_;
 
     Phase phase_ = Phase::Menu;
     MissionLine line_;
@@ -119,11 +138,12 @@ private:
     bool shotAnswered_ = true;
     std::string killText_;
     int popupsShown_ = 0;
-    std::unordered_set<int> dead_;
+    std::unordered_map<int, double> dead_;  // marker → when it was taken for down
     std::unordered_map<int, int> missesAt_;
 
     // The look controls as learned: degrees the view turns per frame for one unit of axis.
     engine::Vector2 gain_{1.0f, -1.0f};
+    int against_[2] = {0, 0};  // turns seen the other way than expected, in a row
     engine::Vector2 lastAxis_;
     engine::Vector2 lastView_;  // yaw and pitch of the view after the last frame, degrees
     bool haveView_ = false;
