@@ -12,7 +12,7 @@ class GameObject;
 class ExitMenuHandler : public engine::MonoBehaviour {
 public:
     engine::Ref<engine::Button> ExitYesBtn;
-    engine::Ref<engine::Button> ExitNoBtn;         // may be unset
+    engine::Ref<engine::Button> ExitNoBtn;           // may be unset
     engine::Ref<engine::GameObject> ExitDialogBase;  // may be unset: then only Yes is wired
 
     void SetExitDialog(bool Value);

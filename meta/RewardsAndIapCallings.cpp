@@ -17,17 +17,17 @@
 using engine::PlayerPrefs;
 using NorvaneMediation::CustomAdsScript;
 
-const std::array<RewardsAndIapCallings::PackInfo, 10> RewardsAndIapCallings::kPacks = {{
-    PackInfo{"CashPack01", "$%_Counter_CashPack01", 10000, false},
-    PackInfo{"CashPack02", "$%_Counter_CashPack02", 25000, false},
-    PackInfo{"CashPack03", "$%_Counter_CashPack03", 30000, false},
-    PackInfo{"CashPack04", "$%_Counter_CashPack04", 500000, false},
-    PackInfo{"CashPack05", "$%_Counter_CashPack05", 2000000, false},
-    PackInfo{"GoldProPack01", "$%_Counter_GoldProPack01", 100, true},
-    PackInfo{"GoldProPack02", "$%_Counter_GoldProPack02", 1000, true},
-    PackInfo{"GoldProPack03", "$%_Counter_GoldProPack03", 5000, true},
-    PackInfo{"GoldProPack04", "$%_Counter_GoldProPack04", 8000, true},
-    PackInfo{"GoldProPack05", "$%_Counter_GoldProPack05", 10000, true}}};
+const std::array<RewardsAndIapCallings::PackInfo, 10> RewardsAndIapCallings::kPacks = {
+    {PackInfo{"CashPack01", "$%_Counter_CashPack01", 10000, false},
+     PackInfo{"CashPack02", "$%_Counter_CashPack02", 25000, false},
+     PackInfo{"CashPack03", "$%_Counter_CashPack03", 30000, false},
+     PackInfo{"CashPack04", "$%_Counter_CashPack04", 500000, false},
+     PackInfo{"CashPack05", "$%_Counter_CashPack05", 2000000, false},
+     PackInfo{"GoldProPack01", "$%_Counter_GoldProPack01", 100, true},
+     PackInfo{"GoldProPack02", "$%_Counter_GoldProPack02", 1000, true},
+     PackInfo{"GoldProPack03", "$%_Counter_GoldProPack03", 5000, true},
+     PackInfo{"GoldProPack04", "$%_Counter_GoldProPack04", 8000, true},
+     PackInfo{"GoldProPack05", "$%_Counter_GoldProPack05", 10000, true}}};
 
 void RewardsAndIapCallings::Awake() {
     if (instance == nullptr) instance = this;
@@ -115,8 +115,8 @@ void RewardsAndIapCallings::SetCounterPrefAndValue(bool IsGoldPro, int PackNumbe
     }
     InUseCounterValue = ReadCounter(kPacks[pack].key);
     *f.value = InUseCounterValue;
-    UiUtil::SetText(InUseText,
-                    std::to_string(InUseCounterValue) + "/" + std::to_string(InUseCounterValue_Max));
+    UiUtil::SetText(
+        InUseText, std::to_string(InUseCounterValue) + "/" + std::to_string(InUseCounterValue_Max));
     CounterPointsFill(InUseCounterPoints, InUseCounterValue);
 }
 
@@ -214,23 +214,63 @@ void RewardsAndIapCallings::Play(CoinAnimCostum* coins) {
     coins->SetEnabled(true);
 }
 
-void RewardsAndIapCallings::OnCashPack01_Reward() { RequestPack(0); }
-void RewardsAndIapCallings::OnCashPack01_Reward_Give() { GivePack(0); }
-void RewardsAndIapCallings::OnCashPack02_Reward() { RequestPack(1); }
-void RewardsAndIapCallings::OnCashPack02_Reward_Give() { GivePack(1); }
-void RewardsAndIapCallings::OnCashPack03_Reward() { RequestPack(2); }
-void RewardsAndIapCallings::OnCashPack03_Reward_Give() { GivePack(2); }
-void RewardsAndIapCallings::OnCashPack04_Reward() { RequestPack(3); }
-void RewardsAndIapCallings::OnCashPack04_Reward_Give() { GivePack(3); }
-void RewardsAndIapCallings::OnCashPack05_Reward() { RequestPack(4); }
-void RewardsAndIapCallings::OnCashPack05_Reward_Give() { GivePack(4); }
-void RewardsAndIapCallings::OnGoldProPack01_Reward() { RequestPack(5); }
-void RewardsAndIapCallings::OnGoldProPack01_Reward_Give() { GivePack(5); }
-void RewardsAndIapCallings::OnGoldProPack02_Reward() { RequestPack(6); }
-void RewardsAndIapCallings::OnGoldProPack02_Reward_Give() { GivePack(6); }
-void RewardsAndIapCallings::OnGoldProPack03_Reward() { RequestPack(7); }
-void RewardsAndIapCallings::OnGoldProPack03_Reward_Give() { GivePack(7); }
-void RewardsAndIapCallings::OnGoldProPack04_Reward() { RequestPack(8); }
-void RewardsAndIapCallings::OnGoldProPack04_Reward_Give() { GivePack(8); }
-void RewardsAndIapCallings::OnGoldProPack05_Reward() { RequestPack(9); }
-void RewardsAndIapCallings::OnGoldProPack05_Reward_Give() { GivePack(9); }
+void RewardsAndIapCallings::OnCashPack01_Reward() {
+    RequestPack(0);
+}
+void RewardsAndIapCallings::OnCashPack01_Reward_Give() {
+    GivePack(0);
+}
+void RewardsAndIapCallings::OnCashPack02_Reward() {
+    RequestPack(1);
+}
+void RewardsAndIapCallings::OnCashPack02_Reward_Give() {
+    GivePack(1);
+}
+void RewardsAndIapCallings::OnCashPack03_Reward() {
+    RequestPack(2);
+}
+void RewardsAndIapCallings::OnCashPack03_Reward_Give() {
+    GivePack(2);
+}
+void RewardsAndIapCallings::OnCashPack04_Reward() {
+    RequestPack(3);
+}
+void RewardsAndIapCallings::OnCashPack04_Reward_Give() {
+    GivePack(3);
+}
+void RewardsAndIapCallings::OnCashPack05_Reward() {
+    RequestPack(4);
+}
+void RewardsAndIapCallings::OnCashPack05_Reward_Give() {
+    GivePack(4);
+}
+void RewardsAndIapCallings::OnGoldProPack01_Reward() {
+    RequestPack(5);
+}
+void RewardsAndIapCallings::OnGoldProPack01_Reward_Give() {
+    GivePack(5);
+}
+void RewardsAndIapCallings::OnGoldProPack02_Reward() {
+    RequestPack(6);
+}
+void RewardsAndIapCallings::OnGoldProPack02_Reward_Give() {
+    GivePack(6);
+}
+void RewardsAndIapCallings::OnGoldProPack03_Reward() {
+    RequestPack(7);
+}
+void RewardsAndIapCallings::OnGoldProPack03_Reward_Give() {
+    GivePack(7);
+}
+void RewardsAndIapCallings::OnGoldProPack04_Reward() {
+    RequestPack(8);
+}
+void RewardsAndIapCallings::OnGoldProPack04_Reward_Give() {
+    GivePack(8);
+}
+void RewardsAndIapCallings::OnGoldProPack05_Reward() {
+    RequestPack(9);
+}
+void RewardsAndIapCallings::OnGoldProPack05_Reward_Give() {
+    GivePack(9);
+}
