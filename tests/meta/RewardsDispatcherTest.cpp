@@ -20,6 +20,7 @@ constexpr const char* kPack04 = "ShopScreen/CashShopRewarded/CashPack04";
 
 struct Dispatcher : ::testing::Test {
     void Open(MainMenuWorld::Options o = MainMenuWorld::With(3, true, 0, true)) {
+        menu.reset();  // one world at a time
         menu = std::make_unique<MainMenuWorld>(o);
         rewards = RewardsAndIapCallings::instance.get();
         ASSERT_NE(rewards, nullptr);
