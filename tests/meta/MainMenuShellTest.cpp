@@ -41,8 +41,7 @@ TEST(MainMenuShell, OpensOnTheMissionScreenWithHeaderFooterAndTimeRunning) {
     EXPECT_TRUE(menu.Shown(std::string(kMissionTab) + "/SelectedBase"));
     // Every link button of the header does something.
     for (const char* link : {"BtnMoreGames", "BtnPrivacyPolicy", "BtnRateUs"})
-        EXPECT_TRUE(menu.ui()->CanClick(MainMenuWorld::Path("Header/HeaderBase/") + link))
-            << link;
+        EXPECT_TRUE(menu.ui()->CanClick(MainMenuWorld::Path("Header/HeaderBase/") + link)) << link;
 }
 
 TEST(MainMenuShell, ALockedTabSaysHowFarAwayItIsShakesGivesTheErrorClickAndOpensNothing) {

@@ -118,8 +118,8 @@ TEST(MissionMap, SpecialAndBossPointsWearTheirTagsAndActiveMarks) {
     for (const char* shown : {"BossObject", "BossTagObject", "BossSparks", "BossIconLogo",
                               "BossIconBase", "BossActiveObject"})
         EXPECT_TRUE(menu.Shown(boss + "/" + shown)) << shown;
-    for (const char* hidden : {"NormalObject", "SpecialObject", "SpecialTagObject",
-                               "NormalActiveObject"})
+    for (const char* hidden :
+         {"NormalObject", "SpecialObject", "SpecialTagObject", "NormalActiveObject"})
         EXPECT_FALSE(menu.Shown(boss + "/" + hidden)) << hidden;
     const std::string vip = PointPath(2) + "/Completed";
     for (const char* shown : {"SpecialObject", "SpecialTagObject", "NormalActiveObject"})
@@ -151,8 +151,8 @@ TEST(PlayButton, TheInterstitialComesAtMultiplesOfPlayBtnModOnly) {
     for (const Case& c : {Case{3, {3, 6, 9}}, Case{1, {1, 2, 3, 4, 5, 6, 7, 8, 9}}, Case{0, {}}}) {
         SCOPED_TRACE("PLAY_BTN_MOD " + std::to_string(c.mod));
         MainMenuWorld menu(MainMenuWorld::With(1, true, c.mod));
-        auto* screen = engine::GameObject::Find("MissionScreenHandler")
-                           ->GetComponent<MissionScreenHandler>();
+        auto* screen =
+            engine::GameObject::Find("MissionScreenHandler")->GetComponent<MissionScreenHandler>();
         std::vector<int> asked;
         for (int level = 1; level <= 9; ++level) {
             menu.store->SetCurrentLevel(level);

@@ -96,8 +96,8 @@ TEST_F(Dispatcher, APackPaysOnItsLastVideoAndStartsAgain) {
 TEST_F(Dispatcher, NothingIsGrantedWithoutACompletedVideo) {
     Open();
     const int gold = menu->store->GetGoldValue();
-    for (ScriptedAds::Rewarded outcome : {ScriptedAds::Rewarded::Withhold,
-                                          ScriptedAds::Rewarded::NoFill}) {
+    for (ScriptedAds::Rewarded outcome :
+         {ScriptedAds::Rewarded::Withhold, ScriptedAds::Rewarded::NoFill}) {
         menu->ads->rewarded = outcome;
         Watch(kPack04);
         Watch("ShopScreen/CashShopRewarded/CashPack01");
