@@ -68,12 +68,12 @@ struct Launch {
     // first frame a player sees is drawn.
     bool StepUntilMenu(int maxFrames = 2000) {
         const bool reached = world->StepUntil(
-                   [] {
-                       return engine::UiAutomation::Get()
-                           ->CanClick(std::string(kMenu) + "MissionScreen/BtnPlay")
-                           .ok;
-                   },
-                   maxFrames) >= 0;
+                                 [] {
+                                     return engine::UiAutomation::Get()
+                                         ->CanClick(std::string(kMenu) + "MissionScreen/BtnPlay")
+                                         .ok;
+                                 },
+                                 maxFrames) >= 0;
         world->Step();
         return reached;
     }
