@@ -1,5 +1,7 @@
 #include "meta/FooterBtnData.h"
 
+#include <algorithm>
+#include <limits>
 #include <string>
 
 #include "common/UiUtil.h"
@@ -35,7 +37,10 @@ void FooterBtnData::SetupFooterBtn(int UnlockAfterLevelX, int CurrentLevel) {
     UiUtil::Show(SelectedBase, false);
     UiUtil::Show(UnSelectedBase, false);
     UnlockAfterLevel = UnlockAfterLevelX;
-    LevetLeftToUnlockAfter = UnlockAfterLevelX - CurrentLevel;
+    // In 64 bits: a damaged stored level must not wrap a locked tab into an unlocked one.
+    const long long left = static_cast<long long>(UnlockAfterLevelX) - CurrentLevel;
+    LevetLeftToUnlockAfter = static_cast<int>(std::clamp<long long>(
+        left, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     UiUtil::SetText(LevelUnlockText, std::to_string(LevetLeftToUnlockAfter) + " LV LEFT");
     engine::AudioSource* sound = myClickSound.get();
     if (LevetLeftToUnlockAfter <= 0) {

@@ -37,10 +37,12 @@ void MissionsShowManager::SetMissionShowData() {
     }
     GameDataHandler* store = GameDataHandler::instance.get();
     int c = (store ? store->GetCurrentLevel() : 1) - 1;
-    if (c < 0) {
-        // Levels count from 1; a lower one is damaged data, shown as the first page.
-        engine::Debug::LogWarning("[MissionMap] current level ", c + 1,
-                                  " is below 1; showing the first mission");
+    // Levels count from 1 and grow by one per mission; anything else is damaged data, shown as
+    // the first page (the store keeps what it has).
+    if (c < 0 || c >= kMaxSaneLevel) {
+        engine::Debug::LogWarning("[MissionMap] current level ", static_cast<long long>(c) + 1,
+                                  c < 0 ? " is below 1" : " is beyond any campaign",
+                                  "; showing the first mission");
         c = 0;
     }
     CurrentLevelNumber = c;

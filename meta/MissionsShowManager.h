@@ -24,6 +24,9 @@ public:
 
     void SetMissionShowData();
 
+    // A stored level above this is not one a player reached.
+    static constexpr int kMaxSaneLevel = 1000000;
+
     static PointStyle StyleOf(MissionStyleType style);
 
 protected:

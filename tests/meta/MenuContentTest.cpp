@@ -60,8 +60,8 @@ TEST(MenuContent, WhatTheMenuLacksFailsItsLoadNamingFileAndPath) {
          "ui/main_menu.json: MissionScreen/MissionMap/Point0/Locked/LevelNumberText: "},
         {"a pack's counter", "ui/main_menu.json", "\"name\": \"Counter\"", "\"name\": \"Count\"",
          "ui/main_menu.json: ShopScreen/CashShopRewarded/CashPack01/Counter: "},
-        {"pack table and dots disagree", "menu/main_menu.json",
-         "\"CashPack04\": { \"videos\": 3 }", "\"CashPack04\": { \"videos\": 4 }",
+        {"pack table and dots disagree", "menu/main_menu.json", "\"CashPack04\": { \"videos\": 3 }",
+         "\"CashPack04\": { \"videos\": 4 }",
          "ui/main_menu.json: ShopScreen/CashShopRewarded/CashPack04/Dots: has 3 dots; CashPack04 "
          "needs 4 videos"},
         {"a pack without videos", "menu/main_menu.json", "\"CashPack02\": { \"videos\": 2 }",

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/LoadingScreen.h"
@@ -135,12 +136,18 @@ TEST(MissionMap, PointNumbersHaveThreeDigitsAndMissionNumbersTwo) {
     EXPECT_EQ(MissionScreenHandler::FormatMissionNumber(123), "MISSION : 123");
 }
 
-TEST(MissionMap, ADamagedLevelBelowOneShowsTheFirstPageAndSaysSo) {
-    testing_support::LogCapture log;
-    MainMenuWorld menu(Campaign(-4));
-    EXPECT_EQ(MissionsShowManager::instance->CurrnetPointIndex, 0);
-    EXPECT_EQ(MissionsShowManager::instance->MissionStylesStartIndex, 0);
-    EXPECT_TRUE(log.Contains("below 1", engine::LogLevel::Warning));
+TEST(MissionMap, ADamagedLevelShowsTheFirstPageAndSaysWhy) {
+    for (const auto& [level, reason] :
+         {std::pair{-4, "is below 1"}, std::pair{2147483647, "is beyond any campaign"}}) {
+        SCOPED_TRACE(level);
+        testing_support::LogCapture log;
+        MainMenuWorld menu(Campaign(level));
+        EXPECT_EQ(MissionsShowManager::instance->CurrnetPointIndex, 0);
+        EXPECT_EQ(MissionsShowManager::instance->MissionStylesStartIndex, 0);
+        EXPECT_EQ(MissionsShowManager::instance->MissionNumbers.front(), 1);
+        EXPECT_TRUE(log.Contains(reason, engine::LogLevel::Warning));
+        EXPECT_EQ(menu.store->GetCurrentLevel(), level) << "the store keeps its value";
+    }
 }
 
 TEST(PlayButton, TheInterstitialComesAtMultiplesOfPlayBtnModOnly) {
