@@ -44,8 +44,8 @@ void BezierCurveFollow::AllowToFollow() {
 void BezierCurveFollow::LateUpdate() {
     if (coroutineAllowed && !segmentRunning_) StartCoroutine(GoByTheRoute(routeToGo));
 
-    engine::GameObject* target = CanLookTowardsPlayer ? PlayerTargetObj.get()
-                                 : CanLookTowardsLast ? LastTargetObj.get()
+    engine::GameObject* target = CanLookTowardsPlayer  ? PlayerTargetObj.get()
+                                 : CanLookTowardsLast  ? LastTargetObj.get()
                                  : CanLookTowardsStart ? StartTargetObj.get()
                                                        : nullptr;
     if (target == nullptr) return;

@@ -88,7 +88,8 @@ TEST_F(Route, TheLastStepMayPassTheEndOfTheCurve) {
     ASSERT_GT(TravelOne(), 0);
     const float t = 86.0f * (1.0f / 60.0f) * 0.7f;
     ASSERT_GT(t, 1.0f);
-    const Vector3 expected = BezierCurveRoute::PointAt(Ctrl(0, 0), Ctrl(0, 1), Ctrl(0, 2), Ctrl(0, 3), t);
+    const Vector3 expected =
+        BezierCurveRoute::PointAt(Ctrl(0, 0), Ctrl(0, 1), Ctrl(0, 2), Ctrl(0, 3), t);
     EXPECT_LT(Vector3::Distance(rider->transform()->position(), expected), 1e-3f);
     EXPECT_GT(Vector3::Distance(rider->transform()->position(), Ctrl(0, 3)), 1e-3f)
         << "not snapped to the last control point";
@@ -148,8 +149,8 @@ TEST_F(Route, LookAtChoicesPickOneTargetByDistanceAndKeepItToTheSegmentsEnd) {
             world.Step();
             if (follow->routeToGo != 0) break;
             ++steps;
-            const int chosen = follow->CanLookTowardsPlayer ? 1
-                               : follow->CanLookTowardsLast ? 2
+            const int chosen = follow->CanLookTowardsPlayer  ? 1
+                               : follow->CanLookTowardsLast  ? 2
                                : follow->CanLookTowardsStart ? 3
                                                              : 0;
             ASSERT_EQ(chosen, c.expected) << "step " << steps;
@@ -223,8 +224,7 @@ TEST(CameraRouteContent, ASegmentWithoutExactlyFourPointsIsAnErrorNamingMapMissi
          "map \"Fixture\", mission 1, camera segment 1 has 3 control points"},
         {"five", nlohmann::json::array({{1, 1, 1}, {1, 1, 2}, {1, 1, 3}, {1, 1, 4}, {1, 1, 5}}),
          "$.missions[1].camera.route[1].points", "has 5 control points"},
-        {"outside the map",
-         nlohmann::json::array({{1, 1, 1}, {1, 1, 2}, {1, 1e6, 3}, {1, 1, 4}}),
+        {"outside the map", nlohmann::json::array({{1, 1, 1}, {1, 1, 2}, {1, 1e6, 3}, {1, 1, 4}}),
          "$.missions[1].camera.route[1].points[2]", "outside the map"},
         {"missing", nullptr, "$.missions[1].camera.route[1].points", "missing"},
     };

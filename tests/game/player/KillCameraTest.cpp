@@ -88,9 +88,9 @@ TEST(KillCamera, TheSniperLastKillFliesABulletInAboutOneRealSecond) {
         EXPECT_FLOAT_EQ(engine::Time::timeScale, 0.0001f);
         EXPECT_TRUE(bullet->BulletStarted);
         EXPECT_TRUE(bullet->BulletBase->activeSelf()) << "the body is shown";
-        EXPECT_EQ(k.cini->BulletFollowPoint.get(),
-                  bullet->BulletFollowPoint[static_cast<size_t>(bullet->BulletFollowPointIndex)]
-                      .get());
+        EXPECT_EQ(
+            k.cini->BulletFollowPoint.get(),
+            bullet->BulletFollowPoint[static_cast<size_t>(bullet->BulletFollowPointIndex)].get());
 
         const float total = bullet->totalDistance;
         float lastShare = 1.0f;
@@ -103,8 +103,7 @@ TEST(KillCamera, TheSniperLastKillFliesABulletInAboutOneRealSecond) {
             if (!bullet || bullet->Isreached) break;
             EXPECT_FALSE(target->IsDead) << "frame " << frames;
             EXPECT_FALSE(k.PauseShown());
-            const float share =
-                Vector3::Distance(bullet->transform()->position(), hit) / total;
+            const float share = Vector3::Distance(bullet->transform()->position(), hit) / total;
             if (bullet->EnemySlowMoPoint && !marker) {
                 marker = bullet->EnemySlowMoPoint;
                 shareWhenMarked = share;
@@ -243,7 +242,8 @@ TEST(KillCamera, TheAutoTargeterTurnsThePivotsToItsTarget) {
     base->transform()->SetPosition(Vector3(1, 2, 3));
     GameObject* left = world.Create("Left", base->transform());
     GameObject* upDown = world.Create("UpDown", left->transform());
-    auto* targeter = world.Create("Pointer", base->transform())->AddComponent<AutoTargeterManager>();
+    auto* targeter =
+        world.Create("Pointer", base->transform())->AddComponent<AutoTargeterManager>();
     targeter->AutoTargeterObject = targeter->transform();
     targeter->UpDownRotateObject = upDown->transform();
     targeter->LeftRotateObject = left->transform();
