@@ -234,6 +234,22 @@ TEST(KillCamera, TheRigTravelsOneRouteSegmentPerWalk) {
     EXPECT_EQ(cini->CameraMoveIndex, 1) << "held on the last route point";
 }
 
+// Near the route point it approaches, the base turns to that point's heading: the fixture's
+// camera starts pitched 3 degrees and its second segment holds a level view.
+TEST(KillCamera, TheBaseTurnsToTheHeadingOfTheRoutePointItNears) {
+    MissionHarness m;
+    ASSERT_TRUE(m.StartPlay());
+    CiniCameraController* cini = CiniCameraController::instance.get();
+    engine::Transform* base = cini->CameraBaseHolder->transform();
+    const Quaternion level = cini->CameraMovePoints[1]->rotation();
+    ASSERT_NEAR(Quaternion::Angle(base->rotation(), level), 3.0f, 0.01f);
+    m.world().StepSeconds(1.0);
+    EXPECT_NEAR(Quaternion::Angle(base->rotation(), level), 3.0f, 0.01f)
+        << "still more than 3 units away";
+    m.world().StepSeconds(3.0);
+    EXPECT_LT(Quaternion::Angle(base->rotation(), level), 0.05f);
+}
+
 // The auto-targeter turns the view pivots (yaw on the outer, pitch on the inner) so that the
 // view looks at its target, only while one is set.
 TEST(KillCamera, TheAutoTargeterTurnsThePivotsToItsTarget) {
