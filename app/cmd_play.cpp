@@ -39,7 +39,6 @@ struct AutoOptions {
     double minutesPerMission = 10.0;
     bool hash = false;
     bool json = false;  // mission lines and the summary as JSON lines
-    unsigned seed = 0;  // 0: the global --seed
     double fps = 0;     // 0: the global default
 };
 
@@ -126,7 +125,6 @@ private:
 int RunAuto(const GlobalOptions& globalOptions, const AutoOptions& autoOptions) {
     StopSignals signals;
     GlobalOptions options = globalOptions;
-    if (autoOptions.seed != 0) options.seed = autoOptions.seed;
     if (autoOptions.fps > 0) options.fps = autoOptions.fps;
     const auto wallStart = std::chrono::steady_clock::now();
     std::string error;
@@ -168,10 +166,10 @@ int RunAuto(const GlobalOptions& globalOptions, const AutoOptions& autoOptions) 
         const int n = bot.missionsFinished();
         char text[256];
         std::snprintf(text, sizeof(text),
-                      "mission %d: level %d %s %s, %d shots, %d hits, accuracy %d%%, earnings %d, "
-                      "%.1f s simulated",
-                      n, m.level, m.style.c_str(), m.won ? "won" : "lost", m.shots, m.hits,
-                      m.accuracy, m.earnings, m.simSeconds);
+                      "[%d/%d] mission %s: level %d %s, %d shots, %d hits, accuracy %d%%, "
+                      "earnings %d, %.1f s simulated",
+                      n, autoOptions.missions, m.won ? "won" : "lost", m.level, m.style.c_str(),
+                      m.shots, m.hits, m.accuracy, m.earnings, m.simSeconds);
         // Wall time is left out of the hash: it differs between runs and machines.
         hash.Add(text);
         progress.Clear();
@@ -188,7 +186,7 @@ int RunAuto(const GlobalOptions& globalOptions, const AutoOptions& autoOptions) 
                                       {"wallSeconds", wall}};
             std::printf("%s\n", j.dump().c_str());
         } else {
-            std::printf("%s in %.2f s wall\n", text, wall);
+            std::printf("%s, %.2f s wall\n", text, wall);
         }
         std::fflush(stdout);
     });
@@ -241,13 +239,13 @@ int RunAuto(const GlobalOptions& globalOptions, const AutoOptions& autoOptions) 
                                   {"speed", speed}};
         std::printf("%s\n", j.dump().c_str());
     } else {
-        std::printf(
-            "sniper: %d won, %d lost, %d shots, %d hits (%d%%), %d earned; next mission "
-            "%d%s\n",
-            bot.missionsWon(), bot.missionsLost(), totals.shots, totals.hits, accuracy,
-            totals.earnings, level, store.writeFailures() > 0 ? " (NOT saved)" : "");
         std::printf("sniper: %.1f s simulated in %.2f s wall (%.0fx real time)\n", simSeconds,
                     wallSeconds, speed);
+        std::printf(
+            "sniper: %d won, %d lost, %d earned, %d hits (%d%%) of %d shots; next "
+            "mission %d%s\n",
+            bot.missionsWon(), bot.missionsLost(), totals.earnings, totals.hits, accuracy,
+            totals.shots, level, store.writeFailures() > 0 ? " (NOT saved)" : "");
     }
     if (autoOptions.hash) {
         hash.Add(std::to_string(bot.missionsWon()) + " " + std::to_string(bot.missionsLost()) +
@@ -320,8 +318,6 @@ Registrar reg("auto", [](CLI::App& root, const GlobalOptions& options, std::func
                     "missions x this much game time has passed")
         ->check(Positive(false))
         ->capture_default_str();
-    cmd->add_option("--seed", g_auto.seed,
-                    "seed of the game's random numbers (as the global --seed)");
     cmd->add_option("--fps", g_auto.fps, "simulated frames per second (default 60)")
         ->check(Positive(false));
     cmd->add_flag("--json", g_auto.json,

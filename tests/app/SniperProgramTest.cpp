@@ -193,8 +193,20 @@ TEST(SniperProgram, GlobalOptionsWorkBeforeAndAfterTheSubCommand) {
         RunSniper({"auto", "--missions", "1", "--seed", "3", "--data-dir", after.path().string()});
     ASSERT_EQ(a.code, 0) << a.err;
     ASSERT_EQ(b.code, 0) << b.err;
-    // Same seed, same run: only the data folder named in the first line differs.
-    auto body = [](const std::string& out) { return out.substr(out.find('\n')); };
+    // Same seed, same run: only the data folder named in the first line and the wall times
+    // differ.
+    auto body = [](const std::string& out) {
+        std::istringstream lines(out.substr(out.find('\n') + 1));
+        std::string kept;
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("sniper: ", 0) == 0 && line.find(" s wall") != std::string::npos)
+                continue;
+            if (const size_t wall = line.find(" s wall"); wall != std::string::npos)
+                line = line.substr(0, line.rfind(", ", wall));
+            kept += line + "\n";
+        }
+        return kept;
+    };
     EXPECT_EQ(body(a.out), body(b.out));
     EXPECT_EQ(Dump(before.path()), Dump(after.path()));
     const Result dump = RunSniper({"prefs", "get", "Gold_", "--data-dir", after.path().string()});
