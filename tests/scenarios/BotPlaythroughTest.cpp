@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,9 +13,11 @@
 #include "frontend/HeadlessBot.h"
 #include "scenes/GameContent.h"
 #include "scenes/SceneBuilders.h"
+#include "tests/game/core/ScriptedAds.h"
 #include "tests/support/TestWorld.h"
 
 using engine::PlayerPrefs;
+using testing_support::ScriptedAds;
 using testing_support::TestWorld;
 
 namespace {
@@ -77,6 +81,27 @@ TEST(BotPlaythrough, TheCitysThreeMissionsAreWonAndTheProgressKept) {
         EXPECT_GE(m.earnings, 250);
         EXPECT_GT(m.simSeconds, 10.0);
     }
+}
+
+// When videos fill, the bot takes what they pay for: the win screen's multiplied claim, the
+// hard target's med kit once the free one is used, the doubled boss bonus and the reward box.
+TEST(BotPlaythrough, WithVideosTheBotTakesTheRewardedClaims) {
+    PlayerPrefs::UseFreshMemoryStore();
+    std::shared_ptr<ScriptedAds> ads = ScriptedAds::Install();
+    Playthrough run = Play(3, 11);
+    ScriptedAds::Uninstall();
+    ASSERT_EQ(run.won, 3) << ::testing::PrintToString(run.story);
+    const auto shown = [&ads](const char* placement) {
+        return std::count(ads->rewardedShown.begin(), ads->rewardedShown.end(), placement);
+    };
+    EXPECT_EQ(shown("Win Claim Reward"), 3) << ::testing::PrintToString(ads->rewardedShown);
+    EXPECT_EQ(shown("Extra Gold Reward"), 1) << ::testing::PrintToString(ads->rewardedShown);
+    int earned = 0;
+    for (const frontend::MissionLine& m : run.missions)
+        earned += m.earnings;
+    // Each claim pays at least twice the win screen's total.
+    EXPECT_GE(PlayerPrefs::GetInt("Gold_"), 500 + 2 * earned)
+        << ::testing::PrintToString(run.story);
 }
 
 TEST(BotPlaythrough, SameSeedSameRun) {
