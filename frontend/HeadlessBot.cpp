@@ -195,8 +195,7 @@ void HeadlessBot::Act() {
         --cooldown_;
         return;
     }
-    const bool inMission =
-        ui->FindWidget("MissionCanvas/MissionUi") != nullptr && Shown("MissionCanvas/MissionUi");
+    const bool inMission = Shown(kMissionUiPath);
     if (inMission) {
         if (phase_ == Phase::Menu) {
             phase_ = Phase::Playing;
