@@ -38,6 +38,7 @@
 #include "scenes/GameContent.h"
 #include "scenes/SceneBuilders.h"
 #include "sdk/sim/SimSdks.h"
+#include "services/CustomAdsScript.h"
 
 namespace frontend {
 
@@ -76,11 +77,11 @@ const std::map<std::string, std::set<std::string>> kStepFields = {
     {"dialog", {"button"}},
     {"snapshot", {"name"}},
 };
-const std::set<std::string> kConditionKeys = {"scene", "visible", "interactable",
-                                              "text",  "store",   "session"};
-const std::set<std::string> kConditionFields = {"scene",   "visible", "interactable", "text",
-                                                "store",   "session", "equals",       "contains",
-                                                "atLeast", "not"};
+const std::set<std::string> kConditionKeys = {"scene", "visible", "interactable", "text",
+                                              "store", "session", "remote"};
+const std::set<std::string> kConditionFields = {"scene",    "visible", "interactable", "text",
+                                                "store",    "session", "remote",       "equals",
+                                                "contains", "atLeast", "not"};
 
 constexpr const char* kFireArea =
     "MissionCanvas/MissionUi/ControllerCanves/ControllerHudBase/TouchFireBtn";
@@ -115,21 +116,21 @@ void CheckCondition(const json& c, int index, const std::string& field) {
     for (auto it = c.begin(); it != c.end(); ++it) {
         Require(kConditionFields.count(it.key()) > 0, index, field + "." + it.key(),
                 "is not a condition field (scene, visible, interactable, text, store, session, "
-                "equals, contains, atLeast, not)");
+                "remote, equals, contains, atLeast, not)");
         if (kConditionKeys.count(it.key())) {
             ++keys;
             Require(it->is_string(), index, field + "." + it.key(), "must be a string");
         }
     }
     Require(keys == 1, index, field,
-            "must name exactly one of scene, visible, interactable, text, store, session");
+            "must name exactly one of scene, visible, interactable, text, store, session, remote");
     if (c.contains("contains"))
         Require(c["contains"].is_string(), index, field + ".contains", "must be a string");
     if (c.contains("atLeast"))
         Require(c["atLeast"].is_number(), index, field + ".atLeast", "must be a number");
     if (c.contains("not"))
         Require(c["not"].is_boolean(), index, field + ".not", "must be a boolean");
-    if (c.contains("text") || c.contains("store") || c.contains("session"))
+    if (c.contains("text") || c.contains("store") || c.contains("session") || c.contains("remote"))
         Require(c.contains("equals") || c.contains("contains") || c.contains("atLeast"), index,
                 field, "needs equals, contains or atLeast");
 }
@@ -285,6 +286,16 @@ json SessionState() {
     s["online"] = engine::Platform::network().internetReachability() !=
                   engine::NetworkReachability::NotReachable;
     return s;
+}
+
+// The remote values as the game holds them now (its defaults until a fetch was activated).
+json RemoteValues() {
+    json values = json::object();
+    if (NorvaneMediation::CustomAdsScript* facade =
+            NorvaneMediation::CustomAdsScript::Instance.get())
+        for (const auto& [key, value] : facade->AddRemoteConfigDefaultValues())
+            values[key] = value;
+    return values;
 }
 
 json StoreValue(const engine::PrefsEntry& e) {
@@ -466,6 +477,11 @@ private:
                 for (const engine::PrefsEntry& e : engine::PlayerPrefs::store().Entries())
                     if (e.key == key) value = StoreValue(e);
                 seen = "store key '" + key + "' is " + Shown(value);
+            } else if (c.contains("remote")) {
+                const std::string key = c["remote"];
+                const json values = RemoteValues();
+                value = values.contains(key) ? values[key] : json();
+                seen = "remote value '" + key + "' is " + Shown(value);
             } else {
                 const std::string field = c["session"];
                 const json state = SessionState();
@@ -618,6 +634,7 @@ private:
             scenes.push_back(engine::SceneManager::GetSceneAt(i)->name());
         snap["scenes"] = scenes;
         snap["session"] = SessionState();
+        snap["remote"] = RemoteValues();
         json widgets = json::array();
         const json dump = engine::UiAutomation::Get()->Dump(false);
         for (const json& w : dump["widgets"]) {

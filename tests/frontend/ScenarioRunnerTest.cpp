@@ -112,6 +112,8 @@ TEST(ScenarioRunner, FailingStepsSayWhatWasExpectedAndWhatWasSeen) {
          "store key '_Level' is 1"},
         {{{"do", "expect"}, {"condition", {{"session", "gameplayState"}, {"equals", "Won"}}}},
          "session gameplayState is nothing"},
+        {{{"do", "expect"}, {"condition", {{"remote", "AdTime"}, {"equals", 99}}}},
+         "remote value 'AdTime' is 20"},
         {{{"do", "click"}, {"path", "LoadingCanvas/LoadingRoot/LoadScreenObject"}},
          "is hidden: 'LoadScreenObject' is inactive"},
         {{{"do", "click"}, {"path", "MainMenuCanvas/MainMenu/MissionScreen/MissionNumber"}},
