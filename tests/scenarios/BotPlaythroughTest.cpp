@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "engine/core/Time.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "frontend/HeadlessBot.h"
+#include "game/player/ControllerManager.h"
 #include "scenes/GameContent.h"
 #include "scenes/SceneBuilders.h"
 #include "tests/game/core/ScriptedAds.h"
@@ -32,8 +34,8 @@ struct Playthrough {
 };
 
 // The game from the splash scene on, played by the bot until `missions` have ended and the
-// way back to the menu is done.
-Playthrough Play(int missions, uint32_t seed) {
+// way back to the menu is done. `everyFrame` runs after each frame, before the bot looks.
+Playthrough Play(int missions, uint32_t seed, const std::function<void()>& everyFrame = {}) {
     Playthrough run;
     engine::content::ContentErrors errors;
     EXPECT_TRUE(GameContent::Load(errors)) << errors.ToString();
@@ -44,6 +46,7 @@ Playthrough Play(int missions, uint32_t seed) {
     engine::SceneManager::LoadScene(ToInt(SceneNames::Splash));
     while (bot.missionsFinished() < missions && run.frames < 60 * 60 * 10) {
         world.Step();
+        if (everyFrame) everyFrame();
         bot.Act();
         ++run.frames;
     }
@@ -102,6 +105,59 @@ TEST(BotPlaythrough, WithVideosTheBotTakesTheRewardedClaims) {
     // Each claim pays at least twice the win screen's total.
     EXPECT_GE(PlayerPrefs::GetInt("Gold_"), 500 + 2 * earned)
         << ::testing::PrintToString(run.story);
+}
+
+// The shipped enemies do not shoot yet, so the test deals the blow: the first time the player
+// raises the weapon, with no med kit left to save him.
+struct FatalBlow {
+    bool dealt = false;
+    void operator()() {
+        ControllerManager* c = ControllerManager::instance.get();
+        if (dealt || c == nullptr || !c->WeaponDrawn) return;
+        dealt = c->PlayerTakeDamage(1e6f);
+    }
+};
+
+void NoMedKits() {
+    PlayerPrefs::UseFreshMemoryStore();
+    PlayerPrefs::SetInt("IniSystemsValues", 1);
+    PlayerPrefs::SetInt("_Level", 1);
+    PlayerPrefs::SetInt("Gold_", 500);
+    PlayerPrefs::SetInt("HealthKit_", 0);
+}
+
+bool Told(const Playthrough& run, const std::string& line) {
+    return std::find(run.story.begin(), run.story.end(), line) != run.story.end();
+}
+
+TEST(BotPlaythrough, ALostMissionGoesThroughTheLoseScreenBackToTheMenu) {
+    NoMedKits();
+    FatalBlow blow;
+    Playthrough run = Play(1, 11, std::ref(blow));
+    ASSERT_TRUE(blow.dealt);
+    EXPECT_EQ(run.lost, 1) << ::testing::PrintToString(run.story);
+    EXPECT_EQ(run.won, 0);
+    // No video to revive or skip with: the plain way on, and the mission is still to play.
+    EXPECT_TRUE(Told(run, "lose: revive for a video")) << ::testing::PrintToString(run.story);
+    EXPECT_TRUE(Told(run, "lose: next")) << ::testing::PrintToString(run.story);
+    EXPECT_EQ(PlayerPrefs::GetInt("_Level"), 1);
+    ASSERT_EQ(run.missions.size(), 1u);
+    EXPECT_FALSE(run.missions[0].won);
+    EXPECT_EQ(run.missions[0].earnings, 0);
+}
+
+TEST(BotPlaythrough, WithVideosALostMissionIsRevivedAndWon) {
+    NoMedKits();
+    std::shared_ptr<ScriptedAds> ads = ScriptedAds::Install();
+    FatalBlow blow;
+    Playthrough run = Play(1, 11, std::ref(blow));
+    ScriptedAds::Uninstall();
+    ASSERT_TRUE(blow.dealt);
+    EXPECT_EQ(run.won, 1) << ::testing::PrintToString(run.story);
+    EXPECT_TRUE(Told(run, "lose: revive for a video")) << ::testing::PrintToString(run.story);
+    EXPECT_NE(std::find(ads->rewardedShown.begin(), ads->rewardedShown.end(), "Lose Player Revive"),
+              ads->rewardedShown.end());
+    EXPECT_EQ(PlayerPrefs::GetInt("_Level"), 2);
 }
 
 TEST(BotPlaythrough, SameSeedSameRun) {
