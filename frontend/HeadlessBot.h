@@ -15,8 +15,6 @@
 
 namespace engine {
 class Camera;
-class GameObject;
-class SystemUi;
 }  // namespace engine
 
 namespace frontend {
@@ -39,8 +37,8 @@ struct MissionLine {
 //   - the UI tree through engine::UiAutomation: which widgets are shown and interactable, their
 //     texts, and the screen positions of the HUD's agent markers and hit pop-ups;
 //   - the camera's picture: the main camera's transform and projection, and the renderers it
-//     draws (shape, colour, bounds), with occlusion decided by a ray from the camera against
-//     what is drawn, as pixels would show it;
+//     draws (shape and bounds), with occlusion decided by a ray from the camera against what
+//     is drawn, as pixels would show it;
 //   - what a player hears or feels: the audio play log and haptic pulses (unused so far);
 //   - the platform's system dialogs that are open, with their buttons;
 //   - the simulated clock, as a player's own sense of time.
@@ -48,8 +46,16 @@ struct MissionLine {
 // ("Mouse X", "Mouse Y") and pressing a system dialog's button. It never reads game state
 // (agents, health, controller flags) and never sets anything but those controls.
 //
-// Aiming learns the look controls as a player does: it watches how far the view turns for a
-// given push of the axes and pushes accordingly, so it needs no sensitivity value.
+// Targets are the agents the HUD marks; the head drawn just under an on-screen marker is where
+// to aim, and a marker at the screen's edge is where to turn. Aiming learns the look controls
+// as a player does: it watches how far the view turns for a given push of the axes and pushes
+// accordingly, so it needs no sensitivity value. A kill is known from the HUD's counter, a hit
+// from a damage pop-up.
+//
+// Screens it answers, first what is free, then what a video pays for (tried once; when no
+// video plays it takes the plain way), then the plain way: the hard-target popup, the reward
+// box, the boss's extra gold, the win screen's claim, the lose screen's revive and skip, and
+// any open system dialog (its first button).
 class HeadlessBot {
 public:
     using Reporter = std::function<void(const std::string&)>;
