@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -38,12 +37,16 @@ const std::set<std::string> kAllowed = {
 std::vector<std::string> ProjectIncludes(const std::string& file) {
     std::ifstream in(std::string(SNIPER_SOURCE_DIR) + "/" + file);
     EXPECT_TRUE(in.good()) << "cannot read " << file;
+    // (No std::regex: GCC 12 warns inside it under the sanitizer presets.)
     std::vector<std::string> out;
-    const std::regex include(R"(^\s*#\s*include\s*"([^"]+)\")");
-    std::string line;
-    std::smatch m;
-    while (std::getline(in, line))
-        if (std::regex_search(line, m, include)) out.push_back(m[1]);
+    for (std::string line; std::getline(in, line);) {
+        const size_t hash = line.find_first_not_of(" \t");
+        if (hash == std::string::npos || line[hash] != '#') continue;
+        if (line.find("include", hash) == std::string::npos) continue;
+        const size_t open = line.find('"');
+        const size_t close = open == std::string::npos ? open : line.find('"', open + 1);
+        if (close != std::string::npos) out.push_back(line.substr(open + 1, close - open - 1));
+    }
     return out;
 }
 

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -41,15 +40,20 @@ std::string ReadAll(const std::string& file) {
 // Every example of the format's document runs, with the exit code written above it.
 TEST(ScenarioRunner, TheDocumentsExamplesRunAsTheySay) {
     const std::string doc = ReadAll(kRoot + "/docs/scenarios.md");
-    const std::regex example(R"(<!-- exit (\d) -->\s*```json\n([\s\S]*?)```)");
+    // (No std::regex: GCC 12 warns inside it under the sanitizer presets.)
     int examples = 0;
-    for (auto it = std::sregex_iterator(doc.begin(), doc.end(), example);
-         it != std::sregex_iterator(); ++it) {
+    const std::string mark = "<!-- exit ";
+    const std::string open = "```json\n";
+    for (size_t at = doc.find(mark); at != std::string::npos; at = doc.find(mark, at + 1)) {
         ++examples;
-        const int expected = std::stoi((*it)[1]);
-        const json scenario = json::parse((*it)[2].str());
-        const ScenarioOutcome out = ScenarioRunner::Run(scenario, "example");
-        EXPECT_EQ(out.exitCode, expected) << (*it)[2].str() << "\n" << out.message;
+        const int expected = doc[at + mark.size()] - '0';
+        const size_t begin = doc.find(open, at);
+        ASSERT_NE(begin, std::string::npos);
+        const size_t end = doc.find("```", begin + open.size());
+        ASSERT_NE(end, std::string::npos);
+        const std::string text = doc.substr(begin + open.size(), end - begin - open.size());
+        const ScenarioOutcome out = ScenarioRunner::Run(json::parse(text), "example");
+        EXPECT_EQ(out.exitCode, expected) << text << "\n" << out.message;
     }
     EXPECT_GE(examples, 3);
 }
