@@ -6,6 +6,7 @@
 #include "meta/MissionScreenHandler.h"
 #include "scenes/SceneBuilders.h"
 #include "scenes/SceneWiring.h"
+#include "scenes/ShopScreens.h"
 
 namespace scenes {
 
@@ -19,6 +20,8 @@ void BuildMainMenu(engine::Scene&) {
         mission->MainMenu_MainCanvas = ui.root()->transform()->root()->gameObject();
         mission->BtnPlay = ui.Find<engine::Button>("MissionScreen/BtnPlay");
         mission->MissionNumber = ui.Find<engine::Text>("MissionScreen/MissionNumber");
+        BuildShopScreens(ui.root(), ui.OptionalGameObject("WeaponScreen"),
+                         ui.OptionalGameObject("AgentsScreen"));
     }
 }
 
