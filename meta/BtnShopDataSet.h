@@ -53,9 +53,9 @@ public:
     std::string SelectAnim;
     std::string UnselectAnim;
 
-    bool IsSelected = false;     // viewed
-    bool IsLocked = true;        // not owned
-    bool IsLevelLocked = true;   // the player's level is below the unlock level
+    bool IsSelected = false;    // viewed
+    bool IsLocked = true;       // not owned
+    bool IsLevelLocked = true;  // the player's level is below the unlock level
     std::string BtnItemName = "????";
     std::string BtnShowSprite;
     std::string BtnShowSpriteGrey;

@@ -32,6 +32,5 @@ void CameraRotate::Update() {
         }
     }
     if (!dragging && IsRotate) x = engine::Mathf::Lerp(x, simplerotate * 0.02f, k);
-    if (vehicleRoot)
-        transform()->RotateAround(vehicleRoot->position(), engine::Vector3::up, x);
+    if (vehicleRoot) transform()->RotateAround(vehicleRoot->position(), engine::Vector3::up, x);
 }

@@ -14,7 +14,7 @@ class Transform;
 class CameraRotate : public engine::MonoBehaviour {
 public:
     float cameraRotateSpeed = 5.0f;
-    float simplerotate = 5.0f;  // idle spin
+    float simplerotate = 5.0f;                   // idle spin
     engine::Ref<engine::Transform> vehicleRoot;  // the pivot
     float x = 0.0f;                              // degrees turned this frame
     bool IsRotate = true;                        // idle spin on

@@ -8,7 +8,8 @@
 void MainMenuPlayerItemSelector::Start() {
     GameDataHandler* store = GameDataHandler::instance.get();
     auto selected = [store](ShopItemTypes t) {
-        return store ? store->GetSelectedItemDataOf(ItemCatalogue::kCategoryNames[static_cast<int>(t)])
+        return store ? store->GetSelectedItemDataOf(
+                           ItemCatalogue::kCategoryNames[static_cast<int>(t)])
                      : 0;
     };
     SelectCharacterById(selected(ShopItemTypes::Character));

@@ -80,8 +80,8 @@ GameObject* WeaponModel(GameObject* parent, bool sniper, int tier) {
     GameObject* model = GameObject::Create(name, parent->transform());
     const float shade = 0.55f - 0.08f * static_cast<float>(tier);
     const Color body(shade, shade, shade + 0.05f, 1.0f);
-    const float length = sniper ? 1.4f + 0.15f * static_cast<float>(tier)
-                                : 0.5f + 0.06f * static_cast<float>(tier);
+    const float length =
+        sniper ? 1.4f + 0.15f * static_cast<float>(tier) : 0.5f + 0.06f * static_cast<float>(tier);
     Shape("Barrel", model, engine::PrimitiveType::Cube, Vector3(0.1f, 0.12f, length),
           Vector3(0, 0.08f, 0), body);
     Shape("Grip", model, engine::PrimitiveType::Cube, Vector3(0.1f, 0.3f, 0.14f),
@@ -97,7 +97,8 @@ GameObject* CharacterModel(GameObject* parent, int index) {
     static const Color looks[] = {Color(0.2f, 0.25f, 0.3f), Color(0.3f, 0.28f, 0.2f),
                                   Color(0.12f, 0.12f, 0.12f), Color(0.25f, 0.12f, 0.3f),
                                   Color(0.35f, 0.3f, 0.3f)};
-    GameObject* model = GameObject::Create("Character" + std::to_string(index), parent->transform());
+    GameObject* model =
+        GameObject::Create("Character" + std::to_string(index), parent->transform());
     Shape("Body", model, engine::PrimitiveType::Capsule, Vector3(0.6f, 1.8f, 0.6f),
           Vector3(0, 0.9f, 0), looks[index % 5]);
     Shape("Head", model, engine::PrimitiveType::Sphere, Vector3(0.35f, 0.35f, 0.35f),
@@ -127,9 +128,9 @@ Stage BuildStage(const char* name, Vector3 at, float distance, float height) {
     camera->depth = 1.0f;
     s.camera = cam->AddComponent<CameraRotate>();
     s.camera->vehicleRoot = s.pivot->transform();
-    s.effect = Shape("UpgradeEffect", s.root, engine::PrimitiveType::Sphere,
-                     Vector3(1.6f, 1.6f, 1.6f), Vector3(0, height * 0.5f, 0),
-                     Color(1.0f, 0.9f, 0.3f, 0.35f));
+    s.effect =
+        Shape("UpgradeEffect", s.root, engine::PrimitiveType::Sphere, Vector3(1.6f, 1.6f, 1.6f),
+              Vector3(0, height * 0.5f, 0), Color(1.0f, 0.9f, 0.3f, 0.35f));
     s.effect->SetActive(false);
     s.root->SetActive(false);  // shown with its screen
     return s;

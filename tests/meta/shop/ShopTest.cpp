@@ -172,16 +172,16 @@ TEST(ShopBuy, APurchaseTakesThePriceOnceFromItsCurrencyEvenWhenTappedTwiceInAFra
         const int goldPro = c.type == ShopItemTypes::Character ? 500 - c.price : 500;
         EXPECT_EQ(w.store->GetGoldValue(), gold);
         EXPECT_EQ(w.store->GetGoldProValue(), goldPro);
-        EXPECT_EQ(w.store->GetItemDataOf(ItemCatalogue::kCategoryNames[static_cast<int>(c.type)], 1),
-                  1);
+        EXPECT_EQ(
+            w.store->GetItemDataOf(ItemCatalogue::kCategoryNames[static_cast<int>(c.type)], 1), 1);
         EXPECT_EQ(heard.reports, std::vector<std::string>{c.report});
         EXPECT_EQ(heard.shopTabs, 0);
         EXPECT_FALSE(w.Button(c.type, 1)->IsLocked);
         EXPECT_EQ(w.Button(c.type, 1)->BtnBuyPrice, 0);
         // The second finger landed on what replaced the buy button: the equip button.
-        EXPECT_EQ(w.store->GetSelectedItemDataOf(
-                      ItemCatalogue::kCategoryNames[static_cast<int>(c.type)]),
-                  1);
+        EXPECT_EQ(
+            w.store->GetSelectedItemDataOf(ItemCatalogue::kCategoryNames[static_cast<int>(c.type)]),
+            1);
     }
 }
 
@@ -258,7 +258,7 @@ TEST(ShopUpgrade, TheRewardUpgradesTheItemTheVideoWasAskedFor) {
     w.ads->rewarded = Rewarded::Hold;
     w.Open(false);
     ASSERT_TRUE(w.Tap(kAgents + "Actions/BtnUpgradeFree"));  // for Nova
-    w.shop->ShowingWeaponsScreen();                         // the view moves meanwhile
+    w.shop->ShowingWeaponsScreen();                          // the view moves meanwhile
     w.ads->Earn();
     w.world->StepSeconds(1.0);
     EXPECT_EQ(PlayerPrefs::GetInt("#CharacterData_Nova"), 1);

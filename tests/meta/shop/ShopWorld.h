@@ -48,8 +48,7 @@ struct ShopWorld {
         store->StartingGold = o.gold;
         store->StartingGoldPro = o.goldPro;
         for (const auto& c : GameContent::Current()->items.categories)
-            store->ShopDatas.shopItemsData.push_back(
-                {c.name, static_cast<int>(c.items.size()), 0});
+            store->ShopDatas.shopItemsData.push_back({c.name, static_cast<int>(c.items.size()), 0});
         facade = world->Add<NorvaneMediation::CustomAdsScript>("CustomAdsScript");
         world->EndBuild();
         world->Step();
