@@ -33,18 +33,27 @@ using testing_support::MissionHarness;
 
 namespace {
 
-TEST(ShopCarryOver, AHeadShotUpgradeBoughtInTheShopIsWhatTheNextMissionsShotDoes) {
+TEST(ShopCarryOver, TheSniperBoughtEquippedAndUpgradedIsWhatTheNextMissionsShotUses) {
     int upgradedHead = 0;
+    int clip = 0;
+    int body = 0;
     {
-        ShopWorld w({.gold = 0});
+        // Exactly the Falcon's price: buying it leaves no gold, so its upgrade is the video's.
+        ShopWorld w({.gold = 3000, .level = 6});
         w.Open(true);
         ASSERT_TRUE(w.Tap(kWeapons + "PanelButtons/SniperPanalButton"));
+        ASSERT_TRUE(w.Tap(ShopWorld::ItemPath(ShopItemTypes::Sniper, 1)));
+        ASSERT_TRUE(w.Tap(kWeapons + "Actions/BtnBuy"));
+        ASSERT_TRUE(w.Tap(kWeapons + "Actions/BtnEquip"));
         ASSERT_TRUE(w.Tap(kWeapons + "Actions/BtnUpgradeFree"));
         w.world->StepSeconds(1.0);
-        WeaponDataScriptable* longbow = w.Button(ShopItemTypes::Sniper, 0)->weapon();
-        ASSERT_EQ(longbow->WeaponLevelNumber, 1);
-        upgradedHead = longbow->GetHeadShotDamage();
-        ASSERT_GT(upgradedHead, longbow->BaseInfo.HeadShotDamage);
+        WeaponDataScriptable* falcon = w.Button(ShopItemTypes::Sniper, 1)->weapon();
+        ASSERT_EQ(falcon->WeaponName, "Falcon SR");
+        ASSERT_EQ(falcon->WeaponLevelNumber, 1);
+        upgradedHead = falcon->GetHeadShotDamage();
+        ASSERT_GT(upgradedHead, falcon->BaseInfo.HeadShotDamage);
+        clip = falcon->WeaponClipSize;
+        body = falcon->WeaponDamage;
     }
     // A new launch: the mission's records are read afresh, the store is kept.
     GameContent::Install(nullptr);
@@ -52,7 +61,10 @@ TEST(ShopCarryOver, AHeadShotUpgradeBoughtInTheShopIsWhatTheNextMissionsShotDoes
     ASSERT_TRUE(m.StepUntilReady());
     ControllerManager& c = m.player();
     ASSERT_TRUE(c.SniperInUseData);
+    EXPECT_EQ(c.SniperInUseData->myInfo->WeaponName, "Falcon SR");
     EXPECT_EQ(c.SniperInUseData->HeadShotDamage(), upgradedHead);
+    EXPECT_EQ(c.SniperInUseData->WeaponClipSize(), clip);
+    EXPECT_EQ(c.SniperInUseData->WeaponDamage(), body);
 
     // A real trigger pull with the rifle at a sturdy soldier's head, far from the level.
     const Vector3 origin(600.0f, 40.0f, 600.0f);
