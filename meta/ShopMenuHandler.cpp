@@ -363,6 +363,7 @@ void ShopMenuHandler::OnBtnMaxedOutItem() {
 
 void ShopMenuHandler::SetUpgradeVfx(bool on) {
     if (!on) {
+        CancelInvoke("UpgradeVfxDone");
         UiUtil::Show(WeaponsUpgradesParticles, false);
         UiUtil::Show(CharactersUpgradesParticles, false);
         return;
@@ -372,6 +373,9 @@ void ShopMenuHandler::SetUpgradeVfx(bool on) {
                                                   : WeaponsUpgradesParticles;
     UiUtil::Show(effect, false);
     UiUtil::Show(effect, true);
+    // The effect plays once, as a particle burst would.
+    CancelInvoke("UpgradeVfxDone");
+    Invoke("UpgradeVfxDone", UpgradeVfxTime, [this] { SetUpgradeVfx(false); });
 }
 
 void ShopMenuHandler::SnapTo(engine::RectTransform* target, engine::RectTransform* content,

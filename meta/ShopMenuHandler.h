@@ -48,8 +48,9 @@ public:
     std::function<void(std::string_view)> ReportShopAchievement;
 
     static inline const std::string ValueSetKey = "#_ValueSet";
-    // How long a message stays up (seconds of game time).
+    // How long a message stays up, and how long the upgrade effect plays (seconds of game time).
     float MessageShowTime = 2.0f;
+    float UpgradeVfxTime = 1.5f;
 
     void ShowingCharacterScreen();
     void ShowingWeaponsScreen();

@@ -213,7 +213,10 @@ TEST(ShopUpgrade, TheLastStepMaxesOutAndTappingNamesTheItem) {
         ASSERT_EQ(ShopWorld::Action(true), "BtnUpgrade") << step;
         paid += viper->BtnUpgradePrice;
         ASSERT_TRUE(w.Tap(kWeapons + "Actions/BtnUpgrade"));
+        EXPECT_TRUE(w.shop->WeaponsUpgradesParticles->activeSelf()) << "the effect plays";
     }
+    w.world->StepSeconds(w.shop->UpgradeVfxTime + 0.1);
+    EXPECT_FALSE(w.shop->WeaponsUpgradesParticles->activeSelf()) << "once";
     EXPECT_EQ(viper->BtnLevelNumber, steps);
     EXPECT_EQ(PlayerPrefs::GetInt("#weaponData_Viper 9"), steps);
     EXPECT_EQ(w.store->GetGoldValue(), 100000 - paid);
