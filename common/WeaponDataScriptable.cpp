@@ -22,9 +22,11 @@ void WeaponDataScriptable::LoadData() {
     } else if (WeaponLevelNumber > AvaiableUpgrades) {
         // A save from a build that shipped more steps (or a damaged value): play the last step
         // shipped, and leave the stored level alone so that nothing paid for is lost.
-        engine::Debug::LogWarning("[Items] \"", WeaponName, "\": stored upgrade level ",
-                                  WeaponLevelNumber, " is beyond the ", AvaiableUpgrades,
-                                  " steps shipped; using level ", AvaiableUpgrades);
+        if (!levelClampLogged_)
+            engine::Debug::LogWarning("[Items] \"", WeaponName, "\": stored upgrade level ",
+                                      WeaponLevelNumber, " is beyond the ", AvaiableUpgrades,
+                                      " steps shipped; using level ", AvaiableUpgrades);
+        levelClampLogged_ = true;  // the shop reloads on every view: say it once
         WeaponLevelNumber = AvaiableUpgrades;
     }
 }

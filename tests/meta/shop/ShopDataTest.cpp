@@ -114,6 +114,9 @@ TEST(ShopRecords, AStoredLevelBeyondTheStepsShippedIsClampedAndNothingElseLost) 
     EXPECT_EQ(PlayerPrefs::GetInt("Gold_"), 1234);
     w.SetNextUpgrade();
     EXPECT_EQ(w.WeaponLevelNumber, 5);
+    const int warnings = log.Count(engine::LogLevel::Warning);
+    w.LoadData();  // the shop reloads a record on every view
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), warnings) << "said once";
 }
 
 TEST(ShopContent, BrokenPricesUnlockLevelsAndUpgradeListsNameFileAndItem) {
