@@ -374,3 +374,34 @@ TEST(ShopPanels, ThePanelButtonsSwitchPanelAndShowcaseAndEveryShowcaseKeepsItsEq
 }
 
 }  // namespace
+
+namespace {
+
+// A layout change that puts one widget over another, or off the screen, shows up here.
+TEST(ShopLayout, EveryItemAndTheShownActionCanBeTappedOnBothScreens) {
+    ShopWorld w;
+    auto* ui = engine::UiAutomation::Get();
+    w.Open(false);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(ui->CanClick(ShopWorld::ItemPath(ShopItemTypes::Character, i)))
+            << ui->CanClick(ShopWorld::ItemPath(ShopItemTypes::Character, i)).error;
+    EXPECT_TRUE(ui->CanClick(kAgents + "Actions/BtnUpgrade"))
+        << ui->CanClick(kAgents + "Actions/BtnUpgrade").error;
+    ShopWorld::Find("MainMenuCanvas/MainMenu/AgentsScreen")->SetActive(false);
+    w.Open(true);
+    for (ShopItemTypes t : {ShopItemTypes::Pistol, ShopItemTypes::Sniper}) {
+        if (t == ShopItemTypes::Sniper) {
+            ASSERT_TRUE(w.Tap(kWeapons + "PanelButtons/SniperPanalButton"));
+        }
+        for (int i = 0; i < 5; ++i)
+            EXPECT_TRUE(ui->CanClick(ShopWorld::ItemPath(t, i)))
+                << ui->CanClick(ShopWorld::ItemPath(t, i)).error;
+        EXPECT_TRUE(ui->CanClick(kWeapons + "Actions/BtnUpgrade"))
+            << ui->CanClick(kWeapons + "Actions/BtnUpgrade").error;
+    }
+    EXPECT_TRUE(ui->CanClick(kWeapons + "PanelButtons/PistolPanalButton"));
+    EXPECT_TRUE(ui->CanClick(kWeapons + "Showcase/SpinArea"))
+        << ui->CanClick(kWeapons + "Showcase/SpinArea").error;
+}
+
+}  // namespace
