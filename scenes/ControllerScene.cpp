@@ -137,6 +137,8 @@ void BuildController(engine::Scene&) {
     spawner->VipPrefab = prefabs::Vip();
     spawner->CivilianPrefab = prefabs::Civilian();
     spawner->ChestPrefab = prefabs::Chest();
+    for (int i = 0; i <= static_cast<int>(AIWeaponTypes::Uzi2Handed); ++i)
+        spawner->AiWeapons.push_back(prefabs::AiWeapon(static_cast<AIWeaponTypes>(i)));
     auto* firing = GameObject::Create("FiringManager")->AddComponent<FiringManager>();
     auto* aim = GameObject::Create("AimControllerManager")->AddComponent<AimControllerManager>();
     auto* look = GameObject::Create("WeaponsCameraRotation")->AddComponent<WeaponsCameraRotation>();
