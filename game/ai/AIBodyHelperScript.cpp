@@ -45,7 +45,8 @@ void AIBodyHelperScript::SetBodyPreset(int PresetIndex, AiScriptBase* AiScript,
                                        engine::Transform* LookAtPlayerPosForHealth,
                                        bool CanSetWeapon, bool Is2HandedEnemyX) {
     Is2HandedEnemy = Is2HandedEnemyX;
-    for (const BodyShowPresets& p : AllBodyShowPresets) SwitchVariant(p.BodyVariantData, false);
+    for (const BodyShowPresets& p : AllBodyShowPresets)
+        SwitchVariant(p.BodyVariantData, false);
     const int count = static_cast<int>(AllBodyShowPresets.size());
     int index = PresetIndex;
     if (count > 0 && (index < 0 || index >= count)) index = engine::Random::Range(0, count);

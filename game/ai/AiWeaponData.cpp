@@ -63,7 +63,8 @@ void AiWeaponData::MakeBulletPool() {
 void AiWeaponData::UseSoundFromPool() {
     if (WeaponFireSoundsList.empty()) return;
     if (IndexOfPoolSound >= static_cast<int>(WeaponFireSoundsList.size())) IndexOfPoolSound = 0;
-    if (engine::GameObject* go = WeaponFireSoundsList[static_cast<size_t>(IndexOfPoolSound)].get()) {
+    if (engine::GameObject* go =
+            WeaponFireSoundsList[static_cast<size_t>(IndexOfPoolSound)].get()) {
         // Restart a sound still playing from the previous lap.
         go->SetActive(false);
         go->SetActive(true);
@@ -104,8 +105,8 @@ void AiWeaponData::OneRound(const std::vector<engine::Ref<engine::Transform>>& p
     UseBulletFromPool(point);
 }
 
-void AiWeaponData::ShowFireEffects(const std::vector<engine::Ref<engine::Transform>>& MissFirePoints,
-                                   bool MissedPlayerFire) {
+void AiWeaponData::ShowFireEffects(
+    const std::vector<engine::Ref<engine::Transform>>& MissFirePoints, bool MissedPlayerFire) {
     if (!IsGunActive) return;
     burstPoints_.assign(MissFirePoints.begin(), MissFirePoints.end());
     StartCoroutine(BurstRoutine(MissedPlayerFire));
@@ -118,7 +119,8 @@ void AiWeaponData::ShowFireEffects_Once(
 }
 
 engine::Coroutine AiWeaponData::BurstRoutine(bool missed) {
-    const int rounds = engine::Random::Range(WeaponRoundsFiredDelay_Min, WeaponRoundsFiredDelay_Max);
+    const int rounds =
+        engine::Random::Range(WeaponRoundsFiredDelay_Min, WeaponRoundsFiredDelay_Max);
     for (int i = 0; i < rounds && IsGunActive; ++i) {
         OneRound(burstPoints_, missed);
         co_await YieldWaitSecondsScript::GetRandomWaitForSeconds(WeaponFiringDelay_Min,

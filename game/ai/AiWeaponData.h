@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/coro/Coroutine.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Ref.h"
+#include "engine/coro/Coroutine.h"
 
 namespace engine {
 class GameObject;
