@@ -60,11 +60,13 @@ TEST(AgentBody, TheBodyComesFromItsTemplateWithOneLookPartPerSlotAndItsGuns) {
         EXPECT_EQ(body->transform()->parent(), ai->transform());
         EXPECT_GE(body->myBodyParts.size(), 5u) << "a ragdoll of several jointed bones";
         EXPECT_EQ(body->myBodyPartsHitBoxs.size(), body->myBodyParts.size());
-        for (const auto& box : body->myBodyPartsHitBoxs) EXPECT_EQ(box->myAi.get(), ai);
+        for (const auto& box : body->myBodyPartsHitBoxs)
+            EXPECT_EQ(box->myAi.get(), ai);
         const BodyVariants& look = body->BodyPresetInUse.BodyVariantData;
         for (const auto* slot : {&look.Hair, &look.Face, &look.Body, &look.Shoes}) {
             int shown = 0;
-            for (const auto& part : *slot) shown += part->activeSelf() ? 1 : 0;
+            for (const auto& part : *slot)
+                shown += part->activeSelf() ? 1 : 0;
             EXPECT_EQ(shown, 1) << "one part of each slot";
         }
         ASSERT_TRUE(ai->myVarientWeapon);
@@ -104,7 +106,8 @@ TEST(AgentBody, DeathDropsGunsAndRagdollKeepsTheRootAndHidesLater) {
     EXPECT_TRUE(ai->IsDead);
     EXPECT_EQ(body->transform()->parent(), nullptr) << "the body is left in the world";
     EXPECT_FALSE(body->myAnimator->enabled());
-    for (const auto& part : body->myBodyParts) EXPECT_FALSE(part->isKinematic());
+    for (const auto& part : body->myBodyParts)
+        EXPECT_FALSE(part->isKinematic());
     for (const auto& gun : {right, left}) {
         EXPECT_FALSE(gun->IsGunActive);
         EXPECT_EQ(gun->transform()->parent(), nullptr);
@@ -194,7 +197,8 @@ TEST(AgentPerks, LightningShocksForFourTicksAndDyingFrozenBreaksTheIce) {
     // A second perk hit starts nothing new and plays no hurt sound.
     shocked->GetDamage(10, 10, false, false, PerkBulletType::Fire, true);
     EXPECT_FALSE(shocked->FireEffectSpawn->gameObject()->activeSelf());
-    for (const auto& s : shocked->HurtSoundsList) EXPECT_FALSE(s->activeSelf());
+    for (const auto& s : shocked->HurtSoundsList)
+        EXPECT_FALSE(s->activeSelf());
     m.world().StepSeconds(2.0);
     EXPECT_FLOAT_EQ(shocked->CurrentHealth, 500 - 100 - 10 - 4 * 5) << "four ticks of 100 / 20";
     EXPECT_FALSE(shocked->IsPerkEffectOn);
@@ -234,10 +238,9 @@ TEST(AgentPerks, IcePausesEveryRoutineForItsDuration) {
     auto* nav = soldier->myNavAgent.get();
     EXPECT_GT(Vector3::Distance(soldier->transform()->position(), at), 0.5f)
         << "off to cover: stopped " << nav->isStopped << " enabled " << nav->enabled() << " path "
-        << nav->hasPath() << " on mesh " << nav->isOnNavMesh() << " dest "
-        << nav->destination().x << "," << nav->destination().z << " at " << at.x << "," << at.z
-        << " can move " << soldier->CanMove << " speed " << nav->speed;
-
+        << nav->hasPath() << " on mesh " << nav->isOnNavMesh() << " dest " << nav->destination().x
+        << "," << nav->destination().z << " at " << at.x << "," << at.z << " can move "
+        << soldier->CanMove << " speed " << nav->speed;
 }
 
 TEST(AgentPerks, TheBossTakesOnlyTheHitAndHurtSoundsCycle) {
@@ -258,7 +261,8 @@ TEST(AgentPerks, TheBossTakesOnlyTheHitAndHurtSoundsCycle) {
     ASSERT_EQ(soldier->DeathSoundsList.size(), 1u);
     const int order[] = {0, 1, 0};
     for (int expected : order) {
-        for (const auto& s : soldier->HurtSoundsList) s->SetActive(false);
+        for (const auto& s : soldier->HurtSoundsList)
+            s->SetActive(false);
         soldier->GetDamage(1, 1, false, false, PerkBulletType::None, true);
         EXPECT_TRUE(soldier->HurtSoundsList[static_cast<size_t>(expected)]->activeSelf());
     }
@@ -287,7 +291,8 @@ TEST(AgentAwareness, SuspicionRunsToTheSpotLooksDownAndRaisesTheAlert) {
     EXPECT_TRUE(m.game().EnemiesAlerted) << "the look ends in the alert";
     m.world().Step();
     for (AiType kind : {AiType::Enemy, AiType::Boss})
-        for (AiScriptBase* ai : m.Agents(kind)) EXPECT_TRUE(ai->IsAlerted);
+        for (AiScriptBase* ai : m.Agents(kind))
+            EXPECT_TRUE(ai->IsAlerted);
 }
 
 TEST(AgentAwareness, TheMarkerShowsOnlyWhileThePlayerStandsAtTheAgentsPoint) {

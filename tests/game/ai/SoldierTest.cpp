@@ -36,9 +36,12 @@ struct Fight {
         EXPECT_TRUE(m.StepUntilReady());
         for (AiScriptBase* ai : m.Agents(AiType::Enemy)) {
             auto* e = static_cast<EnemyAi*>(ai);
-            if (e->Is2HandedEnemy) twoHanded = e;
-            else if (e->MovePointCheckId == 0) cover = e;
-            else ahead = e;
+            if (e->Is2HandedEnemy)
+                twoHanded = e;
+            else if (e->MovePointCheckId == 0)
+                cover = e;
+            else
+                ahead = e;
         }
         boss = static_cast<BossAi*>(m.Agents(AiType::Boss)[0]);
     }
@@ -75,7 +78,8 @@ TEST(SoldierCadence, FirstBurstAfterSettlingThenEveryThreeAndAHalfToFiveAndAHalf
             }
             if (gun->RoundsShown != lastRounds && !rounds.empty()) {
                 if (lastRoundAt >= 0 && rounds.back() > 0) {
-                    EXPECT_NEAR(engine::Time::time - lastRoundAt, 0.1, 0.02) << "rounds 0.1 s apart";
+                    EXPECT_NEAR(engine::Time::time - lastRoundAt, 0.1, 0.02)
+                        << "rounds 0.1 s apart";
                 }
                 rounds.back() += gun->RoundsShown - lastRounds;
                 lastRounds = gun->RoundsShown;
@@ -127,9 +131,9 @@ TEST(SoldierCadence, AfterTheBossFallsTheSoldiersStopFiring) {
     // As the kill camera does for the last kill: the route is over once the boss falls.
     f.m.player().SlowMoOverrideAllMovePoints();
     f.m.Kill(f.boss);
-    ASSERT_GE(f.m.world().StepUntil(
-                  [&] { return f.m.game().gameplayState == GameplayState::Won; }, 600),
-              0);
+    ASSERT_GE(
+        f.m.world().StepUntil([&] { return f.m.game().gameplayState == GameplayState::Won; }, 600),
+        0);
     const int before = f.cover->BurstsFired;
     f.m.world().StepSeconds(12.0);
     EXPECT_EQ(f.cover->BurstsFired, before);
