@@ -72,10 +72,11 @@ struct VipMission {
     VipAi* Extra(int wait) {
         engine::Transform* point = LevelObjectsSpawner::instance->VipSpwanPoints[0].get();
         auto* h = point->GetComponent<MovePointsHolder>();
-        engine::GameObject* go = engine::Object::Instantiate(
-            prefabs::Vip(), point->position(), point->rotation());
+        engine::GameObject* go =
+            engine::Object::Instantiate(prefabs::Vip(), point->position(), point->rotation());
         auto* extra = go->GetComponent<VipAi>();
-        extra->SetupAiData(h->MovePointCheckId, nullptr, 0, 0, h->MovePoints, nullptr, {}, 80, wait);
+        extra->SetupAiData(h->MovePointCheckId, nullptr, 0, 0, h->MovePoints, nullptr, {}, 80,
+                           wait);
         return extra;
     }
 };
@@ -135,7 +136,8 @@ TEST(Civilian, LoopsItsPointsPausingThreeOrFourSecondsAndOneWithWaitZeroStands) 
     MissionHarness m({.mission = 0});
     ASSERT_TRUE(m.StartPlay());
     std::vector<CivilianAi*> all;
-    for (AiScriptBase* ai : m.Agents(AiType::Civilian)) all.push_back(static_cast<CivilianAi*>(ai));
+    for (AiScriptBase* ai : m.Agents(AiType::Civilian))
+        all.push_back(static_cast<CivilianAi*>(ai));
     ASSERT_EQ(all.size(), 3u);
     CivilianAi* loop = nullptr;
     CivilianAi* stands = nullptr;

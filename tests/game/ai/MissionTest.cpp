@@ -72,8 +72,7 @@ TEST(WholeMission, LostByStandingAimedInTheOpenWithNoMedKits) {
     m.Agents(AiType::Enemy)[0]->SetAlert(true);
     const int frames = m.world().StepUntil(
         [&] {
-            if (!c.WeaponDrawn && m.game().gameplayState == GameplayState::OnGoing)
-                c.DrawWeapon();
+            if (!c.WeaponDrawn && m.game().gameplayState == GameplayState::OnGoing) c.DrawWeapon();
             return m.game().gameplayState == GameplayState::Lose;
         },
         60 * 90);
