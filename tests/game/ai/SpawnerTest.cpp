@@ -43,9 +43,10 @@ TEST(SpawnerRefusals, ABrokenTemplateOrAnEmptyRouteIsRefusedNamingMapMissionAndP
     spawner->SpwanEnemiesAndBoss({soldiers[0], soldiers[1]}, 0, 0, 100, 100, nullptr, 0, 0, 0, 0,
                                  vips, 0, 0, 100, 100, {}, nullptr);
     EXPECT_EQ(spawner->Refused, 3);
-    EXPECT_TRUE(log.Contains("map MapCity, LevelData_0, spawn point \"Enemy0\": agent refused: its "
-                             "body template \"HollowBody\" lacks a hit box",
-                             engine::LogLevel::Error));
+    EXPECT_TRUE(
+        log.Contains("map MapCity, LevelData_0, spawn point \"Enemy0\": agent refused: its "
+                     "body template \"HollowBody\" lacks a hit box",
+                     engine::LogLevel::Error));
     EXPECT_TRUE(log.Contains("spawn point \"Enemy1\"", engine::LogLevel::Error));
     EXPECT_TRUE(log.Contains("spawn point \"Vip0\": agent refused: its route is empty",
                              engine::LogLevel::Error));
