@@ -5,6 +5,7 @@
 
 #include "common/WeaponDataScriptable.h"
 #include "engine/anim/Animation.h"
+#include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioClip.h"
@@ -149,8 +150,8 @@ engine::Prefab BodyTemplate(const std::string& name, const AgentLook& look, bool
         helper->HealthFillBase = bar;
         helper->myHealthBaseLookAt = bar->AddComponent<LookAtObject>();
         auto* barAnim = bar->AddComponent<engine::Animation>();
-        barAnim->AddClip("HealthHit", 0.3f);
         barAnim->playAutomatically = false;
+        barAnim->clip = engine::AnimationClip::Create("HealthHit", 0.3f);
         helper->HealthFillBaseAnim = barAnim;
         GameObject* fill =
             GameObject::Create<engine::RectTransform>("HealthFill", bar->transform());

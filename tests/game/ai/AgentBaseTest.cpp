@@ -3,23 +3,28 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/ui/Image.h"
 #include "game/ai/AIBodyHelperScript.h"
 #include "game/ai/AiHitBox.h"
 #include "game/ai/AiIK.h"
 #include "game/ai/AiWeaponData.h"
 #include "game/ai/BossAi.h"
 #include "game/ai/BulletMoveTowardsPoint.h"
+#include "game/ai/CharacterAnimRunSoundHelper.h"
 #include "game/ai/CivilianAi.h"
 #include "game/ai/EnemyAi.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelObjectsSpawner.h"
 #include "game/player/ControllerManager.h"
 #include "scenes/prefabs/Prefabs.h"
+#include "tests/support/TestWorld.h"
 #include "tests/support/game/MissionHarness.h"
 
 using engine::GameObject;
@@ -309,6 +314,51 @@ TEST(AgentAwareness, TheMarkerShowsOnlyWhileThePlayerStandsAtTheAgentsPoint) {
     m.world().Step();
     EXPECT_TRUE(near->HudFollowPoint->gameObject()->activeSelf());
     EXPECT_FALSE(far->HudFollowPoint->gameObject()->activeSelf()) << "engaged from point 1";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AgentBody, TheHealthBarFillsByHealthAndPlaysItsHitAndUnknownParametersAreNamed) {
+    MissionHarness m({.mission = 3});
+    ASSERT_TRUE(m.StartPlay());
+    EnemyAi* ai = LooseSoldier(200);
+    AIBodyHelperScript* body = ai->DeployedBody.get();
+    EXPECT_FLOAT_EQ(body->HealthFill->fillAmount(), 1.0f);
+    EXPECT_FALSE(body->HealthFillBaseAnim->isPlaying());
+    ai->GetDamage(50, 50, false, false, PerkBulletType::None, true);
+    EXPECT_FLOAT_EQ(body->HealthFill->fillAmount(), 0.75f);
+    EXPECT_TRUE(body->HealthFillBaseAnim->isPlaying());
+    for (const char* name :
+         {"get_hit", "aim", "alarm", "look_down", "roll", "weapon_type", "Electric",
+          "ElectricStart", "Wait", "speed", "cover_direction", "cover_height"})
+        EXPECT_TRUE(ai->myVarientAnimator->HasParameter(name)) << name;
+    EXPECT_TRUE(ai->IceEffectAnim->HasParameter("BreakIce"));
+    EXPECT_TRUE(ai->IceEffectAnim->HasParameter("BreakIce_Kill"));
+    testing_support::LogCapture log;
+    ai->SetAnimBool("crouch", true);
+    EXPECT_TRUE(log.Contains("'crouch'", engine::LogLevel::Warning));
+}
+
+TEST(RunSounds, OneSoundPerClipPlayedInTurn) {
+    MissionHarness m({.mission = 3});
+    ASSERT_TRUE(m.StartPlay());
+    GameObject* go = m.world().Create("Runner");
+    auto* helper = go->AddComponent<CharacterAnimRunSoundHelper>();
+    helper->AudioSourcePrefab = prefabs::AudioSourcePlayer();
+    helper->RunnerSounds = {engine::AudioClip::Find("FootStep"),
+                            engine::AudioClip::Find("FootStep")};
+    m.world().Step();
+    ASSERT_EQ(helper->RunnerSoundsList.size(), 2u);
+    EXPECT_EQ(helper->RunnerSoundsList[1]->name, "Player Run Sound (1)");
+    const int order[] = {0, 1, 0};
+    for (int expected : order) {
+        for (const auto& s : helper->RunnerSoundsList)
+            s->SetActive(false);
+        helper->CreateRunnerSound();
+        EXPECT_TRUE(helper->RunnerSoundsList[static_cast<size_t>(expected)]->activeSelf());
+    }
 }
 
 }  // namespace

@@ -54,14 +54,15 @@ TEST(AimDot, ColoursTheCentreOnALiveTargetAndKeepsItOverTheDead) {
 TEST(AiGun, BulletsFlyFromTheMuzzleAndGoBackToThePoolSwitchedOff) {
     MissionHarness m({.mission = 3});
     ASSERT_TRUE(m.StartPlay());
-    GameObject* go = engine::Object::Instantiate(prefabs::AiWeapon(AIWeaponTypes::Ak47),
-                                                 Vector3(300, 1, 300), engine::Quaternion::identity);
+    GameObject* go = engine::Object::Instantiate(
+        prefabs::AiWeapon(AIWeaponTypes::Ak47), Vector3(300, 1, 300), engine::Quaternion::identity);
     auto* gun = go->GetComponent<AiWeaponData>();
     m.world().Step();
     ASSERT_EQ(gun->BulletForShowCasingList.size(), 10u);
     ASSERT_EQ(gun->WeaponFireSoundsList.size(), 10u);
     EXPECT_EQ(gun->BulletForShowCasingList[3]->name, "Bullet (3)");
-    for (const auto& b : gun->BulletForShowCasingList) EXPECT_FALSE(b->activeSelf());
+    for (const auto& b : gun->BulletForShowCasingList)
+        EXPECT_FALSE(b->activeSelf());
 
     GameObject* near = m.world().Create("Near");
     near->transform()->SetPosition(Vector3(300, 1, 305));
@@ -70,20 +71,22 @@ TEST(AiGun, BulletsFlyFromTheMuzzleAndGoBackToThePoolSwitchedOff) {
     // A hitting burst shows flash and sound only.
     gun->ShowFireEffects({near->transform()}, false);
     m.world().StepSeconds(0.8);
-    for (const auto& b : gun->BulletForShowCasingList) EXPECT_FALSE(b->activeSelf());
+    for (const auto& b : gun->BulletForShowCasingList)
+        EXPECT_FALSE(b->activeSelf());
     EXPECT_GE(gun->RoundsShown, 3);
     EXPECT_LE(gun->RoundsShown, 5);
     // A miss sends a visible bullet; it switches off on arrival, or after 20 units of flight.
     for (GameObject* target : {near, far}) {
         gun->ShowFireEffects_Once({target->transform()}, true);
-        auto* bullet = gun->BulletForShowCasingList[static_cast<size_t>(
-                               (gun->IndexOfPoolBullet + 9) % 10)]
-                           ->GetComponent<BulletMoveTowardsPoint>();
+        auto* bullet =
+            gun->BulletForShowCasingList[static_cast<size_t>((gun->IndexOfPoolBullet + 9) % 10)]
+                ->GetComponent<BulletMoveTowardsPoint>();
         EXPECT_TRUE(bullet->gameObject()->activeSelf()) << "seen in flight";
         m.world().StepSeconds(0.2);
         EXPECT_TRUE(bullet->Isreached);
         EXPECT_FALSE(bullet->gameObject()->activeSelf());
-        const float flown = Vector3::Distance(bullet->transform()->position(), bullet->IniTransform);
+        const float flown =
+            Vector3::Distance(bullet->transform()->position(), bullet->IniTransform);
         EXPECT_LE(flown, 20.0f + 200.0f / 60.0f);
         if (target == far) {
             EXPECT_GT(flown, 20.0f);
@@ -91,7 +94,8 @@ TEST(AiGun, BulletsFlyFromTheMuzzleAndGoBackToThePoolSwitchedOff) {
     }
     // Eleven sounds: the eleventh reuses the first object.
     gun->IndexOfPoolSound = 0;
-    for (int i = 0; i < 11; ++i) gun->UseSoundFromPool();
+    for (int i = 0; i < 11; ++i)
+        gun->UseSoundFromPool();
     EXPECT_EQ(gun->IndexOfPoolSound, 1);
     // A dropped gun shows nothing.
     gun->LoseGun();
