@@ -124,10 +124,10 @@ void AIBodyHelperScript::HideBody() {
     gameObject()->SetActive(false);
 }
 
-const char* AIBodyHelperScript::MissingPart(bool armed) const {
+const char* AIBodyHelperScript::MissingPart(bool armed, bool twoHanded) const {
     if (!myAnimator) return "an animator";
     if (myBodyPartsHitBoxs.empty()) return "a hit box";
     if (armed && !RightHandPos) return "a weapon mount";
-    if (armed && Is2HandedEnemy && !LeftHandPos_For2HandedEnemyOnly) return "a left weapon mount";
+    if (armed && twoHanded && !LeftHandPos_For2HandedEnemyOnly) return "a left weapon mount";
     return nullptr;
 }

@@ -72,7 +72,7 @@ public:
     void CreateRunnerSound() {}
 
     // Whether the template has what an agent cannot do without (for the spawner's check).
-    const char* MissingPart(bool armed) const;
+    const char* MissingPart(bool armed, bool twoHanded) const;
     // The kill report of a kind, also used by an agent that has no body to disable.
     static void ReportKill(bool IsHeadShot, bool IsExplosiveShot, AiType AiTypeIs);
 

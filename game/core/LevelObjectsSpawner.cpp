@@ -80,7 +80,7 @@ const char* LevelObjectsSpawner::AgentTemplateProblem(const AiScriptBase& ai, bo
         engine::GameObject* probe = Instantiate(body, holder->transform());
         const AIBodyHelperScript* helper =
             probe != nullptr ? probe->GetComponent<AIBodyHelperScript>() : nullptr;
-        const char* missing = helper == nullptr ? "a body" : helper->MissingPart(armed);
+        const char* missing = helper == nullptr ? "a body" : helper->MissingPart(armed, twoHanded);
         Destroy(holder);
         if (missing != nullptr) {
             static thread_local std::string reason;

@@ -139,7 +139,8 @@ engine::Prefab BodyTemplate(const std::string& name, const AgentLook& look, bool
         helper->SpineForPerkEffect = spine->transform();
         GameObject* rightHand = Part("RightHandPos", spine, Vector3(0.25f, 0.05f, 0.3f));
         helper->RightHandPos = rightHand->transform();
-        if (twoHanded) {
+        // Every armed body has a left mount: a two-handed boss wears a one-handed body.
+        if (armed) {
             GameObject* leftHand = Part("LeftHandPos", spine, Vector3(-0.25f, 0.05f, 0.3f));
             helper->LeftHandPos_For2HandedEnemyOnly = leftHand->transform();
         }
