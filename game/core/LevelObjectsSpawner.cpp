@@ -1,6 +1,7 @@
 #include "game/core/LevelObjectsSpawner.h"
 
 #include <string>
+#include <string_view>
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -34,9 +35,13 @@ std::string Where(engine::Transform* point) {
     std::string mission = "?";
     if (LevelDataHandler* handler = LevelDataHandler::instance.get())
         mission = std::to_string(handler->CurrentMissionNumber);
-    engine::Transform* data = point->parent();
-    if (data != nullptr) mission = data->gameObject()->name;
-    return map + ", " + mission + ", spawn point \"" + point->gameObject()->name + "\"";
+    // The map builder names each mission's level data "LevelData_<index>".
+    if (engine::Transform* data = point->parent()) {
+        const std::string& name = data->gameObject()->name;
+        constexpr std::string_view prefix = "LevelData_";
+        mission = name.rfind(prefix, 0) == 0 ? name.substr(prefix.size()) : name;
+    }
+    return map + ", mission " + mission + ", spawn point \"" + point->gameObject()->name + "\"";
 }
 }  // namespace
 

@@ -44,7 +44,7 @@ TEST(SpawnerRefusals, ABrokenTemplateOrAnEmptyRouteIsRefusedNamingMapMissionAndP
                                  vips, 0, 0, 100, 100, {}, nullptr);
     EXPECT_EQ(spawner->Refused, 3);
     EXPECT_TRUE(
-        log.Contains("map MapCity, LevelData_0, spawn point \"Enemy0\": agent refused: its "
+        log.Contains("map MapCity, mission 0, spawn point \"Enemy0\": agent refused: its "
                      "body template \"HollowBody\" lacks a hit box",
                      engine::LogLevel::Error));
     EXPECT_TRUE(log.Contains("spawn point \"Enemy1\"", engine::LogLevel::Error));
