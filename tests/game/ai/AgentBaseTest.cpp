@@ -120,7 +120,15 @@ TEST(AgentBody, DeathDropsGunsAndRagdollKeepsTheRootAndHidesLater) {
     EXPECT_FALSE(ai->myNavAgent->enabled()) << "navigation off";
     EXPECT_EQ(anchor->parent(), ai->transform()) << "the marker anchor stays with the agent";
     EXPECT_FALSE(anchor->gameObject()->activeSelf()) << "and points at nothing";
-    m.world().StepSeconds(5.2);
+    engine::Transform* head = body->transform()->Find("Hips/Spine/Head");
+    engine::Transform* spine = body->transform()->Find("Hips/Spine");
+    const float standing = head->position().y;
+    const float neck = Vector3::Distance(head->position(), spine->position());
+    m.world().StepSeconds(3.0);
+    EXPECT_LT(head->position().y, standing - 0.8f) << "the body falls";
+    EXPECT_NEAR(Vector3::Distance(head->position(), spine->position()), neck, 0.15f)
+        << "its bones hang together";
+    m.world().StepSeconds(2.2);
     EXPECT_FALSE(right->gameObject()->activeSelf()) << "a dropped gun hides 5 s later";
     EXPECT_FALSE(body->gameObject()->activeSelf()) << "a hideable body too";
     EXPECT_TRUE(ai->gameObject()) << "the root stays";

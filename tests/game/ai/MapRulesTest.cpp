@@ -32,7 +32,9 @@ TEST(MapRules, WhatTheAgentsNeedIsCheckedWithPathAndReason) {
     const Case cases[] = {
         {"the fixture as authored", [](nlohmann::json&) {}, ""},
         {"a VIP without a route",
-         [](nlohmann::json& j) { j["missions"][0]["vips"]["points"][0]["route"] = nlohmann::json::array(); },
+         [](nlohmann::json& j) {
+             j["missions"][0]["vips"]["points"][0]["route"] = nlohmann::json::array();
+         },
          "fixture.json: $.missions[0].vips.points[0].route: a VIP needs at least one route point"},
         {"a VIP holding past its route's end",
          [](nlohmann::json& j) { j["missions"][0]["vips"]["points"][0]["spawnWait"] = 7; },
