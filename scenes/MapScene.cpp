@@ -6,13 +6,16 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshBuilder.h"
+#include "engine/nav/NavMeshHit.h"
 #include "engine/nav/NavMeshSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/ai/AiCoverPointData.h"
 #include "game/core/GizmoShow.h"
 #include "game/core/LevelDataHandler.h"
 #include "game/core/LevelDataSet.h"
@@ -76,11 +79,17 @@ Transform* BuildSpawnPoint(const char* name, Transform* parent, const mapfile::S
     if (s.cover) {
         GameObject* c = Place("Cover", parent, s.cover->pose);
         Mark(c, SpwanGizmoType::EnemyCoverPoint);
+        auto* pose = c->AddComponent<AiCoverPointData>();
+        pose->CoverDirectionOnPoint = s.cover->direction;
+        pose->CoverHeightOnPoint = s.cover->height;
         h->EnemyCoverPoint = c->transform();
     }
     if (s.cover2) {
         GameObject* c = Place("Cover2", parent, s.cover2->pose);
         Mark(c, SpwanGizmoType::EnemyCoverPoint);
+        auto* pose = c->AddComponent<AiCoverPointData>();
+        pose->CoverDirectionOnPoint = s.cover2->direction;
+        pose->CoverHeightOnPoint = s.cover2->height;
         h->EnemyCoverPoint2HandedEnemy = c->transform();
     }
     for (size_t i = 0; i < s.missFire.size(); ++i) {
@@ -90,6 +99,38 @@ Transform* BuildSpawnPoint(const char* name, Transform* parent, const mapfile::S
         h->EnemyMissFireParticalPoints.emplace_back(m->transform());
     }
     return point->transform();
+}
+
+// Agents walk to their route and cover points and count as there within 0.2 m; a point the
+// navigation mesh does not reach would leave an agent walking for ever.
+void CheckOnNavMesh(const engine::NavMesh& mesh, const mapfile::Map& map) {
+    auto check = [&](const Vector3& p, const std::string& where) {
+        engine::NavMeshHit hit;
+        const bool near = mesh.SamplePosition(p, hit, 1.0f);
+        const float dx = hit.position.x - p.x;
+        const float dz = hit.position.z - p.z;
+        if (!near || dx * dx + dz * dz > 0.15f * 0.15f)
+            SceneWiring::Fail(map.file, where, "the point is not on the navigation mesh");
+    };
+    auto spawn = [&](const mapfile::SpawnPoint& s, const std::string& where, bool walks) {
+        if (walks)
+            for (size_t i = 0; i < s.route.size(); ++i)
+                check(s.route[i].position, where + ".route[" + std::to_string(i) + "]");
+        if (s.cover) check(s.cover->pose.position, where + ".cover");
+        if (s.cover2) check(s.cover2->pose.position, where + ".cover2");
+    };
+    for (size_t m = 0; m < map.missions.size(); ++m) {
+        const mapfile::Mission& mission = map.missions[m];
+        const std::string at = "$.missions[" + std::to_string(m) + "]";
+        for (size_t i = 0; i < mission.soldiers.points.size(); ++i)
+            spawn(mission.soldiers.points[i], at + ".soldiers.points[" + std::to_string(i) + "]",
+                  true);
+        if (mission.boss) spawn(*mission.boss, at + ".boss.point", true);
+        for (size_t i = 0; i < mission.vips.points.size(); ++i)
+            spawn(mission.vips.points[i], at + ".vips.points[" + std::to_string(i) + "]", true);
+        for (size_t i = 0; i < mission.civilians.size(); ++i)
+            spawn(mission.civilians[i], at + ".civilians.points[" + std::to_string(i) + "]", true);
+    }
 }
 
 LevelDataSet* BuildMission(size_t index, const mapfile::Mission& m, Transform* parent,
@@ -235,6 +276,7 @@ void BuildMap(engine::Scene& scene, MissionLevelTypes type) {
     settings.agentHeight = 1.8f;
     auto mesh = engine::NavMeshBuilder::Build(navVertices, navTriangles, settings);
     if (!mesh) SceneWiring::Fail(map->file, "$.geometry", "the navigation mesh could not be built");
+    if (mesh) CheckOnNavMesh(*mesh, *map);
     engine::NavMeshSystem::Get()->SetNavMesh(std::move(mesh), &scene);
 
     auto* handler = GameObject::Create("LevelDataHandler")->AddComponent<LevelDataHandler>();
