@@ -109,8 +109,8 @@ TEST(BotPlaythrough, WithVideosTheBotTakesTheRewardedClaims) {
         << ::testing::PrintToString(run.story);
 }
 
-// The shipped enemies do not shoot yet, so the test deals the blow: the first time the player
-// raises the weapon, with no med kit left to save him.
+// The test deals the blow itself, so the loss does not hang on how well the enemies aim: the
+// first time the player raises the weapon, with no med kit left to save him.
 struct FatalBlow {
     bool dealt = false;
     void operator()() {
