@@ -92,13 +92,19 @@ void Require(bool ok, int step, const std::string& field, const std::string& rea
     if (!ok) throw BadScenario{step, field, reason};
 }
 
-void CheckNumber(const json& step, int index, const char* field, bool whole, double min) {
+// A run is bounded: no step may ask for more than a day of frames or seconds.
+constexpr double kMostFrames = 60.0 * 60 * 60 * 24;
+constexpr double kMostSeconds = 60.0 * 60 * 24;
+
+void CheckNumber(const json& step, int index, const char* field, bool whole, double min,
+                 double max) {
     if (!step.contains(field)) return;
     const json& v = step[field];
     Require(v.is_number() && (!whole || v.is_number_integer()), index, field,
             whole ? "must be a whole number" : "must be a number");
-    Require(v.get<double>() >= min, index, field,
-            "must be at least " + std::to_string(static_cast<int>(min)));
+    const double d = v.get<double>();
+    Require(d >= min, index, field, "must be at least " + json(min).dump());
+    Require(d <= max, index, field, "must be at most " + json(max).dump());
 }
 
 void CheckString(const json& step, int index, const char* field, bool required) {
@@ -188,25 +194,25 @@ void Validate(const json& s) {
                     "is not a field of a '" + kind + "' step");
         if (kind == "frames") {
             Require(step.contains("count"), n, "count", "is required");
-            CheckNumber(step, n, "count", true, 1);
+            CheckNumber(step, n, "count", true, 1, kMostFrames);
         } else if (kind == "seconds") {
             Require(step.contains("seconds"), n, "seconds", "is required");
-            CheckNumber(step, n, "seconds", false, 0);
+            CheckNumber(step, n, "seconds", false, 0, kMostSeconds);
         } else if (kind == "until" || kind == "expect") {
             Require(step.contains("condition"), n, "condition", "is required");
             CheckCondition(step["condition"], n, "condition");
-            CheckNumber(step, n, "timeout", false, 0);
+            CheckNumber(step, n, "timeout", false, 0, kMostSeconds);
         } else if (kind == "click") {
             CheckString(step, n, "path", true);
         } else if (kind == "fire") {
             CheckString(step, n, "path", false);
-            CheckNumber(step, n, "hold", true, 1);
+            CheckNumber(step, n, "hold", true, 1, kMostFrames);
         } else if (kind == "look") {
-            CheckNumber(step, n, "x", false, -1e9);
-            CheckNumber(step, n, "y", false, -1e9);
-            CheckNumber(step, n, "frames", true, 1);
+            CheckNumber(step, n, "x", false, -1000, 1000);
+            CheckNumber(step, n, "y", false, -1000, 1000);
+            CheckNumber(step, n, "frames", true, 1, kMostFrames);
         } else if (kind == "autoplay") {
-            CheckNumber(step, n, "timeout", false, 1);
+            CheckNumber(step, n, "timeout", false, 1, kMostSeconds);
         } else if (kind == "dialog") {
             CheckString(step, n, "button", true);
         } else if (kind == "snapshot") {

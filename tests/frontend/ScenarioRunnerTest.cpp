@@ -154,6 +154,8 @@ TEST(ScenarioRunner, BadScenariosNameTheStepAndTheField) {
         {{{"steps", {{{"count", 1}}}}}, "step 0: field 'do': is required"},
         {{{"steps", {{{"do", "frames"}, {"count", "ten"}}}}},
          "step 0: field 'count': must be a whole number"},
+        {{{"steps", {ok, {{"do", "seconds"}, {"seconds", 1e12}}}}},
+         "step 1: field 'seconds': must be at most 86400"},
         {{{"steps", {ok, ok, {{"do", "click"}, {"path", "A/B"}, {"hold", 3}}}}},
          "step 2: field 'hold': is not a field of a 'click' step"},
         {{{"steps", {{{"do", "until"}, {"condition", {{"scene", "A"}, {"visible", "B"}}}}}}},
