@@ -699,10 +699,12 @@ ScenarioOutcome ScenarioRunner::RunFile(const std::filesystem::path& file,
         out.report = {{"scenario", file.string()}, {"error", out.message}, {"passed", false}};
         return out;
     }
-    json doc = json::parse(in, nullptr, false, true);
-    if (doc.is_discarded()) {
+    json doc;
+    try {
+        doc = json::parse(in, nullptr, true, true);
+    } catch (const json::parse_error& e) {
         out.exitCode = 2;
-        out.message = file.string() + ": not valid JSON";
+        out.message = file.string() + ": not valid JSON: " + e.what();
         out.report = {{"scenario", file.string()}, {"error", out.message}, {"passed", false}};
         return out;
     }
