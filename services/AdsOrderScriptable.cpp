@@ -1,0 +1,14 @@
+#include "services/AdsOrderScriptable.h"
+
+
+namespace NorvaneMediation {
+
+
+const std::vector<std::string_view>& AdsOrderScriptable::RequestNames() {
+    static const std::vector<std::string_view> names = {
+        "AdmobBanner", "AdmobSqaureBanner", "AdmobIntersitial", "AdmobRewardedVideo",
+        "MaxBanner",   "MaxSqaureBanner",   "MaxIntersitial",   "MaxRewardedVideo"};
+    return names;
+}
+
+}  // namespace NorvaneMediation
