@@ -112,8 +112,8 @@ void AdMobAds::RequestBanners() {
     const sdk::AdSize size = ads != nullptr && ads->SimpleBannerSize == BannerSize::Simple_320x50
                                  ? sdk::AdSize::Banner320x50
                                  : sdk::AdSize::AnchoredAdaptive;
-    bannerView = sdk::Sdks::adNetwork().CreateBannerView(AdmobBannerId, size,
-                                                         sdk::AdPosition::Bottom);
+    bannerView =
+        sdk::Sdks::adNetwork().CreateBannerView(AdmobBannerId, size, sdk::AdPosition::Bottom);
     if (bannerView == nullptr) return;
     if (AdmobEventListener* l = admobEventListener.get()) l->AttachBanner(*bannerView, false);
     ++request_Banner;

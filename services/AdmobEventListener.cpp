@@ -84,7 +84,8 @@ void AdmobEventListener::AttachBanner(sdk::BannerView& view, bool square) {
             });
         };
         view.OnAdPaid = [self](const sdk::AdValue& v) {
-            Post(self, [v](AdmobEventListener& l) { l.OnPaid(static_cast<int>(AdFormat::Banner), v); });
+            Post(self,
+                 [v](AdmobEventListener& l) { l.OnPaid(static_cast<int>(AdFormat::Banner), v); });
         };
     } else {
         view.OnBannerAdLoaded = [self] {
@@ -141,17 +142,17 @@ void AdmobEventListener::AttachInterstitial(sdk::FullScreenAd& ad) {
     };
     ad.OnAdFullScreenContentFailed = [self](const sdk::AdError& e) {
         Post(self, [e](AdmobEventListener& l) {
-            Print::Message(Print::ADCallBackTag, "Admob Interstitial Failed To Opened event received",
-                           e.Message, "Code", Code(e.Code));
+            Print::Message(Print::ADCallBackTag,
+                           "Admob Interstitial Failed To Opened event received", e.Message, "Code",
+                           Code(e.Code));
             l.ClearAdShowingLater();
             if (AdsManager* ads = Ads()) ads->AdmobIntersitialCallBack = AdCallBack::None;
             l.RequestInterstitial();
         });
     };
     ad.OnAdPaid = [self](const sdk::AdValue& v) {
-        Post(self, [v](AdmobEventListener& l) {
-            l.OnPaid(static_cast<int>(AdFormat::Interstitial), v);
-        });
+        Post(self,
+             [v](AdmobEventListener& l) { l.OnPaid(static_cast<int>(AdFormat::Interstitial), v); });
     };
 }
 
@@ -192,7 +193,8 @@ void AdmobEventListener::AttachRewarded(sdk::FullScreenAd& ad) {
         });
     };
     ad.OnAdPaid = [self](const sdk::AdValue& v) {
-        Post(self, [v](AdmobEventListener& l) { l.OnPaid(static_cast<int>(AdFormat::Rewarded), v); });
+        Post(self,
+             [v](AdmobEventListener& l) { l.OnPaid(static_cast<int>(AdFormat::Rewarded), v); });
     };
 }
 
@@ -218,7 +220,8 @@ void AdmobEventListener::OnAppOpenLoaded(std::shared_ptr<sdk::FullScreenAd> ad,
     if (AdsManager* ads = Ads()) ads->AppOpenCallBack = AdCallBack::Failed;
     Invoke("LoadOpenAd", RetryDelay(++appopenRetryAttempt), [this] { LoadOpenAd(); });
     if (ad == nullptr) Print::Message(Print::ADCallBackTag, "Admob AppOpen ad is null");
-    if (error) Print::Message(Print::ADCallBackTag, "Admob AppOpen error is not null", error->Message);
+    if (error)
+        Print::Message(Print::ADCallBackTag, "Admob AppOpen error is not null", error->Message);
 }
 
 void AdmobEventListener::AttachAppOpen(sdk::FullScreenAd& ad) {
@@ -242,7 +245,8 @@ void AdmobEventListener::AttachAppOpen(sdk::FullScreenAd& ad) {
     };
     ad.OnAdFullScreenContentFailed = [self](const sdk::AdError& e) {
         Post(self, [e](AdmobEventListener& l) {
-            Print::Message(Print::ADCallBackTag, "Admob AppOpen Failed to present the ad", e.Message);
+            Print::Message(Print::ADCallBackTag, "Admob AppOpen Failed to present the ad",
+                           e.Message);
             if (AdsManager* ads = Ads()) ads->AppOpenCallBack = AdCallBack::None;
             if (AdMobAds* a = l.adMob.get()) {
                 a->request_appOpenAd = nullptr;
@@ -252,7 +256,8 @@ void AdmobEventListener::AttachAppOpen(sdk::FullScreenAd& ad) {
         });
     };
     ad.OnAdPaid = [self](const sdk::AdValue& v) {
-        Post(self, [v](AdmobEventListener& l) { l.OnPaid(static_cast<int>(AdFormat::AppOpen), v); });
+        Post(self,
+             [v](AdmobEventListener& l) { l.OnPaid(static_cast<int>(AdFormat::AppOpen), v); });
     };
 }
 

@@ -1,8 +1,6 @@
 #include "services/AdsOrderScriptable.h"
 
-
 namespace NorvaneMediation {
-
 
 const std::vector<std::string_view>& AdsOrderScriptable::RequestNames() {
     static const std::vector<std::string_view> names = {

@@ -10,7 +10,7 @@ namespace NorvaneMediation {
 // "adsCallingOrder"). Every entry is one of `RequestNames()`.
 struct AdsOrderScriptable {
     std::vector<std::string> AdsCallingOrder = {
-        "AdmobIntersitial", "AdmobRewardedVideo", "MaxIntersitial", "MaxRewardedVideo",
+        "AdmobIntersitial", "AdmobRewardedVideo", "MaxIntersitial",    "MaxRewardedVideo",
         "AdmobBanner",      "MaxBanner",          "AdmobSqaureBanner", "MaxSqaureBanner"};
 
     static const std::vector<std::string_view>& RequestNames();

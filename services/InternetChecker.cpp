@@ -6,9 +6,9 @@
 
 namespace NorvaneMediation {
 
-
 void InternetChecker::Start() {
-    if (SDKManager* root = SDKManager::Instance.get()) root->StartCheckingInternetConnection = false;
+    if (SDKManager* root = SDKManager::Instance.get())
+        root->StartCheckingInternetConnection = false;
     LastCheckedTime = engine::Time::time;
     DialogueIsOpened = false;
 }
@@ -20,8 +20,7 @@ void InternetChecker::Update() {
     if (engine::Platform::network().internetReachability() !=
         engine::NetworkReachability::NotReachable)
         return;
-    if (LastCheckedTime != 0.0f && engine::Time::time - LastCheckedTime < TimeCheckAterTime)
-        return;
+    if (LastCheckedTime != 0.0f && engine::Time::time - LastCheckedTime < TimeCheckAterTime) return;
     Check();
     LastCheckedTime = engine::Time::time;
 }

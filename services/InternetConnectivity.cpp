@@ -6,7 +6,6 @@
 
 namespace NorvaneMediation {
 
-
 void InternetConnectivity::Awake() {
     DontDestroyOnLoad(gameObject());
 }

@@ -7,7 +7,6 @@
 
 namespace NorvaneMediation {
 
-
 void LowMemoryScript::Start() {
     engine::Application::lowMemory.Add(this, [] {
         engine::Platform::device().CollectUnusedMemory();

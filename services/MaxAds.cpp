@@ -110,7 +110,9 @@ void MaxAds::InitializeInterstitialAds() {
         Post(self, [](MaxAds& m) { m.OnInterstitialHidden(); });
     };
     e.OnAdRevenuePaid = [self](const std::string&, const sdk::MediationAdInfo& info) {
-        Post(self, [info](MaxAds& m) { m.OnRevenuePaid(static_cast<int>(AdFormat::Interstitial), info); });
+        Post(self, [info](MaxAds& m) {
+            m.OnRevenuePaid(static_cast<int>(AdFormat::Interstitial), info);
+        });
     };
 }
 
@@ -135,7 +137,8 @@ void MaxAds::InitializeRewardedAds() {
         Post(self, [](MaxAds& m) { m.OnRewardReceived(); });
     };
     e.OnAdRevenuePaid = [self](const std::string&, const sdk::MediationAdInfo& info) {
-        Post(self, [info](MaxAds& m) { m.OnRevenuePaid(static_cast<int>(AdFormat::Rewarded), info); });
+        Post(self,
+             [info](MaxAds& m) { m.OnRevenuePaid(static_cast<int>(AdFormat::Rewarded), info); });
     };
 }
 
@@ -302,9 +305,8 @@ void MaxAds::ShowSquareBanner(sdk::MediationBannerPosition position, BannerPosit
         return;
     }
     if (AdMobAds* admob = FirstNetwork())
-        admob->ShowSquareBanner(adPosition == BannerPosition::BottomCenter
-                                    ? sdk::AdPosition::Bottom
-                                    : sdk::AdPosition::Top);
+        admob->ShowSquareBanner(adPosition == BannerPosition::BottomCenter ? sdk::AdPosition::Bottom
+                                                                           : sdk::AdPosition::Top);
 }
 
 // ---------------------------------------------------------------- event handlers
@@ -325,8 +327,8 @@ void MaxAds::OnInterstitialLoadFailed(const sdk::MediationErrorInfo& error) {
 }
 
 void MaxAds::OnInterstitialDisplayFailed(const sdk::MediationErrorInfo& error) {
-    Print::Message(Print::ADCallBackTag, "MAX Interstitial failed to display with error code: ",
-                   error.CodeName);
+    Print::Message(Print::ADCallBackTag,
+                   "MAX Interstitial failed to display with error code: ", error.CodeName);
     ClearAdShowingLater();
 }
 
@@ -377,8 +379,8 @@ void MaxAds::OnBannerLoaded() {
 }
 
 void MaxAds::OnBannerLoadFailed(const sdk::MediationErrorInfo& error) {
-    Print::Message(Print::ADCallBackTag, "MAX Banner failed to load with error code: ",
-                   error.CodeName);
+    Print::Message(Print::ADCallBackTag,
+                   "MAX Banner failed to load with error code: ", error.CodeName);
     if (AdsManager* ads = Ads()) ads->MaxBannerCallBack = AdCallBack::Failed;
 }
 
@@ -409,13 +411,13 @@ void MaxAds::OnRevenuePaid(int formatValue, const sdk::MediationAdInfo& info) {
             Print::Message(Print::ADCallBackTag, "MAX SqaureBanner ad revenue paid");
             break;
     }
-    sdk::Sdks::remoteConfig().Analytics().LogEvent(
-        "ad_impression", {{"ad_platform", "AppLovin"},
-                          {"ad_source", info.NetworkName},
-                          {"ad_unit_name", info.AdUnitIdentifier},
-                          {"ad_format", info.AdFormat},
-                          {"value", info.Revenue},
-                          {"currency", "USD"}});
+    sdk::Sdks::remoteConfig().Analytics().LogEvent("ad_impression",
+                                                   {{"ad_platform", "AppLovin"},
+                                                    {"ad_source", info.NetworkName},
+                                                    {"ad_unit_name", info.AdUnitIdentifier},
+                                                    {"ad_format", info.AdFormat},
+                                                    {"value", info.Revenue},
+                                                    {"currency", "USD"}});
     const MediationAdInfo record{info.Revenue, info.NetworkName, info.AdUnitIdentifier};
     AnalyticsManager* analytics = AnalyticsManager::Instance.get();
     if (analytics != nullptr) analytics->AdjustPaidEventMediation(record, format);

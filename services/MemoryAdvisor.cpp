@@ -14,7 +14,6 @@
 
 namespace NorvaneMediation {
 
-
 const char* MemoryAdvisor::MemoryStateName(MemoryState state) {
     switch (state) {
         case MemoryState::OK:
@@ -31,8 +30,10 @@ namespace {
 
 std::string Trim(std::string_view s) {
     size_t b = 0, e = s.size();
-    while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
-    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
+    while (b < e && std::isspace(static_cast<unsigned char>(s[b])))
+        ++b;
+    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1])))
+        --e;
     return std::string(s.substr(b, e - b));
 }
 
@@ -52,7 +53,8 @@ bool ParseWhole(const std::string& text, T& out, std::string& why) {
 bool ParseDecimal(const std::string& text, double& out, std::string& why) {
     double v = 0.0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || end != text.data() + text.size() || text.empty() || !std::isfinite(v)) {
+    if (ec != std::errc() || end != text.data() + text.size() || text.empty() ||
+        !std::isfinite(v)) {
         why = "'" + text + "' is not a decimal number";
         return false;
     }
@@ -74,7 +76,8 @@ void MemoryAdvisor::assignValues() {
     const std::string values = Trim(facade->MEMORY_ADVISOR_VALUES);
     std::vector<std::string> fields;
     std::stringstream in(values);
-    for (std::string part; std::getline(in, part, ',');) fields.push_back(Trim(part));
+    for (std::string part; std::getline(in, part, ',');)
+        fields.push_back(Trim(part));
     auto field = [&](size_t i) { return i < fields.size() ? fields[i] : std::string(); };
     std::string why;
     if (!ParseDecimal(field(0), criticalHeap, why)) {
@@ -98,12 +101,11 @@ void MemoryAdvisor::calculateForAndroid() {
         heap.maxBytes > 0 ? 1.0 - static_cast<double>(used) / static_cast<double>(heap.maxBytes)
                           : 0.0;
     avlRamMb = ram.availableBytes / (int64_t{1} << 20);
-    const double ramShare =
-        ram.totalBytes > 0
-            ? (1.0 - static_cast<double>(ram.totalBytes - ram.availableBytes) /
-                         static_cast<double>(ram.totalBytes)) *
-                  100.0
-            : 0.0;
+    const double ramShare = ram.totalBytes > 0
+                                ? (1.0 - static_cast<double>(ram.totalBytes - ram.availableBytes) /
+                                             static_cast<double>(ram.totalBytes)) *
+                                      100.0
+                                : 0.0;
     Print::Message(Print::MemoryTAG, "maxHeapinMB", heap.maxBytes / (int64_t{1} << 20),
                    "usedMemoryMB", used / (int64_t{1} << 20), "availableHeapPercentage",
                    Fixed2(freeShare * 100.0), "avlRamMB", avlRamMb, "avlRamGB", avlRamMb / 1024,
@@ -114,7 +116,8 @@ void MemoryAdvisor::calculateForAndroid() {
         state = MemoryState::Critical;
     else if (freeShare < nearCriticalHeap || avlRamMb < nearCriticalRamMB)
         state = MemoryState::ApproachingLimit;
-    if (state != memoryState && onMemoryStateChanged) onMemoryStateChanged(state, ram.availableBytes);
+    if (state != memoryState && onMemoryStateChanged)
+        onMemoryStateChanged(state, ram.availableBytes);
     memoryState = state;
 }
 

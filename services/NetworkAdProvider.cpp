@@ -52,8 +52,7 @@ void NetworkAdProvider::ShowInterstitial(const std::string& placement, Interstit
     }
 }
 
-void NetworkAdProvider::ShowBanner(BannerType type, BannerPosition position,
-                                   bool bannerOnBottom) {
+void NetworkAdProvider::ShowBanner(BannerType type, BannerPosition position, bool bannerOnBottom) {
     if (AdsManager* ads = AdsManager::Instance.get())
         ads->ShowBanner(type, position, bannerOnBottom);
 }

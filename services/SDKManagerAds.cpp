@@ -144,7 +144,8 @@ engine::Coroutine SDKManager::RequestAdWrapper(std::string request) {
     AdCallBack AdsManager::*state = r->state;
     StartRequestTimeOut(r->timeOutName, AdRequestTimeOutValue, [state] {
         // A late answer still counts: the adapter writes the state whenever it comes.
-        if (AdsManager* a = AdsManager::Instance.get(); a != nullptr && a->*state != AdCallBack::Loaded)
+        if (AdsManager* a = AdsManager::Instance.get();
+            a != nullptr && a->*state != AdCallBack::Loaded)
             a->*state = AdCallBack::TimeOut;
     });
     Print::Message(Print::ADStatusTag, r->logText);
@@ -264,8 +265,8 @@ MemoryState CachedMemoryState() {
 void SDKManager::ShowInterstitial() {
     CustomAdsScript* facade = Facade();
     // Only the low 32 bits choose, as the remote value is read into a 32-bit switch.
-    const int32_t type =
-        static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(facade ? facade->AD_TYPE : 1)));
+    const int32_t type = static_cast<int32_t>(
+        static_cast<uint32_t>(static_cast<uint64_t>(facade ? facade->AD_TYPE : 1)));
     if (type == 0)
         ShowAdmobInterstital();
     else if (type == 1)

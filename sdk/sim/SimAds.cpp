@@ -188,30 +188,34 @@ public:
         const engine::AdFormatProfile& p = format.profile();
         o.Write("show", {{"format", name}, {"unit", unit_}, {"outcome", outcome}});
         if (outcome == kFailsToShow) {
-            Raise(0.0, [](FullScreen& ad) {
-                ad.owner_.Write("show_failed", {{"format", FullScreenName(ad.format_)},
-                                                {"unit", ad.unit_},
-                                                {"reason", "simulated"}});
-            }, [](FullScreen& ad) {
-                if (ad.OnAdFullScreenContentFailed)
-                    ad.OnAdFullScreenContentFailed(AdError{"Simulated failure to show", 2, ""});
-            });
+            Raise(
+                0.0,
+                [](FullScreen& ad) {
+                    ad.owner_.Write("show_failed", {{"format", FullScreenName(ad.format_)},
+                                                    {"unit", ad.unit_},
+                                                    {"reason", "simulated"}});
+                },
+                [](FullScreen& ad) {
+                    if (ad.OnAdFullScreenContentFailed)
+                        ad.OnAdFullScreenContentFailed(AdError{"Simulated failure to show", 2, ""});
+                });
             return;
         }
         const AdValue value{Micros(p.paidValue), p.currency};
         Raise(0.0, nullptr, [](FullScreen& ad) {
             if (ad.OnAdFullScreenContentOpened) ad.OnAdFullScreenContentOpened();
         });
-        Raise(0.0,
-              [value](FullScreen& ad) {
-                  ad.owner_.Write("paid", {{"format", FullScreenName(ad.format_)},
-                                           {"unit", ad.unit_},
-                                           {"valueMicros", value.Value},
-                                           {"currency", value.CurrencyCode}});
-              },
-              [value](FullScreen& ad) {
-                  if (ad.OnAdPaid) ad.OnAdPaid(value);
-              });
+        Raise(
+            0.0,
+            [value](FullScreen& ad) {
+                ad.owner_.Write("paid", {{"format", FullScreenName(ad.format_)},
+                                         {"unit", ad.unit_},
+                                         {"valueMicros", value.Value},
+                                         {"currency", value.CurrencyCode}});
+            },
+            [value](FullScreen& ad) {
+                if (ad.OnAdPaid) ad.OnAdPaid(value);
+            });
         const bool watched = outcome == kWatched;
         if (watched && format_ == FullScreenFormat::Rewarded) {
             Raise(
@@ -307,8 +311,8 @@ void SimAdNetwork::Initialize(std::function<void()> onInitialized) {
         });
 }
 
-std::unique_ptr<BannerView> SimAdNetwork::CreateBannerView(const std::string& adUnitId,
-                                                           AdSize size, AdPosition position) {
+std::unique_ptr<BannerView> SimAdNetwork::CreateBannerView(const std::string& adUnitId, AdSize size,
+                                                           AdPosition position) {
     const bool square = size == AdSize::MediumRectangle;
     Write("banner_created", {{"format", square ? "squareBanner" : "banner"},
                              {"unit", adUnitId},
@@ -447,8 +451,8 @@ void SimMediationAds::LoadFullScreen(Kind kind, const std::string& unit) {
             if (code == 0) {
                 if (e.OnAdLoaded) e.OnAdLoaded(unit, info);
             } else if (e.OnAdLoadFailed) {
-                e.OnAdLoadFailed(unit, MediationErrorInfo{code, code == 204 ? "NoFill"
-                                                                            : "SimulatedError"});
+                e.OnAdLoadFailed(
+                    unit, MediationErrorInfo{code, code == 204 ? "NoFill" : "SimulatedError"});
             }
         });
 }
@@ -486,8 +490,10 @@ void SimMediationAds::ShowFullScreen(Kind kind, const std::string& unit) {
     SimDelivery::Post(
         worker_, 0.0,
         [this, k, unit, info] {
-            Write("paid",
-                  {{"format", KindName(k)}, {"unit", unit}, {"value", info.Revenue}, {"currency", "USD"}});
+            Write("paid", {{"format", KindName(k)},
+                           {"unit", unit},
+                           {"value", info.Revenue},
+                           {"currency", "USD"}});
         },
         [this, kind, unit, info] {
             MediationFormatEvents& e = EventsOf(kind);
@@ -599,8 +605,10 @@ void SimMediationAds::ShowView(Kind kind, const std::string& unit) {
     SimDelivery::Post(
         worker_, 0.0,
         [this, k, unit, info] {
-            Write("paid",
-                  {{"format", KindName(k)}, {"unit", unit}, {"value", info.Revenue}, {"currency", "USD"}});
+            Write("paid", {{"format", KindName(k)},
+                           {"unit", unit},
+                           {"value", info.Revenue},
+                           {"currency", "USD"}});
         },
         [this, kind, unit, info] {
             MediationFormatEvents& e = EventsOf(kind);

@@ -51,9 +51,9 @@ struct Ads : ::testing::Test {
 // ---------------------------------------------------------------- loading
 
 TEST_F(Ads, WithoutRemoteValuesAFailedFirstNetworkCostsOneTimeOutPerEntry) {
-    Launch launch({{"remoteConfig", {{"fetch", "error"}}},
-                   {"ads", {{"network", {{"init", "throws"}}}}}},
-                  data.path());
+    Launch launch(
+        {{"remoteConfig", {{"fetch", "error"}}}, {"ads", {{"network", {{"init", "throws"}}}}}},
+        data.path());
     launch.root->adsOrderScriptable.AdsCallingOrder = {"AdmobBanner", "AdmobSqaureBanner",
                                                        "AdmobIntersitial", "AdmobRewardedVideo",
                                                        "MaxIntersitial"};
@@ -172,9 +172,10 @@ TEST_F(Ads, MemoryStateRoutesMediationAdsToTheFirstNetworkOrDropsThem) {
     for (const Case& c : {Case{"ok", 3500, "mediationAds"}, Case{"approaching", 2000, "adNetwork"},
                           Case{"critical", 300, ""}}) {
         SCOPED_TRACE(c.name);
-        LoadedLaunch l({{"remoteConfig", {{"fetch", "error"}}},
-                        {"device", {{"memory", {{"totalMB", 6144}, {"availableMB", c.availableMB}}}}}},
-                       data.path());
+        LoadedLaunch l(
+            {{"remoteConfig", {{"fetch", "error"}}},
+             {"device", {{"memory", {{"totalMB", 6144}, {"availableMB", c.availableMB}}}}}},
+            data.path());
         Launch& launch = l.launch;
         launch.facade->ShowIntersitial("WinProcess", InterstitialType::Mediation, false, false);
         int rewards = 0;
@@ -230,9 +231,9 @@ TEST_F(Ads, TheRewardComesHalfASecondAfterTheNetworksAndWaitsForTimeToRun) {
 
 TEST_F(Ads, NothingReadyShowsTheToastAndUnderReviewAButtonDoesNothing) {
     const json empty = {{"fill", false}};
-    LoadedLaunch l({{"ads",
-                     {{"network", {{"rewarded", empty}}}, {"mediation", {{"rewarded", empty}}}}}},
-                   data.path());
+    LoadedLaunch l(
+        {{"ads", {{"network", {{"rewarded", empty}}}, {"mediation", {{"rewarded", empty}}}}}},
+        data.path());
     Launch& launch = l.launch;
     int rewards = 0;
     const double timer = Gate(launch).AdTimeExtra;
@@ -255,24 +256,27 @@ TEST_F(Ads, NothingReadyShowsTheToastAndUnderReviewAButtonDoesNothing) {
 // ---------------------------------------------------------------- retries
 
 TEST_F(Ads, FirstNetworkRetriesDoubleUpToAMinuteAndNeverReset) {
-    Launch launch({{"ads", {{"network", {{"interstitial", {{"fill", false}, {"loadSeconds", 0}}}}}}}},
-                  data.path());
+    Launch launch(
+        {{"ads", {{"network", {{"interstitial", {{"fill", false}, {"loadSeconds", 0}}}}}}}},
+        data.path());
     launch.root->adsOrderScriptable.AdsCallingOrder = {"AdmobIntersitial"};
     ASSERT_GT(launch.SecondsUntilReady(), 0.0);
     launch.world().StepSeconds(200.0);
     const auto t = Times(launch, "adNetwork", "load_requested", "interstitial");
     ASSERT_GE(t.size(), 8u);
     const double expected[] = {2, 4, 8, 16, 32, 64, 64};
-    for (size_t i = 0; i < 7; ++i) EXPECT_NEAR(t[i + 1] - t[i], expected[i], 0.05) << i;
+    for (size_t i = 0; i < 7; ++i)
+        EXPECT_NEAR(t[i + 1] - t[i], expected[i], 0.05) << i;
     EXPECT_EQ(launch.root->adsManager->AdmobManager->admobEventListener->interstitialRetryAttempt,
               static_cast<int>(t.size()))
         << "one failure per load, none forgotten";
 }
 
 TEST_F(Ads, MediationRetriesStartAgainAfterASuccess) {
-    Launch launch({{"ads", {{"mediation", {{"interstitial", {{"fill", {3, 3, "fill", 3}},
-                                                             {"loadSeconds", 0}}}}}}}},
-                  data.path());
+    Launch launch(
+        {{"ads",
+          {{"mediation", {{"interstitial", {{"fill", {3, 3, "fill", 3}}, {"loadSeconds", 0}}}}}}}},
+        data.path());
     launch.root->adsOrderScriptable.AdsCallingOrder = {"MaxIntersitial"};
     ASSERT_GT(launch.SecondsUntilReady(), 0.0);
     launch.world().StepSeconds(10.0);
@@ -388,7 +392,9 @@ TEST_F(Ads, PaidEventsReachAnalyticsInTheirUnits) {
 
 TEST_F(Ads, OfflineAfterStartUpTheDialogComesAfterTheIntervalAndAgainAfterOk) {
     const json profile = {
-        {"device", {{"reachability", {{{"at", 0}, {"reachable", true}}, {{"at", 20}, {"reachable", false}}}}}}};
+        {"device",
+         {{"reachability",
+           {{{"at", 0}, {"reachable", true}}, {{"at", 20}, {"reachable", false}}}}}}};
     for (bool dialogue : {true, false}) {
         SCOPED_TRACE(dialogue);
         Launch launch(profile, data.path());
@@ -403,7 +409,8 @@ TEST_F(Ads, OfflineAfterStartUpTheDialogComesAfterTheIntervalAndAgainAfterOk) {
         ASSERT_EQ(launch.platform().dialogs().size(), 1u);
         const auto& d = launch.platform().dialogs().front();
         EXPECT_EQ(d.request.title, "No Internet Connection");
-        EXPECT_EQ(d.request.message, "No Internet Connection, Please Connect To Internet To Proceed");
+        EXPECT_EQ(d.request.message,
+                  "No Internet Connection, Please Connect To Internet To Proceed");
         EXPECT_FALSE(d.request.cancelable);
         EXPECT_TRUE(engine::Application::isPaused) << "the game stops while it is up";
         launch.world().StepSeconds(4.5);
@@ -462,8 +469,9 @@ TEST_F(Ads, MemoryStatesFollowHeapAndFreeRam) {
 }
 
 TEST_F(Ads, NetworksThatThrowAtStartLeaveTheGamePlayable) {
-    Launch launch({{"ads", {{"network", {{"init", "throws"}}}, {"mediation", {{"init", "throws"}}}}}},
-                  data.path());
+    Launch launch(
+        {{"ads", {{"network", {{"init", "throws"}}}, {"mediation", {{"init", "throws"}}}}}},
+        data.path());
     ASSERT_GT(launch.SecondsUntilReady(), 0.0);
     EXPECT_EQ(launch.states->AdmobIsInitialized, InitializationProcess::Failed);
     EXPECT_EQ(launch.states->MaxMediationIsInitialized, InitializationProcess::Failed);
