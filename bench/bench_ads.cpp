@@ -42,7 +42,8 @@ struct Services {
         NorvaneMediation::SDKManager* root = NorvaneMediation::CreateServicesRoot();
         facade->StartMediationPlugin();
         // Start-up, every load of the order list, and a good margin.
-        for (int i = 0; i < 60 * 40; ++i) world.Step();
+        for (int i = 0; i < 60 * 40; ++i)
+            world.Step();
         root->adsManager->ResetAdTimer();
         root->adsManager->AdTimeExtra = 1.0e9;  // the timer keeps running for the whole run
     }
@@ -58,7 +59,8 @@ void Run(benchmark::State& state, bool withRoot) {
     Services s(withRoot);
     if (withRoot) {
         NorvaneMediation::AdsManager* ads = NorvaneMediation::AdsManager::Instance.get();
-        const bool loaded = ads != nullptr && ads->AdmobIntersitialCallBack == NorvaneMediation::AdCallBack::Loaded &&
+        const bool loaded = ads != nullptr &&
+                            ads->AdmobIntersitialCallBack == NorvaneMediation::AdCallBack::Loaded &&
                             ads->MaxIntersitialCallBack == NorvaneMediation::AdCallBack::Loaded &&
                             ads->AdmobRewardedCallBack == NorvaneMediation::AdCallBack::Loaded &&
                             ads->MaxRewardedCallBack == NorvaneMediation::AdCallBack::Loaded;
@@ -67,7 +69,8 @@ void Run(benchmark::State& state, bool withRoot) {
             return;
         }
     }
-    for (int i = 0; i < 120; ++i) s.world.Step();  // warm
+    for (int i = 0; i < 120; ++i)
+        s.world.Step();  // warm
     uint64_t frames = 0, allocations = 0;
     for (auto _ : state) {
         bench_support::AllocationWindow window;

@@ -28,11 +28,14 @@ void InternetConnectivity::CheckPing(const std::string& ip, Callback callback) {
 
 engine::Coroutine InternetConnectivity::PingRoutine(std::string ip) {
     probe_ = engine::Platform::network().StartPing(ip);
+    // Counts the real time that passed, not one frame per 0.05 s step: otherwise a 1 s limit
+    // would wait three seconds at 60 frames a second.
+    const float start = engine::Time::realtimeSinceStartup;
     for (;;) {
         if (probe_ != nullptr && probe_->isDone()) break;
         if (tempTime >= timeOut) break;
-        tempTime += engine::Time::unscaledDeltaTime;
         co_await engine::WaitForSecondsRealtime(0.05f);
+        tempTime = engine::Time::realtimeSinceStartup - start;
     }
     Finish(probe_ != nullptr && probe_->isDone() ? probe_->time() : -1);
 }

@@ -17,7 +17,7 @@ public:
 
     // Account settings.
     std::string MaxSdkKey =
-        "norvaneSniperMediationKey0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTU_-";
+        "norvaneSniperMediationKey0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVW_-";
     std::string InterstitialAdUnitId = "norvane-max/interstitial";
     std::string RewardedAdUnitId = "norvane-max/rewarded";
     std::string BannerAdUnitId = "norvane-max/banner";

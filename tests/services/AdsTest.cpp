@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
 
 #include "engine/core/Application.h"
 #include "engine/core/Time.h"
@@ -8,6 +9,8 @@
 #include "services/AdMobAds.h"
 #include "services/AdmobEventListener.h"
 #include "services/AdsManager.h"
+#include "services/BannerHelperScript.h"
+#include "services/GameLinks.h"
 #include "services/LowMemoryScript.h"
 #include "services/MaxAds.h"
 #include "services/MemoryAdvisor.h"
@@ -489,6 +492,67 @@ TEST_F(Ads, NetworksThatThrowAtStartLeaveTheGamePlayable) {
     launch.world().StepSeconds(30.0);
     EXPECT_EQ(rewards, 0);
     EXPECT_EQ(launch.platform().toasts().size(), 1u);
+}
+
+TEST_F(Ads, AThrowingRewardListenerIsReportedAndDropped) {
+    LoadedLaunch l(json::object(), data.path());
+    Launch& launch = l.launch;
+    AdsManager& gate = Gate(launch);
+    gate.VideoRewardCallBack.push_back([] { throw std::runtime_error("grant failed"); });
+    gate.GiveReward("GiveReward_Max : ");
+    EXPECT_TRUE(gate.VideoRewardCallBack.empty());
+    bool reported = false;
+    for (const json& e : launch.Events("revenue", "event"))
+        reported |= e.value("json", "").find("GiveReward_Max : grant failed") != std::string::npos;
+    EXPECT_TRUE(reported);
+}
+
+TEST_F(Ads, ThePingProbeAnswersFastEnoughOnlyWithinItsLimits) {
+    struct Case {
+        json ping;
+        bool expected;
+    };
+    for (const Case& c : {Case{{{"roundTripMs", 40}}, true}, Case{{{"roundTripMs", 200}}, false},
+                          Case{{{"script", {{{"at", 0}, {"lost", true}}}}}, false}}) {
+        SCOPED_TRACE(c.ping.dump());
+        Launch launch({{"device", {{"ping", c.ping}}}}, data.path());
+        int answers = 0;
+        bool fast = !c.expected;
+        launch.root->CheckInternetPing("Probe", [&](bool ok, int64_t limit) {
+            ++answers;
+            fast = ok;
+            EXPECT_EQ(limit, 120);
+        });
+        // A lost ping gives up after the 1 s limit of real time.
+        launch.world().StepSeconds(1.1);
+        EXPECT_EQ(answers, 1);
+        EXPECT_EQ(fast, c.expected);
+    }
+}
+
+TEST_F(Ads, ScreensSetTheirBannersAndTheHeaderOpensTheLinks) {
+    LoadedLaunch l({{"device", {{"lowMemoryWarnings", {30}}}}}, data.path());
+    Launch& launch = l.launch;
+    engine::GameObject* screen = engine::GameObject::Create("ShopScreen");
+    screen->SetActive(false);
+    auto* helper = screen->AddComponent<NorvaneMediation::BannerHelperScript>();
+    helper->OnEnableBannerType = BannerType::SimpleBanner;
+    helper->OnDisableBannerType = BannerType::NONE;
+    screen->SetActive(true);
+    EXPECT_TRUE(NorvaneMediation::MaxAds::SimpleBannerIsShowing);
+    screen->SetActive(false);
+    EXPECT_FALSE(NorvaneMediation::MaxAds::SimpleBannerIsShowing);
+
+    launch.facade->OpenLink_PrivacyPolicy();
+    launch.facade->OpenLink_RateUs();
+    ASSERT_EQ(launch.platform().openedUrls().size(), 2u);
+    EXPECT_EQ(launch.platform().openedUrls()[0],
+              NorvaneMediation::GameLinks::Instance->PrivacyPolicy);
+
+    // The low-memory warning asks the runtime to collect what it can.
+    const int before = launch.platform().unusedMemoryCollections();
+    launch.world().StepSeconds(30.0 - engine::Time::unscaledTimeAsDouble + 0.1);
+    EXPECT_EQ(launch.platform().unusedMemoryCollections(), before + 1);
 }
 
 }  // namespace
