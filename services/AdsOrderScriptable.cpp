@@ -9,4 +9,9 @@ const std::vector<std::string_view>& AdsOrderScriptable::RequestNames() {
     return names;
 }
 
+std::optional<std::vector<std::string>>& AdsOrderScriptable::Authored() {
+    static std::optional<std::vector<std::string>> order;
+    return order;
+}
+
 }  // namespace NorvaneMediation

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,8 @@ struct AdsOrderScriptable {
         "AdmobBanner",      "MaxBanner",          "AdmobSqaureBanner", "MaxSqaureBanner"};
 
     static const std::vector<std::string_view>& RequestNames();
+    // The order content/services.json gives, once it was read; the services root takes it.
+    static std::optional<std::vector<std::string>>& Authored();
 };
 
 }  // namespace NorvaneMediation

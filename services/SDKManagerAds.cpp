@@ -126,7 +126,7 @@ engine::Coroutine SDKManager::StartRequestingAds() {
     // A copy: the order may not change under the loop.
     const std::vector<std::string> order = adsOrderScriptable.AdsCallingOrder;
     for (const std::string& name : order) {
-        if (FindRequest(name) == nullptr) continue;  // content validation refuses these
+        if (FindRequest(name) == nullptr) continue;  // content check refuses such names
         StartCoroutine(RequestAdWrapper(name));
         co_await engine::WaitUntil([] {
             AdsManager* ads = AdsManager::Instance.get();

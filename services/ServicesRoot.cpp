@@ -26,6 +26,8 @@ SDKManager* CreateServicesRoot() {
     GameObject* root = GameObject::Create("SDKManager");
     auto* manager = root->AddComponent<SDKManager>();
     auto child = [root](const char* name) { return GameObject::Create(name, root->transform()); };
+    if (const auto& order = AdsOrderScriptable::Authored())
+        manager->adsOrderScriptable.AdsCallingOrder = *order;
     manager->pluginsInitializerScript =
         child("PluginsInitializer")->AddComponent<PluginsInitializerScript>();
     AdsManager* ads = child("AdsManager")->AddComponent<AdsManager>();
