@@ -12,8 +12,8 @@ class GameLinks : public engine::MonoBehaviour {
 public:
     static inline engine::Ref<GameLinks> Instance;
 
-    std::string RateUs = "market://details?id=com.norvane.sniper";
-    std::string MoreGames = "https://play.example.com/store/apps/dev?id=norvane";
+    std::string RateUs = "https://norvane.example.com/sniper";
+    std::string MoreGames = "https://norvane.example.com/games";
     std::string PrivacyPolicy = "https://norvane.example.com/privacy";
 
 protected:
