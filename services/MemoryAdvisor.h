@@ -39,10 +39,6 @@ public:
     int64_t AvailableRamMb();
     void OnFirebaseValuesFetched();
     void GC() {}
-
-    // The remote-configuration step's hand-over.
-    void SetThresholds(const std::string&) { assignValues(); }
-    void RecomputeMemoryState() { calculateForAndroid(); }
 };
 
 }  // namespace NorvaneMediation

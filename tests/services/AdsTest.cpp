@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <stdexcept>
 
@@ -492,6 +493,37 @@ TEST_F(Ads, NetworksThatThrowAtStartLeaveTheGamePlayable) {
     launch.world().StepSeconds(30.0);
     EXPECT_EQ(rewards, 0);
     EXPECT_EQ(launch.platform().toasts().size(), 1u);
+}
+
+TEST_F(Ads, EveryInterstitialPlacementOfTheGameReachesTheNetworks) {
+    struct Case {
+        const char* placement;
+        bool nextButton;  // through ShowNextBtnAds, as the end screens' Next buttons ask
+    };
+    for (const Case& c : {Case{"OnPauseHomeBtn", false}, Case{"OnExtraGoldCollect", false},
+                          Case{"WinProcess", false}, Case{"ShowPlayBtnAds", false},
+                          Case{"OnBtnWinNext", true}, Case{"OnBtnLoseNext", true}}) {
+        SCOPED_TRACE(c.placement);
+        LoadedLaunch l({{"remoteConfig", {{"values", {{"AdOnNextBtn", true}}}}}}, data.path());
+        Launch& launch = l.launch;
+        Gate(launch).AdTimeExtra = 0.0;
+        launch.world().StepFrames(1);
+        if (c.nextButton)
+            launch.facade->ShowNextBtnAds(c.placement);
+        else
+            launch.facade->ShowIntersitial(c.placement, InterstitialType::Mediation, true, true);
+        launch.world().StepSeconds(3.0);
+        EXPECT_EQ(Count(launch, "mediationAds", "show", "interstitial"), 1u);
+        std::vector<json> revenue;
+        for (const json& r : launch.Events("revenue", "ad_revenue"))
+            if (r.value("adType", "") == "interstitial") revenue.push_back(r);
+        ASSERT_EQ(revenue.size(), 1u);
+        std::string lower = c.placement;
+        for (char& ch : lower)
+            ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        EXPECT_EQ(revenue[0]["adPlacementName"], lower);
+        EXPECT_NEAR(Gate(launch).AdTimeExtra, 20.0 - 3.0, 0.05) << "the show restarted the timer";
+    }
 }
 
 TEST_F(Ads, AThrowingRewardListenerIsReportedAndDropped) {
