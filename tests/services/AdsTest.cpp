@@ -320,6 +320,13 @@ TEST_F(Ads, ReturningFromAFullScreenAdvertisementShowsNoAppOpen) {
     launch.facade->ShowIntersitial("WinProcess", InterstitialType::Admob, false, false);
     launch.world().StepSeconds(2.2);  // closed at 2 s; IsAdShowing stays for one more second
     ASSERT_TRUE(SDKManager::IsAdShowing);
+    // The close put the state back and asked for the next one at once.
+    EXPECT_EQ(Gate(launch).AdmobIntersitialCallBack, AdCallBack::None);
+    const auto requests = Times(launch, "adNetwork", "load_requested", "interstitial");
+    const auto closes = Times(launch, "adNetwork", "closed", "interstitial");
+    ASSERT_EQ(requests.size(), 2u);
+    ASSERT_EQ(closes.size(), 1u);
+    EXPECT_NEAR(requests.back(), closes.front(), 0.02);
     launch.platform().Pause();
     launch.platform().Resume();
     launch.world().StepSeconds(1.0);
