@@ -134,8 +134,11 @@ bool Told(const Playthrough& run, const std::string& line) {
 
 TEST(BotPlaythrough, ALostMissionGoesThroughTheLoseScreenBackToTheMenu) {
     NoMedKits();
+    std::shared_ptr<ScriptedAds> ads = ScriptedAds::Install();
+    ads->rewarded = ScriptedAds::Rewarded::NoFill;
     FatalBlow blow;
     Playthrough run = Play(1, 11, std::ref(blow));
+    ScriptedAds::Uninstall();
     ASSERT_TRUE(blow.dealt);
     EXPECT_EQ(run.lost, 1) << ::testing::PrintToString(run.story);
     EXPECT_EQ(run.won, 0);
