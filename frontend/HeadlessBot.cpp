@@ -45,6 +45,10 @@ constexpr const char* kEnemies = UI "PlayerHudCanves/PlayerHud/Enemies/NumberOfE
 constexpr const char* kBossShow = UI "PlayerHudCanves/PlayerHud/BossShowBase";
 constexpr const char* kVipShow = UI "Banners/VipShowBase";
 constexpr const char* kHardPopup = UI "HardTargetPopupObject";
+constexpr const char* kPauseBtn = UI "PauseBtn";
+constexpr const char* kPauseScreen = UI "PauseScreen";
+constexpr const char* kPauseResume = UI "PauseScreen/PauseScreenResumeBtn";
+constexpr const char* kPauseRestart = UI "PauseScreen/PauseScreenRestartBtn";
 constexpr const char* kWinScreen = UI "WinScreen";
 constexpr const char* kLoseScreen = UI "LoseScreen";
 constexpr const char* kRewardsPanel = UI "WinScreenRewardsPanel";
@@ -90,6 +94,10 @@ constexpr ScreenButton kScreenButtons[] = {
 constexpr int kRewardedPatienceFrames = 240;
 // Seconds after which a fallen body has gone, with its marker.
 constexpr double kBodyStaysSeconds = 8.0;
+// Seconds at one point with no kill after which the mission is started again.
+constexpr double kGiveUpSeconds = 90.0;
+// Seconds a target the view cannot turn to is left alone before another try.
+constexpr double kOutOfReachSeconds = 10.0;
 // Frames a player gives a count-up before moving on.
 constexpr int kEndScreenFrames = 90;
 
@@ -206,6 +214,9 @@ void HeadlessBot::Act() {
             endFrames_ = 0;
             triedRewarded_.clear();
             dead_.clear();
+            outOfReach_.clear();
+            idleSince_ = -1;
+            givingUp_ = false;
             missesAt_.clear();
             killText_.clear();
             popupsShown_ = 0;
@@ -284,6 +295,7 @@ void HeadlessBot::ReadCues() {
     if (kills.empty()) kills = TextOf(kEnemies);
     const bool killed = !killText_.empty() && kills != killText_;
     killText_ = kills;
+    if (killed) idleSince_ = -1;  // the mission goes on
 
     ++framesSinceShot_;
     if (!shotAnswered_ && framesSinceShot_ <= 60 && (newPopup || killed)) {
@@ -304,6 +316,21 @@ void HeadlessBot::ReadCues() {
 // The screens that stop play: popups, the end of the mission and its rewards.
 bool HeadlessBot::ActOnScreens() {
     engine::UiAutomation* ui = Ui();
+    if (Shown(kPauseScreen)) {
+        const char* choice = givingUp_ ? kPauseRestart : kPauseResume;
+        if (ui->CanClick(choice)) {
+            report_(givingUp_ ? "pause: restart" : "pause: resume");
+            ui->Click(choice);
+            cooldown_ = 10;
+            // The mission starts again with new agents and markers.
+            givingUp_ = false;
+            idleSince_ = -1;
+            dead_.clear();
+            outOfReach_.clear();
+            missesAt_.clear();
+        }
+        return true;
+    }
     const bool won = Shown(kWinScreen) || Shown(kRewardsPanel) || Shown(kExtraGold);
     const bool lost = Shown(kLoseScreen);
     if (won || lost) {
@@ -348,6 +375,8 @@ void HeadlessBot::Fight() {
     if (camera == nullptr || !controls) {
         if (holding_) ReleaseFire(Shown(kSniperScope) || Shown(kPistolScope));
         StopLooking();
+        // Walking to the next point (the controls go) is progress too; a reload is not.
+        if (!Shown(kHudBase)) idleSince_ = -1;
         return;
     }
 
@@ -390,6 +419,10 @@ void HeadlessBot::Fight() {
             engine::Transform* icon = marker->transform()->Find("Icon");
             if (icon != nullptr && !icon->gameObject()->activeInHierarchy()) continue;
             const int id = marker->GetInstanceID();
+            if (auto o = outOfReach_.find(id); o != outOfReach_.end()) {
+                if (engine::Time::unscaledTimeAsDouble - o->second < kOutOfReachSeconds) continue;
+                outOfReach_.erase(o);
+            }
             if (auto d = dead_.find(id); d != dead_.end()) {
                 // A fallen body and its marker go a few seconds after the kill; a marker still
                 // there long after was not a kill after all (or the shots went elsewhere).
@@ -432,6 +465,19 @@ void HeadlessBot::Fight() {
             if (c.rank > best.rank || (c.rank == best.rank && c.score < best.score)) best = c;
         }
     }
+    // No kill for a long while at one point: nothing can be reached from here. A player
+    // starts the mission again from the pause screen.
+    const double now = engine::Time::unscaledTimeAsDouble;
+    if (idleSince_ < 0) idleSince_ = now;
+    if (now - idleSince_ > kGiveUpSeconds && ui->CanClick(kPauseBtn)) {
+        report_("stuck: nothing in reach; starting the mission again");
+        if (holding_) ReleaseFire(false);
+        StopLooking();
+        givingUp_ = true;
+        ui->Click(kPauseBtn);
+        cooldown_ = 10;
+        return;
+    }
     if (best.id == 0) {
         if (holding_) ReleaseFire(Shown(kSniperScope) || Shown(kPistolScope));
         StopLooking();
@@ -439,6 +485,14 @@ void HeadlessBot::Fight() {
     }
     target_ = best.id;
     aimError_ = AimAlong(camera, best.direction);
+    // The view will turn no further and the target is still far off: it is out of reach from
+    // here for now; look at the others.
+    if (stuckFrames_ >= 30 && aimError_ > 2.0f) {
+        outOfReach_[best.id] = engine::Time::unscaledTimeAsDouble;
+        stuckFrames_ = 0;
+        if (holding_) ReleaseFire(false);
+        return;
+    }
 
     const bool weaponUp = Shown(kSniperScope) || Shown(kPistolScope);
     if (!holding_) {
@@ -496,6 +550,10 @@ float HeadlessBot::AimAlong(engine::Camera* camera, Vector3 direction) {
                 engine::Mathf::Clamp(std::fabs(g), 0.25f * std::fabs(gain), 4.0f * std::fabs(gain));
             gain = std::copysign(0.5f * std::fabs(gain) + 0.5f * size, gain);
         };
+        // Pushing with nothing turning: the view is at the end of its range.
+        const bool pushed = std::fabs(lastAxis_.x) > 0.05f || std::fabs(lastAxis_.y) > 0.05f;
+        const bool turned = std::fabs(moved.x) > 0.01f || std::fabs(moved.y) > 0.01f;
+        stuckFrames_ = pushed && !turned ? stuckFrames_ + 1 : 0;
         learn(gain_.x, against_[0], lastAxis_.x, moved.x);
         learn(gain_.y, against_[1], lastAxis_.y, moved.y);
     }
@@ -521,6 +579,7 @@ void HeadlessBot::StopLooking() {
     }
     lastAxis_ = Vector2();
     haveView_ = false;
+    stuckFrames_ = 0;
 }
 
 }  // namespace frontend

@@ -55,7 +55,8 @@ struct MissionLine {
 // Screens it answers, first what is free, then what a video pays for (tried once; when no
 // video plays it takes the plain way), then the plain way: the hard-target popup, the reward
 // box, the boss's extra gold, the win screen's claim, the lose screen's revive and skip, and
-// any open system dialog (its first button).
+// any open system dialog (its first button). Stuck at a point with nothing it can reach for
+// a minute and a half, it starts the mission again from the pause screen.
 class HeadlessBot {
 public:
     using Reporter = std::function<void(const std::string&)>;
@@ -144,12 +145,16 @@ private:
     bool shotAnswered_ = true;
     std::string killText_;
     int popupsShown_ = 0;
-    std::unordered_map<int, double> dead_;  // marker → when it was taken for down
+    std::unordered_map<int, double> dead_;        // marker → when it was taken for down
+    std::unordered_map<int, double> outOfReach_;  // marker → when the view could not reach it
+    double idleSince_ = -1;  // since when the bot stood at a point with no kill; -1: not so
+    bool givingUp_ = false;  // the pause screen is opened to start the mission again
     std::unordered_map<int, int> missesAt_;
 
     // The look controls as learned: degrees the view turns per frame for one unit of axis.
     engine::Vector2 gain_{1.0f, -1.0f};
     int against_[2] = {0, 0};  // turns seen the other way than expected, in a row
+    int stuckFrames_ = 0;      // frames the axes were pushed and the view did not turn
     engine::Vector2 lastAxis_;
     engine::Vector2 lastView_;  // yaw and pitch of the view after the last frame, degrees
     bool haveView_ = false;
