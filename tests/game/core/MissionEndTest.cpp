@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -413,6 +414,37 @@ TEST_F(EndScreens, ARewardNamingNoItemIsSkippedWithAnErrorAndTheFillKept) {
     EXPECT_NEAR(PlayerPrefs::GetFloat("_$FillUpValue"),
                 0.25f + box->AllRewardsList[1].FillAmountValueIncPerWin, 1e-4f)
         << "the fill earned so far goes to the next reward";
+}
+
+TEST_F(EndScreens, ADamagedStoredFillIsBroughtIntoTheBoxAndTheWinScreenStillComes) {
+    struct Case {
+        float stored;
+        float expected;  // what the box shows full or empty as, before this win's step
+    };
+    // At 524288 the box's animation step (0.02) no longer changes a float, but a win's 0.5
+    // does: the fill would chase its target for ever.
+    for (Case c : {Case{std::numeric_limits<float>::quiet_NaN(), 0.0f}, Case{524288.0f, 1.0f},
+                   Case{-0.5f, 0.0f}}) {
+        PlayerPrefs::UseFreshMemoryStore();
+        MissionHarness m({.mission = 2});
+        PlayerPrefs::SetFloat("_$FillUpValue", c.stored);
+        PlayerPrefs::SetInt("_$RewardsListValue", 0);
+        Facade(m);
+        LogCapture log;
+        Win(m);
+        WinScreenRewardsScript* box = m.game().winScreenRewards.get();
+        ASSERT_NE(box, nullptr);
+        ASSERT_FALSE(box->AllRewardsList.empty());
+        EXPECT_TRUE(ReachWinScreen(m)) << "stored " << c.stored;
+        EXPECT_TRUE(log.Contains("is not between 0 and 1", engine::LogLevel::Warning))
+            << "stored " << c.stored;
+        const float fill = PlayerPrefs::GetFloat("_$FillUpValue");
+        EXPECT_TRUE(fill >= 0.0f && fill <= 1.0f) << "stored " << c.stored << " now " << fill;
+        if (c.expected >= 1.0f)
+            EXPECT_EQ(PlayerPrefs::GetInt("_$RewardsListValue"), 1) << "a full box was granted";
+        else
+            EXPECT_NEAR(fill, box->AllRewardsList[0].FillAmountValueIncPerWin, 1e-4f);
+    }
 }
 
 // ---------------------------------------------------------------- multiplier claim
