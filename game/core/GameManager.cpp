@@ -469,7 +469,8 @@ void GameManager::GameEnd_Won() {
 
     CustomAdsScript* facade = CustomAdsScript::Instance.get();
     const int v = facade ? facade->WIN_SCREEN_SPECIAL_CASE : 0;
-    IsWinScreenSpecialCase = v >= 1 && (CurrentLevel() - 1) % v == 0;
+    // Widened: the level comes from the store and the period from the remote configuration.
+    IsWinScreenSpecialCase = v >= 1 && (static_cast<long long>(CurrentLevel()) - 1) % v == 0;
     auto& ui = AllGameplayUiRefrences;
     Show(ui.BtnWinClaimNext_Normal, !IsWinScreenSpecialCase);
     Show(ui.WinScreenScrollerReward_Normal, !IsWinScreenSpecialCase);
@@ -530,7 +531,8 @@ engine::Coroutine GameManager::WinSequence() {
     }
 
     Show(ui.WinScreen, true);
-    if (facade && CurrentLevel() == facade->RATE_US_LEVEL + 1 && RateUsCanActivate)
+    if (facade && CurrentLevel() == static_cast<long long>(facade->RATE_US_LEVEL) + 1 &&
+        RateUsCanActivate)
         RateUsCanActivate();
     co_await CountUpWinLines();
 }

@@ -237,6 +237,17 @@ TEST_F(EndScreens, RateUsIsHandedOverOnItsLevelWhenADialogueIsWired) {
         ASSERT_TRUE(ReachWinScreen(m));
         EXPECT_EQ(asked, levelWon == 5 ? 1 : 0) << "level won " << levelWon;
     }
+    // The remote value is any int: one at the limit names no level the player reaches.
+    {
+        MissionHarness m({.mission = 2, .level = 5});
+        Facade(m)->RATE_US_LEVEL = std::numeric_limits<int>::max();
+        int asked = 0;
+        ASSERT_TRUE(m.StartPlay());
+        m.game().RateUsCanActivate = [&asked] { ++asked; };
+        m.game().GameEnd_Won();
+        ASSERT_TRUE(ReachWinScreen(m));
+        EXPECT_EQ(asked, 0);
+    }
     // Without a dialogue the win screen goes on as usual.
     MissionHarness m({.mission = 2, .level = 5});
     Facade(m)->RATE_US_LEVEL = 5;
