@@ -305,6 +305,26 @@ TEST_F(EndScreens, BossWinOffersGoldProByLevelPaidTruncatedAndDoubledByTheVideo)
     }
 }
 
+TEST_F(EndScreens, ABossBonusBeyondAnIntFromADamagedLevelPaysNoDebt) {
+    // The offer grows by about four gold pro a level: near the top of an int it is some 9e9,
+    // more than an int holds. It must not turn into a debt, whichever button takes it.
+    for (const char* button : {"BtnExtraGoldCollect", "BtnExtraGoldCollectReward"}) {
+        SCOPED_TRACE(button);
+        ads->rewarded = ScriptedAds::Rewarded::Grant;
+        MissionHarness m({.mission = 1,
+                          .style = MissionStyleType::Boss,
+                          .level = std::numeric_limits<int>::max() - 1});
+        Facade(m);
+        Win(m);
+        ASSERT_TRUE(StepUntilVisible(m, "ExtraGoldScreen", 1500));
+        const int goldPro = m.store().GetGoldProValue();
+        Press(std::string("ExtraGoldScreen/") + button);
+        m.world().StepSeconds(0.6);
+        EXPECT_EQ(m.store().GetGoldProValue(), std::numeric_limits<int>::max())
+            << "was " << goldPro;
+    }
+}
+
 TEST_F(EndScreens, BossBonusIsPaidOnceWhateverIsPressed) {
     ads->rewarded = ScriptedAds::Rewarded::Hold;
     MissionHarness m({.mission = 1, .style = MissionStyleType::Boss, .level = 13});
