@@ -49,9 +49,8 @@ mapfile::Map Street() {
     far.enemies = 20;
     m.playerRoute = {far};
     m.cameraStart.position = engine::Vector3(1, 1.8f, -2);
-    mapfile::Pose cam;
-    cam.position = engine::Vector3(1, 1.8f, 187);
-    m.cameraRoute = {cam};
+    m.cameraRoute = {
+        mapfile::CameraSegment::Straight(m.cameraStart.position, engine::Vector3(1, 1.8f, 187))};
     for (int i = 0; i < 20; ++i) {
         mapfile::SpawnPoint s;
         s.pose.position = engine::Vector3(-8.0f + static_cast<float>(i % 5) * 4.0f, 0,

@@ -42,9 +42,8 @@ mapfile::Map Square() {
     post.enemies = 20;
     m.playerRoute = {post};
     m.cameraStart.position = engine::Vector3(1, 1.8f, -2);
-    mapfile::Pose cam;
-    cam.position = engine::Vector3(1, 1.8f, 2);
-    m.cameraRoute = {cam};
+    m.cameraRoute = {
+        mapfile::CameraSegment::Straight(m.cameraStart.position, engine::Vector3(1, 1.8f, 2))};
     // Four rows of five, close enough that every alarm sphere holds several of them.
     for (int i = 0; i < 20; ++i) {
         mapfile::SpawnPoint s;

@@ -3,6 +3,12 @@
 add_library(sniper_options INTERFACE)
 target_include_directories(sniper_options INTERFACE ${PROJECT_SOURCE_DIR})
 target_compile_options(sniper_options INTERFACE -Wall -Wextra)
+# g++ 12 at -O2 and above reports overlapping copies inside std::string concatenation that cannot
+# happen (-Wrestrict false positives in the standard library's inlined code); with warnings as
+# errors they would break the release build of otherwise sound code.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(sniper_options INTERFACE -Wno-restrict)
+endif()
 # One rounding per operation in every build: without this the compiler may fuse a * b + c into
 # one instruction where the target has it (arm64 always, x86-64 with -march=native), and a
 # seeded run would then play differently between builds and machines.

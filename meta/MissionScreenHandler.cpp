@@ -1,10 +1,11 @@
 #include "meta/MissionScreenHandler.h"
 
-#include <string>
+#include <cstdio>
 
 #include "common/GameDataHandler.h"
 #include "common/LoadingScreen.h"
 #include "common/MissionDataManager.h"
+#include "common/UiUtil.h"
 #include "common/YieldWaitSecondsScript.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
@@ -13,11 +14,33 @@
 
 using NorvaneMediation::CustomAdsScript;
 
+std::string MissionScreenHandler::FormatMissionNumber(int Level) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "MISSION : %02d", Level);
+    return buffer;
+}
+
+// Wired as soon as the scene is built (and again at Start for objects made outside a build),
+// so a tap on the scene's first frame, or automation asking whether the button does anything,
+// finds its listener.
+void MissionScreenHandler::WireButtons() {
+    if (wired_ || !BtnPlay) return;
+    wired_ = true;
+    BtnPlay->onClick.AddListener(this, [this] { PlayButton(); });
+}
+
+void MissionScreenHandler::Awake() {
+    WireButtons();
+}
+
 void MissionScreenHandler::Start() {
+    WireButtons();
+    SetShowCaseOnFile();
+}
+
+void MissionScreenHandler::SetShowCaseOnFile() {
     if (GameDataHandler* store = GameDataHandler::instance.get())
-        if (MissionNumber)
-            MissionNumber->text = "MISSION " + std::to_string(store->GetCurrentLevel());
-    if (BtnPlay) BtnPlay->onClick.AddListener(this, [this] { PlayButton(); });
+        UiUtil::SetText(MissionNumber, FormatMissionNumber(store->GetCurrentLevel()));
 }
 
 void MissionScreenHandler::ShowPlayBtnAds() {
@@ -34,7 +57,7 @@ void MissionScreenHandler::PlayButton() {
     if (starting_) return;
     starting_ = true;
     ShowPlayBtnAds();
-    if (MainMenu_MainCanvas) MainMenu_MainCanvas->SetActive(false);
+    UiUtil::Show(MainMenu_MainCanvas, false);
     LoadingScreen::SetActive(true, 0.0f);
     StartCoroutine(PlayAfterLoading());
 }

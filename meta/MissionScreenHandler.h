@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/coro/Coroutine.h"
@@ -10,8 +12,8 @@ class GameObject;
 class Text;
 }  // namespace engine
 
-// The mission screen's Play: shows the next mission's number and starts it after a short
-// loading pause.
+// The mission screen: the next mission's number and Play, which starts it after a short
+// loading pause and, every few levels, an interstitial.
 class MissionScreenHandler : public engine::MonoBehaviour {
 public:
     engine::Ref<engine::GameObject> MainMenu_MainCanvas;
@@ -19,12 +21,19 @@ public:
     engine::Ref<engine::Text> MissionNumber;
 
     void PlayButton();
+    void SetShowCaseOnFile();
     void ShowPlayBtnAds();
 
+    // "MISSION : 07": at least two digits.
+    static std::string FormatMissionNumber(int Level);
+
 protected:
+    void Awake() override;
     void Start() override;
 
 private:
+    void WireButtons();
+    bool wired_ = false;
     engine::Coroutine PlayAfterLoading();
     bool starting_ = false;
 };

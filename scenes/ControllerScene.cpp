@@ -31,6 +31,8 @@
 #include "game/core/SafeAreaScript.h"
 #include "game/core/WinScreenRewardsScript.h"
 #include "game/player/AimControllerManager.h"
+#include "game/player/AutoTargeterManager.h"
+#include "game/player/BezierCurveFollow.h"
 #include "game/player/CharacterIK.h"
 #include "game/player/CharacterInGameData.h"
 #include "game/player/CharacterInGameDataManager.h"
@@ -149,15 +151,24 @@ void BuildController(engine::Scene&) {
     auto* characters = GameObject::Create("CharacterInGameDataManager")
                            ->AddComponent<CharacterInGameDataManager>();
 
-    // Camera rig: a base on the camera route, a holder easing between close and far, and the
-    // look pivots carrying the player camera.
+    // Camera rig: a base that follows the camera route's curves, the look pivots on it, and
+    // under them the holder of the player camera, which eases between the close position (at
+    // the pivots) and the far one the pistol's last kill sets.
     GameObject* base = GameObject::Create("CameraBaseHolder");
-    GameObject* holder = Child("MainCameraPosHolder", base);
-    GameObject* close = Child("CameraClosePos", base);
-    GameObject* far = Child("CameraFarPos", base, Vector3(0, 2.5f, -6.0f));
-    GameObject* leftPivot = Child("LeftRotate", holder);
+    auto* follow = base->AddComponent<BezierCurveFollow>();
+    GameObject* leftPivot = Child("LeftRotate", base);
     GameObject* upDownPivot = Child("UpDownRotate", leftPivot);
-    GameObject* cameraObject = Child("PlayerCamera", upDownPivot);
+    GameObject* holder = Child("MainCameraPosHolder", upDownPivot);
+    GameObject* close = Child("CameraClosePos", upDownPivot);
+    // The far view is a place in the level, so it stays put while the base turns or travels.
+    GameObject* far = GameObject::Create("CameraFarPos");
+    GameObject* cameraObject = Child("PlayerCamera", holder);
+    {
+        auto* targeter = Child("AutoTargeter", base)->AddComponent<AutoTargeterManager>();
+        targeter->AutoTargeterObject = targeter->transform();
+        targeter->UpDownRotateObject = upDownPivot->transform();
+        targeter->LeftRotateObject = leftPivot->transform();
+    }
     cameraObject->tag = "MainCamera";
     auto* camera = cameraObject->AddComponent<engine::Camera>();
     camera->fieldOfView = 60.0f;
@@ -204,7 +215,29 @@ void BuildController(engine::Scene&) {
         impacts->ImpactPools.IceBulletImpact = pool("Ice", 10);
         impacts->ImpactPools.LightingBulletImpact = pool("Lightning", 10);
         GameObject* bullet = Child("SlowMotionBullet", cameraObject);
-        firing->SlowMotionBulletObject = bullet->AddComponent<SlowMotionBulletScript>();
+        auto* slow = bullet->AddComponent<SlowMotionBulletScript>();
+        firing->SlowMotionBulletObject = slow;
+        GameObject* body = Child("BulletBase", bullet);
+        auto* shape = body->AddComponent<engine::MeshRenderer>(engine::PrimitiveType::Capsule);
+        shape->size = Vector3(0.03f, 0.03f, 0.09f);
+        shape->material.color = engine::Color(0.75f, 0.6f, 0.25f);
+        body->SetActive(false);
+        slow->BulletBase = body;
+        // The camera sits on its mount through the flight (its own easing runs in game time,
+        // which all but stops) while the mount eases onto the bullet in real time: each mount
+        // starts behind and beside the bullet, turned toward its line, and carries the camera in.
+        const struct {
+            const char* name;
+            Vector3 position;
+            Vector3 euler;
+        } mounts[] = {{"FollowRight", Vector3(0.35f, 0.1f, -0.9f), Vector3(4, -18, 0)},
+                      {"FollowLeft", Vector3(-0.35f, 0.1f, -0.9f), Vector3(4, 18, 0)},
+                      {"FollowHigh", Vector3(0.0f, 0.45f, -1.0f), Vector3(20, 0, 0)}};
+        for (const auto& m : mounts) {
+            GameObject* mount = Child(m.name, bullet, m.position);
+            mount->transform()->SetLocalRotation(engine::Quaternion::Euler(m.euler));
+            slow->BulletFollowPoint.emplace_back(mount->transform());
+        }
         bullet->SetActive(false);
         firing->BulletPushForce = 40.0f;
     }
@@ -237,6 +270,7 @@ void BuildController(engine::Scene&) {
                 prefabs::Weapon(content->items.WeaponAt(ShopItemTypes::Sniper, i)));
     }
     player->SetActive(false);
+    follow->PlayerTargetObj = player;
     controller->myNavMeshAgent = agent;
     controller->PlayerCamera = camera;
     controller->NormalCameraCulling = ~layers::Bit(layers::Scope);

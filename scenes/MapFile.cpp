@@ -48,6 +48,7 @@ constexpr std::string_view kMissionFields[] = {
     "civilians", "chest",  "objectsToTurnOff", "zoomFov"};
 constexpr std::string_view kPlayerFields[] = {"position", "rotation", "route"};
 constexpr std::string_view kCameraFields[] = {"position", "rotation", "route"};
+constexpr std::string_view kCameraSegmentFields[] = {"position", "rotation", "points"};
 
 Pose ReadPoseFields(const JsonReader& r) {
     Pose p;
@@ -141,7 +142,33 @@ RoutePoint ReadRoutePoint(const JsonReader& r) {
     return p;
 }
 
-Mission ReadMission(const JsonReader& r, const std::set<std::string>& geometryNames) {
+// A camera route segment: its four control points and, optionally, the pose of its object
+// (at its first point unless given).
+CameraSegment ReadCameraSegment(const JsonReader& r, const std::string& mapName, size_t mission,
+                                size_t segment) {
+    r.OnlyFields(kCameraSegmentFields);
+    CameraSegment s;
+    const size_t count = r.ArraySize("points");
+    if (r.Has("points") && r.Child("points").isArray() && count != s.points.size())
+        r.ErrorAt("points", "map \"" + mapName + "\", mission " + std::to_string(mission) +
+                                ", camera segment " + std::to_string(segment) + " has " +
+                                std::to_string(count) +
+                                " control points; a segment is a cubic curve of exactly 4");
+    r.ForEach("points", [&](const JsonReader& p, size_t i) {
+        if (i >= s.points.size()) return;
+        const engine::Vector3 v = p.AsVec3();
+        if (std::fabs(v.x) > kMapExtent || std::fabs(v.y) > kMapExtent ||
+            std::fabs(v.z) > kMapExtent)
+            p.Error("value out of range: " + p.json().dump() + " is outside the map");
+        s.points[i] = v;
+    });
+    s.pose.position = r.Has("position") ? r.Vec3("position", kMapExtent) : s.points[0];
+    s.pose.rotation = r.OptVec3("rotation", engine::Vector3::zero, kAngleLimit);
+    return s;
+}
+
+Mission ReadMission(const JsonReader& r, const std::set<std::string>& geometryNames,
+                    const std::string& mapName, size_t index) {
     r.OnlyFields(kMissionFields);
     Mission m;
     JsonReader player = r.Child("player");
@@ -155,7 +182,11 @@ Mission ReadMission(const JsonReader& r, const std::set<std::string>& geometryNa
     camera.OnlyFields(kCameraFields);
     m.cameraStart = ReadPoseFields(camera);
     camera.ForEach(
-        "route", [&](const JsonReader& p, size_t) { m.cameraRoute.push_back(ReadPose(p)); }, true);
+        "route",
+        [&](const JsonReader& p, size_t i) {
+            m.cameraRoute.push_back(ReadCameraSegment(p, mapName, index, i));
+        },
+        true);
 
     if (r.Has("soldiers")) m.soldiers = ReadGroup(r.Child("soldiers"), true);
     if (r.Has("boss")) {
@@ -242,8 +273,8 @@ Map ReadMap(const JsonReader& root) {
     });
     root.ForEach(
         "barrels", [&](const JsonReader& b, size_t) { map.barrels.push_back(ReadPose(b)); }, true);
-    root.ForEach("missions", [&](const JsonReader& m, size_t) {
-        map.missions.push_back(ReadMission(m, names));
+    root.ForEach("missions", [&](const JsonReader& m, size_t i) {
+        map.missions.push_back(ReadMission(m, names, map.name, i));
     });
     if (root.isObject() && map.missions.empty())
         root.ErrorAt("missions", "a map needs at least one mission");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -68,6 +69,22 @@ struct RoutePoint {
     bool cameraLookAtLastPoint = false;
 };
 
+// One cubic Bezier segment of the camera route. The segment's object is where the rig turns
+// to its heading (the heading held at the segment's start); its four control points p0 to p3
+// are in map coordinates.
+struct CameraSegment {
+    Pose pose;
+    std::array<engine::Vector3, 4> points{};
+
+    // A straight segment from `from` to `to` (control points at the thirds), its object at the
+    // start holding `rotation`; for maps made in code.
+    static CameraSegment Straight(const engine::Vector3& from, const engine::Vector3& to,
+                                  const engine::Vector3& rotation = engine::Vector3::zero) {
+        const engine::Vector3 third = (to - from) / 3.0f;
+        return {{from, rotation}, {from, from + third, from + third * 2.0f, to}};
+    }
+};
+
 struct AgentGroup {
     int variation = 0;
     int bodyVariation = 0;
@@ -80,7 +97,7 @@ struct Mission {
     Pose playerStart;
     std::vector<RoutePoint> playerRoute;
     Pose cameraStart;
-    std::vector<Pose> cameraRoute;
+    std::vector<CameraSegment> cameraRoute;
     AgentGroup soldiers;
     std::optional<SpawnPoint> boss;
     int bossPreset = 0;

@@ -19,6 +19,7 @@
 #include "game/core/GizmoShow.h"
 #include "game/core/LevelDataHandler.h"
 #include "game/core/LevelDataSet.h"
+#include "game/player/BezierCurveRoute.h"
 #include "game/player/MovePointsHolder.h"
 #include "game/player/PlayerMovePointData.h"
 #include "scenes/GameContent.h"
@@ -128,9 +129,18 @@ LevelDataSet* BuildMission(size_t index, const mapfile::Mission& m, Transform* p
     GameObject* cameraStart = Place("CameraStartPosition", t, m.cameraStart);
     Mark(cameraStart, SpwanGizmoType::CameraPos, true);
     auto* cameraRoute = cameraStart->AddComponent<MovePointsHolder>();
+    // Each route point is a curve segment whose first four children are its control points.
     for (size_t i = 0; i < m.cameraRoute.size(); ++i) {
-        GameObject* p = Place(("CameraPoint" + std::to_string(i)).c_str(), t, m.cameraRoute[i]);
+        const mapfile::CameraSegment& seg = m.cameraRoute[i];
+        GameObject* p = Place(("CameraPoint" + std::to_string(i)).c_str(), t, seg.pose);
         Mark(p, SpwanGizmoType::MovePointsCamera, true);
+        auto* curve = p->AddComponent<BezierCurveRoute>();
+        for (size_t k = 0; k < seg.points.size(); ++k) {
+            GameObject* c = GameObject::Create("P" + std::to_string(k), p->transform());
+            c->transform()->SetPosition(seg.points[k]);
+            curve->controlPoints[k] = c->transform();
+        }
+        curve->gizmosPosition = seg.points.back();
         cameraRoute->MovePoints.emplace_back(p->transform());
     }
     data->CameraStartPosition = cameraStart->transform();

@@ -61,6 +61,18 @@ GameObject* HandlerOf(GameObject* hit) {
     return EventSystem::GetEventHandler<IPointerDownHandler>(hit);
 }
 
+// A button may also be driven by pointer handlers of its own object (a hold-to-fire control);
+// only a button that nothing at all listens to is unwired.
+bool HasOtherPointerHandler(const Button* button) {
+    for (Component* c : button->gameObject()->GetComponents<Component>()) {
+        if (c == button) continue;
+        if (dynamic_cast<IPointerClickHandler*>(c) || dynamic_cast<IPointerDownHandler*>(c) ||
+            dynamic_cast<IPointerUpHandler*>(c))
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 UiAutomation* UiAutomation::Get() {
@@ -250,6 +262,11 @@ UiAutomation::Result UiAutomation::Locate_(std::string_view path, bool checkInte
             if (!CanvasGroup::Effective(s->gameObject()).interactable) {
                 r.error =
                     owner + " is not interactable: a canvas group above it is not interactable";
+                return r;
+            }
+            if (auto* button = dynamic_cast<Button*>(s);
+                button && !button->HasListeners() && !HasOtherPointerHandler(button)) {
+                r.error = owner + " does nothing: its button has no click listeners";
                 return r;
             }
         }

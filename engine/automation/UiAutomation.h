@@ -53,7 +53,8 @@ public:
 
     // Whether a finger at the widget's centre would operate it; the error says why not:
     // absent, hidden (inactive, no canvas, faded out, empty or off screen), covered by another
-    // raycast target, or not interactable.
+    // raycast target, not interactable, or a button that nothing listens to (a tap on it
+    // would change nothing, which a script must hear about rather than count as done).
     Result CanClick(std::string_view path);
     // A tap at the widget's centre, if CanClick allows it (nothing is fed otherwise).
     Result Click(std::string_view path);

@@ -136,10 +136,16 @@ private:
     std::string Here() const {
         std::string p = "$";
         for (size_t i = 0; i + 1 < open_.size(); ++i) {
-            if (open_[i]->is_array())
-                p += "[" + std::to_string(open_[i]->size() - 1) + "]";
-            else
-                p += "." + keys_[i];
+            // Appended piece by piece: g++ 12 at -O3 misreads `"[" + std::to_string(...)` as an
+            // overlapping copy (-Wrestrict).
+            if (open_[i]->is_array()) {
+                p += '[';
+                p += std::to_string(open_[i]->size() - 1);
+                p += ']';
+            } else {
+                p += '.';
+                p += keys_[i];
+            }
         }
         return p;
     }

@@ -15,6 +15,10 @@ public:
     // not interactable or under a canvas group that is not interactable.
     void Click();
 
+    // Whether a click would do anything: a button nobody listens to is a wiring fault, and
+    // automation refuses to "click" one rather than report a tap that changed nothing.
+    bool HasListeners() const { return onClick.GetListenerCount() > 0; }
+
     void OnPointerClick(PointerEventData& eventData) override;
 };
 

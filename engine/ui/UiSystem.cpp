@@ -98,12 +98,13 @@ const std::vector<Canvas*>& UiSystem::SortedRoots() {
     for (Canvas* c : canvases_)
         if (c->renderMode != RenderMode::WorldSpace && c->isSortingRoot() && c->rectTransform())
             sortedRoots_.push_back(c);
-    std::stable_sort(sortedRoots_.begin(), sortedRoots_.end(),
-                     [](const Canvas* a, const Canvas* b) {
-                         const int sa = a->effectiveSortingOrder(), sb = b->effectiveSortingOrder();
-                         if (sa != sb) return sa < sb;
-                         return a->registrationOrder_() < b->registrationOrder_();
-                     });
+    // The order is total (registration breaks ties), so an in-place sort gives the stable
+    // order without stable_sort's per-call buffer.
+    std::sort(sortedRoots_.begin(), sortedRoots_.end(), [](const Canvas* a, const Canvas* b) {
+        const int sa = a->effectiveSortingOrder(), sb = b->effectiveSortingOrder();
+        if (sa != sb) return sa < sb;
+        return a->registrationOrder_() < b->registrationOrder_();
+    });
     return sortedRoots_;
 }
 

@@ -80,8 +80,7 @@ engine::Vector3 FiringManager::ResolveShot(engine::Transform* cam, int DamgeGive
                               box->CheckKillableDamge(DamgeGiven, HeadShotDamage) &&
                               gm->IsLastAi(ai->AiIs);
         SlowMotionBulletScript* bullet = SlowMotionBulletObject.get();
-        if (lastKill && ActiveWeapon == WeaponType::Sniper && bullet != nullptr &&
-            bullet->FlightAvailable()) {
+        if (lastKill && ActiveWeapon == WeaponType::Sniper && bullet != nullptr) {
             // The kill camera flies a bullet there; the hit lands when it arrives.
             engine::Transform* b = bullet->transform();
             b->SetParent(nullptr, true);
@@ -90,7 +89,7 @@ engine::Vector3 FiringManager::ResolveShot(engine::Transform* cam, int DamgeGive
             bullet->gameObject()->SetActive(true);
             bullet->SetupBullet(true, hit.point, hit, DamgeGiven, HeadShotDamage, d);
         } else if (lastKill) {
-            // Seen from the far camera at normal speed (the sniper too, until its bullet flies).
+            // Seen from the far camera at normal speed (also a rifle without its bullet).
             gm->SlowMotionBulletActive(true, false);
             if (CiniCameraController* cini = CiniCameraController::instance.get())
                 cini->CameraToFarPos((origin + hit.point) * 0.5f, hit.point);

@@ -144,6 +144,20 @@ TEST(AutomationRefusals, RefusedClicksSayWhyAndFeedNothing) {
          "WinCanvas/WinScreen/BtnWinNext",
          "'WinCanvas/WinScreen/BtnWinNext' is not interactable: a canvas group above it is not "
          "interactable"},
+        {"unwired", [](WinScene& t) { t.next->onClick.RemoveAllListeners(); },
+         "WinCanvas/WinScreen/BtnWinNext",
+         "'WinCanvas/WinScreen/BtnWinNext' does nothing: its button has no click listeners"},
+        {"listener's owner destroyed",
+         [](WinScene& t) {
+             t.next->onClick.RemoveAllListeners();
+             engine::Image* owner =
+                 t.world.PlaceImage("Owner", t.layout.root()->transform(), {0, 500, 10, 10});
+             t.next->onClick.AddListener(owner, [] {});
+             engine::Object::Destroy(owner->gameObject());
+             t.world.Step();
+         },
+         "WinCanvas/WinScreen/BtnWinNext",
+         "'WinCanvas/WinScreen/BtnWinNext' does nothing: its button has no click listeners"},
         {"moved off screen",
          [](WinScene& t) { t.next->transform()->SetPosition(engine::Vector3(-500, 100, 0)); },
          "WinCanvas/WinScreen/BtnWinNext",

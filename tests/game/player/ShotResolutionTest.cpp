@@ -309,9 +309,11 @@ TEST_F(Shots, AKillingHeadShotBleedsPoolsAndShowsTheLabel) {
     EXPECT_EQ(hud->HeadShotListIndex, label + 1);
 }
 
-TEST(LastKill, SendsTheCameraFarAndIsAppliedAtOnceWithEitherWeapon) {
+// The rifle's last kill flies the kill camera's bullet (KillCameraTest); the pistol's is applied
+// at once, seen from the far camera.
+TEST(LastKill, WithThePistolSendsTheCameraFarAndIsAppliedAtOnce) {
     const Vector3 origin(600.0f, 40.0f, 600.0f);
-    for (WeaponType weapon : {WeaponType::Pistol, WeaponType::Sniper}) {
+    for (WeaponType weapon : {WeaponType::Pistol}) {
         MissionHarness mission({.mission = 0});
         ASSERT_TRUE(mission.StepUntilReady());
         GameManager& gm = mission.game();
@@ -336,7 +338,7 @@ TEST(LastKill, SendsTheCameraFarAndIsAppliedAtOnceWithEitherWeapon) {
         EXPECT_EQ(mission.player().MoveIndex, static_cast<int>(mission.player().MovePoints.size()))
             << "the route is over";
         EXPECT_FALSE(f->SlowMotionBulletObject->gameObject()->activeSelf())
-            << "the bullet does not fly yet";
+            << "no bullet flies for the pistol";
         // The body of the last kill stays for the kill camera's view.
         engine::Ref<GameObject> body(go);
         mission.world().StepSeconds(6.0);
