@@ -205,13 +205,19 @@ std::string DrawMission(const mapfile::Map& map, size_t mission, const DrawOptio
     }
     markers.push_back(
         {m.cameraStart.position, m.cameraStart.rotation, SpwanGizmoType::CameraPos, true, ""});
-    for (const mapfile::Pose& p : m.cameraRoute)
-        markers.push_back({p.position, p.rotation, SpwanGizmoType::MovePointsCamera, true, ""});
+    // The camera's route points are curve segments: the holder joins their objects, and each
+    // draws its curve.
+    std::vector<BezierSegment> curves = options.curves;
+    for (const mapfile::CameraSegment& seg : m.cameraRoute) {
+        markers.push_back(
+            {seg.pose.position, seg.pose.rotation, SpwanGizmoType::MovePointsCamera, true, ""});
+        curves.push_back(seg.points);
+    }
     if (m.cameraRoute.size() >= 2)
         for (size_t i = 0; i < m.cameraRoute.size(); ++i)
-            routes.push_back({m.cameraRoute[i].position,
-                              m.cameraRoute[(i + 1) % m.cameraRoute.size()].position, "route-step",
-                              "#FFFFFF"});
+            routes.push_back({m.cameraRoute[i].pose.position,
+                              m.cameraRoute[(i + 1) % m.cameraRoute.size()].pose.position,
+                              "route-step", "#FFFFFF"});
     for (const mapfile::SpawnPoint& s : m.soldiers.points)
         CollectSpawn(s, SpwanGizmoType::Enemy, s.twoHanded ? "two-handed" : "soldier", markers,
                      routes);
@@ -331,7 +337,7 @@ std::string DrawMission(const mapfile::Map& map, size_t mission, const DrawOptio
     for (const Segment& s : routes)
         canvas.Line(s.a, s.b, s.cls, s.color, 1.5f, 0.9f);
 
-    for (const BezierSegment& seg : options.curves) {
+    for (const BezierSegment& seg : curves) {
         canvas.Line(seg[0], seg[1], "bezier-handle", "#FFFFFF", 1.0f, 0.8f);
         canvas.Line(seg[2], seg[3], "bezier-handle", "#FFFFFF", 1.0f, 0.8f);
         for (const Vector3& p : SampleBezier(seg))

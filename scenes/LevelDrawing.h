@@ -11,8 +11,9 @@
 
 // A top-down picture (SVG) of one mission of a map, for level designers: the level geometry
 // seen from above, the authoring markers of every point the mission places (coloured by their
-// kind, as the level editor shows them), the routes of each route holder, and, when a run's
-// event log is given, where that run's shots struck and where they raised the alarm.
+// kind, as the level editor shows them), the routes of each route holder, the curves of the
+// camera route, and, when a run's event log is given, where that run's shots struck and where
+// they raised the alarm.
 namespace leveldrawing {
 
 // What a run's shots left in a mission, read back from the event log.
@@ -31,6 +32,7 @@ struct DrawOptions {
     float markerScale = 2.0f;
     std::string title;
     const ShotMarks* shots = nullptr;
+    // Drawn besides the mission's own curves (its camera route's segments).
     std::vector<BezierSegment> curves;
 };
 

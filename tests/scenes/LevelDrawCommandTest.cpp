@@ -19,9 +19,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Two firing positions, two soldiers (one with a cover, two miss-fire points and a patrol of
-// three points), a boss, a VIP, a civilian, a chest and a barrel; one piece of geometry is
-// switched off for the mission.
+// Two firing positions, a camera route of two curve segments, two soldiers (one with a cover, two
+// miss-fire points and a patrol of three points), a boss, a VIP, a civilian, a chest and a barrel;
+// one piece of geometry is switched off for the mission.
 constexpr const char* kMap = R"({
   "name": "City",
   "geometry": [
@@ -33,7 +33,9 @@ constexpr const char* kMap = R"({
     "player": {"position": [0, 0, 0], "route": [
       {"position": [0, 0, 10], "enemies": 2},
       {"position": [0, 0, 20], "enemies": 2}]},
-    "camera": {"position": [1, 2, -2], "route": [{"position": [1, 2, 8]}, {"position": [1, 2, 18]}]},
+    "camera": {"position": [1, 2, -2], "route": [
+      {"points": [[1, 2, -2], [2, 2, 1], [2, 2, 5], [1, 2, 8]]},
+      {"position": [1, 2, 8], "points": [[1, 2, 8], [0, 2, 11], [0, 2, 15], [1, 2, 18]]}]},
     "soldiers": {"health": [100, 120], "points": [
       {"position": [-3, 0, 25], "rotation": [0, 180, 0], "checkId": 0,
        "route": [{"position": [-3, 0, 25]}, {"position": [-1, 0, 26]}, {"position": [-2, 0, 28]}],
@@ -143,7 +145,9 @@ TEST_F(LevelDraw, EveryMarkerAndRouteOfTheMissionIsDrawnInItsColour) {
     EXPECT_EQ(Count(svg, {"class=\"geometry\""}), 1);
     EXPECT_EQ(Count(svg, {"data-name=\"Gate\""}), 0);
     EXPECT_EQ(Count(svg, {"class=\"impact-wire\""}), 0) << "no event log given";
-    EXPECT_EQ(Count(svg, {"class=\"bezier-sample\""}), 0) << "the map has no curves";
+    // Each camera segment's curve: 21 samples from t = 0 to 1 and its two handles.
+    EXPECT_EQ(Count(svg, {"class=\"bezier-sample\""}), 2 * 21);
+    EXPECT_EQ(Count(svg, {"class=\"bezier-handle\""}), 2 * 2);
 }
 
 TEST_F(LevelDraw, ARunsImpactsAndAlarmsOfThisMissionOnly) {
