@@ -215,6 +215,41 @@ TEST_F(LevelDraw, WhatCannotBeDrawnIsRefusedWithTheReason) {
     EXPECT_NE(broken.output.find("maps/city.json: $.missions"), std::string::npos) << broken.output;
 }
 
+// A real run leaves each mission's shots in its event log, and the drawing reads them back.
+TEST(LevelDrawOfARun, ThePlayedMissionsShotsAreDrawn) {
+    TempFolder data("sniper-level-run");
+    auto run = [](const std::string& arguments) {
+        Result r;
+        FILE* pipe = ::popen(
+            ("'" + std::string(SNIPER_EXECUTABLE) + "' " + arguments + " 2>&1").c_str(), "r");
+        if (pipe == nullptr) return r;
+        char buffer[4096];
+        size_t n = 0;
+        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            r.output.append(buffer, n);
+        const int status = ::pclose(pipe);
+        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return r;
+    };
+    const Result play = run("--seed 1 --data-dir '" + data.path().string() + "' auto --missions 1");
+    ASSERT_EQ(play.exitCode, 0) << play.output;
+    const fs::path svg = data / "city0.svg";
+    const Result draw = run("level draw --map City --mission 0 -o '" + svg.string() +
+                            "' --events '" + (data / "events.jsonl").string() + "'");
+    ASSERT_EQ(draw.exitCode, 0) << draw.output;
+    std::ifstream in(svg);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const std::string text = ss.str();
+    size_t impacts = 0;
+    for (size_t at = text.find("class=\"impact-wire\""); at != std::string::npos;
+         at = text.find("class=\"impact-wire\"", at + 1))
+        ++impacts;
+    // The bot won the mission, so at least one shot per enemy struck somewhere.
+    EXPECT_GE(impacts, 7u);
+    EXPECT_NE(text.find("class=\"alarm-range\""), std::string::npos) << "rifle shots alarm";
+}
+
 // Curves are sampled at t = 0, 0.05, ..., 1 from p0 to p3, with their two handles drawn.
 TEST(LevelDrawing, BezierSegmentsAreSampledEveryTwentiethOfT) {
     const leveldrawing::BezierSegment s = {engine::Vector3(0, 0, 0), engine::Vector3(0, 0, 10),
