@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Debug.h"
 #include "engine/storage/PlayerPrefs.h"
 
 void CharacterDataScriptable::SetCharacterLevelData(int level) const {
@@ -18,6 +19,15 @@ void CharacterDataScriptable::LoadData() {
     if (CharacterLevelNumber < 0) {
         CharacterLevelNumber = 0;
         SetCharacterLevelData(0);
+    } else if (CharacterLevelNumber > AvaiableUpgrades) {
+        // A save from a build that shipped more steps (or a damaged value): play the last step
+        // shipped, and leave the stored level alone so that nothing paid for is lost.
+        if (!levelClampLogged_)
+            engine::Debug::LogWarning("[Items] \"", CharacterName, "\": stored upgrade level ",
+                                      CharacterLevelNumber, " is beyond the ", AvaiableUpgrades,
+                                      " steps shipped; using level ", AvaiableUpgrades);
+        levelClampLogged_ = true;  // the shop reloads on every view: say it once
+        CharacterLevelNumber = AvaiableUpgrades;
     }
 }
 

@@ -28,4 +28,7 @@ public:
     bool IsUpgradeable() const { return CharacterLevelNumber < AvaiableUpgrades; }
     CharacterInfoData GetCharacterBaseValue() const;
     CharacterInfoData GetCharacterUpgrade() const;
+
+private:
+    bool levelClampLogged_ = false;
 };

@@ -1,5 +1,7 @@
 #include "common/ItemCatalogue.h"
 
+#include <algorithm>
+#include <limits>
 #include <set>
 #include <string_view>
 
@@ -39,24 +41,52 @@ const auto& Sprites() {
     return engine::SpriteTable::Default().all();
 }
 
-WeaponInfoData ReadWeaponInfo(const JsonReader& r) {
+bool IsNumber(const JsonReader& r, const char* key) {
+    return r.Has(key) && r.json().at(key).is_number();
+}
+
+// Prices and unlock levels are where a typo costs the player: the error names the item, so
+// the author finds the record without counting array entries.
+int ReadPrice(const JsonReader& r, const std::string& item) {
+    const int price = r.Int("price", std::numeric_limits<int>::min(), 100000000);
+    if (IsNumber(r, "price") && price < 0)
+        r.ErrorAt("price",
+                  "\"" + item + "\": a price cannot be negative (" + std::to_string(price) + ")");
+    return std::max(price, 0);
+}
+
+int ReadUnlockLevel(const JsonReader& r, const std::string& item) {
+    const int level = r.Int("levelUnlockAfter", std::numeric_limits<int>::min(), 100000);
+    if (IsNumber(r, "levelUnlockAfter") && level < 0)
+        r.ErrorAt("levelUnlockAfter", "\"" + item + "\": an unlock level cannot be below 0 (" +
+                                          std::to_string(level) + ")");
+    return std::max(level, 0);
+}
+
+void RequireUpgrades(const JsonReader& r, const std::string& item) {
+    if (r.Has("upgrades") && r.json().at("upgrades").is_array() && r.ArraySize("upgrades") == 0)
+        r.ErrorAt("upgrades",
+                  "\"" + item + "\" has no upgrade steps; every item needs at least one");
+}
+
+WeaponInfoData ReadWeaponInfo(const JsonReader& r, const std::string& item) {
     r.OnlyFields(kWeaponInfoFields);
     WeaponInfoData d;
     d.Damage = r.Int("damage", 0, 100);
     d.Range = r.Int("range", 0, 100);
     d.Accuracy = r.Int("accuracy", 0, 100);
-    d.PriceForThis = r.Int("price", 0, 100000000);
+    d.PriceForThis = ReadPrice(r, item);
     d.HeadShotDamage = r.Int("headShotDamage", 0, 100000);
     return d;
 }
 
-CharacterInfoData ReadCharacterInfo(const JsonReader& r) {
+CharacterInfoData ReadCharacterInfo(const JsonReader& r, const std::string& item) {
     r.OnlyFields(kCharacterInfoFields);
     CharacterInfoData d;
     d.Health = r.Int("health", 0, 100);
     d.Hiding = r.Int("hiding", 0, 100);
     d.Reload = r.Int("reload", 0, 100);
-    d.PriceForThis = r.Int("price", 0, 100000000);
+    d.PriceForThis = ReadPrice(r, item);
     return d;
 }
 
@@ -92,16 +122,16 @@ void ItemCatalogue::ReadWeapons(const JsonReader& root) {
             w.ErrorAt("name", "duplicate weapon name \"" + rec->WeaponName + "\"");
         rec->WeaponImage = w.OptReference("image", Sprites(), "sprite", "");
         rec->WeaponTypeIs = static_cast<WeaponType>(w.EnumIndex("type", {"Pistol", "Sniper"}));
-        rec->LevelUnlockAfter = w.OptInt("levelUnlockAfter", -1);
+        rec->LevelUnlockAfter = ReadUnlockLevel(w, rec->WeaponName);
         rec->WeaponClipSize = w.Int("clipSize", 1, 1000);
         rec->WeaponDamage = w.Int("damage", 0, 100000);
         rec->CameraPositionShakeValue = w.OptVec3("cameraPositionShake", engine::Vector3::zero);
         rec->CameraRotationShakeValue = w.OptVec3("cameraRotationShake", engine::Vector3::zero);
-        rec->BaseInfo = ReadWeaponInfo(w.Child("base"));
-        w.ForEach(
-            "upgrades",
-            [&](const JsonReader& u, size_t) { rec->UpgradeValues.push_back(ReadWeaponInfo(u)); },
-            /*optional=*/true);
+        rec->BaseInfo = ReadWeaponInfo(w.Child("base"), rec->WeaponName);
+        w.ForEach("upgrades", [&](const JsonReader& u, size_t) {
+            rec->UpgradeValues.push_back(ReadWeaponInfo(u, rec->WeaponName));
+        });
+        RequireUpgrades(w, rec->WeaponName);
         weapons.push_back(std::move(rec));
     });
 }
@@ -117,14 +147,12 @@ void ItemCatalogue::ReadCharacters(const JsonReader& root) {
             c.ErrorAt("name", "duplicate character name \"" + rec->CharacterName + "\"");
         rec->CharacterImage = c.OptReference("image", Sprites(), "sprite", "");
         rec->CharacterImageGrey = c.OptReference("imageGrey", Sprites(), "sprite", "");
-        rec->LevelUnlockAfter = c.OptInt("levelUnlockAfter", -1);
-        rec->BaseInfo = ReadCharacterInfo(c.Child("base"));
-        c.ForEach(
-            "upgrades",
-            [&](const JsonReader& u, size_t) {
-                rec->UpgradeValues.push_back(ReadCharacterInfo(u));
-            },
-            /*optional=*/true);
+        rec->LevelUnlockAfter = ReadUnlockLevel(c, rec->CharacterName);
+        rec->BaseInfo = ReadCharacterInfo(c.Child("base"), rec->CharacterName);
+        c.ForEach("upgrades", [&](const JsonReader& u, size_t) {
+            rec->UpgradeValues.push_back(ReadCharacterInfo(u, rec->CharacterName));
+        });
+        RequireUpgrades(c, rec->CharacterName);
         characters.push_back(std::move(rec));
     });
 }
@@ -194,4 +222,11 @@ std::shared_ptr<CharacterDataScriptable> ItemCatalogue::CharacterAt(int index) c
     const auto& items = categories[0].items;
     if (index < 0 || index >= static_cast<int>(items.size())) return nullptr;
     return FindCharacter(items[static_cast<size_t>(index)]);
+}
+
+void ItemCatalogue::LoadStoredLevels() const {
+    for (const auto& w : weapons)
+        w->LoadData();
+    for (const auto& c : characters)
+        c->LoadData();
 }

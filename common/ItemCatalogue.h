@@ -39,6 +39,10 @@ public:
     void ReadCharacters(const engine::content::JsonReader& root);
     void ReadProgress(const engine::content::JsonReader& root);
 
+    // Reads every record's upgrade level from the store. A mission calls it when it is built, so
+    // that it plays with the upgrades bought even when the shop was not opened this run.
+    void LoadStoredLevels() const;
+
     std::shared_ptr<WeaponDataScriptable> FindWeapon(const std::string& name) const;
     std::shared_ptr<CharacterDataScriptable> FindCharacter(const std::string& name) const;
     // Item of a category by its index; null when out of range.

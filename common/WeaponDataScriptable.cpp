@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Debug.h"
 #include "engine/storage/PlayerPrefs.h"
 
 void WeaponDataScriptable::SetWeaponLevelData(int level) const {
@@ -18,6 +19,15 @@ void WeaponDataScriptable::LoadData() {
     if (WeaponLevelNumber < 0) {
         WeaponLevelNumber = 0;
         SetWeaponLevelData(0);
+    } else if (WeaponLevelNumber > AvaiableUpgrades) {
+        // A save from a build that shipped more steps (or a damaged value): play the last step
+        // shipped, and leave the stored level alone so that nothing paid for is lost.
+        if (!levelClampLogged_)
+            engine::Debug::LogWarning("[Items] \"", WeaponName, "\": stored upgrade level ",
+                                      WeaponLevelNumber, " is beyond the ", AvaiableUpgrades,
+                                      " steps shipped; using level ", AvaiableUpgrades);
+        levelClampLogged_ = true;  // the shop reloads on every view: say it once
+        WeaponLevelNumber = AvaiableUpgrades;
     }
 }
 

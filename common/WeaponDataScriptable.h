@@ -40,4 +40,7 @@ public:
     void ReloadAmmo() { numberOfAmmoInClip = WeaponClipSize; }
     int GetWeaponDamage() const { return WeaponDamage; }
     int GetHeadShotDamage() const { return GetWeaponBaseValue().HeadShotDamage; }
+
+private:
+    bool levelClampLogged_ = false;
 };

@@ -262,6 +262,7 @@ void BuildController(engine::Scene&) {
     for (int i = 0; i < characterCount; ++i)
         characters->AllCharacters.emplace_back(BuildCharacter(models, i, looks[i % 3]));
     if (content != nullptr) {
+        content->items.LoadStoredLevels();  // the mission plays with the upgrades bought
         for (int i = 0; i < content->items.CategorySize(ShopItemTypes::Pistol); ++i)
             characters->PistolPrefabs.push_back(
                 prefabs::Weapon(content->items.WeaponAt(ShopItemTypes::Pistol, i)));

@@ -28,8 +28,9 @@ struct GameContent {
     static inline const char* kMapFiles[3] = {"maps/city.json", "maps/factory.json",
                                               "maps/town.json"};
     // The widget trees the scene builders load.
-    static inline const char* kLayoutFiles[] = {"ui/splash.json", "ui/loading.json",
-                                                "ui/main_menu.json", "ui/controller.json"};
+    static inline const char* kLayoutFiles[] = {
+        "ui/splash.json",       "ui/loading.json",     "ui/main_menu.json", "ui/controller.json",
+        "ui/shop_weapons.json", "ui/shop_agents.json", "ui/shop_item.json", "ui/shop.json"};
 
     // Missions must name a map that exists and a mission number that map has.
     void CheckReferences(engine::content::ContentErrors& errors) const;

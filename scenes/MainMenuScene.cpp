@@ -24,8 +24,10 @@
 #include "meta/MissionScreenHandler.h"
 #include "meta/MissionsShowManager.h"
 #include "meta/RewardsAndIapCallings.h"
+#include "meta/ShopMenuHandler.h"
 #include "scenes/SceneBuilders.h"
 #include "scenes/SceneWiring.h"
+#include "scenes/ShopScreens.h"
 
 using engine::GameObject;
 using engine::content::JsonReader;
@@ -333,6 +335,15 @@ void BuildMainMenu(engine::Scene&) {
     exit->ExitDialogBase = ui.FindGameObject("ExitDialog");
     exit->ExitYesBtn = ui.Find<engine::Button>("ExitDialog/ExitYesBtn");
     exit->ExitNoBtn = ui.Find<engine::Button>("ExitDialog/ExitNoBtn");
+
+    // The shop fills the weapons and agents screens; too little money sends the player to the
+    // footer's shop tab.
+    if (ShopMenuHandler* shop = BuildShopScreens(ui.root(), ui.FindGameObject("WeaponScreen"),
+                                                 ui.FindGameObject("AgentsScreen"))) {
+        shop->LowCashOnShopShow = [] {
+            if (FooterManager* f = FooterManager::instance.get()) f->LowCashOnShopShow();
+        };
+    }
 }
 
 }  // namespace scenes

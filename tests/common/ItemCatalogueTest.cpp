@@ -74,14 +74,16 @@ TEST_F(Records, NoUpgradeStepsAlwaysUseBase) {
 
 TEST(Catalogue, ReadsRecordsAndReportsBrokenOnes) {
     const auto weapons = nlohmann::json::parse(R"({"weapons": [
-        {"name": "A", "type": "Pistol", "clipSize": 6, "damage": 40,
-         "base": {"damage": 1, "range": 2, "accuracy": 3, "price": 0, "headShotDamage": 90}},
-        {"name": "B", "type": "Sniper", "clipSize": 4, "damage": 90,
+        {"name": "A", "type": "Pistol", "clipSize": 6, "damage": 40, "levelUnlockAfter": 1,
+         "base": {"damage": 1, "range": 2, "accuracy": 3, "price": 0, "headShotDamage": 90},
+         "upgrades": [{"damage": 2, "range": 2, "accuracy": 3, "price": 10, "headShotDamage": 95}]},
+        {"name": "B", "type": "Sniper", "clipSize": 4, "damage": 90, "levelUnlockAfter": 0,
          "base": {"damage": 1, "range": 2, "accuracy": 3, "price": 0, "headShotDamage": 200},
          "upgrades": [{"damage": 2, "range": 2, "accuracy": 3, "price": 10, "headShotDamage": 210}]}
     ]})");
     const auto characters = nlohmann::json::parse(R"({"characters": [
-        {"name": "C", "base": {"health": 1, "hiding": 2, "reload": 3, "price": 0}}]})");
+        {"name": "C", "levelUnlockAfter": 1, "base": {"health": 1, "hiding": 2, "reload": 3, "price": 0},
+         "upgrades": [{"health": 2, "hiding": 2, "reload": 3, "price": 10}]}]})");
     ItemCatalogue cat;
     ContentErrors errors;
     cat.ReadWeapons(JsonReader(weapons, errors, "weapons.json"));

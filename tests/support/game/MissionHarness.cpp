@@ -51,7 +51,7 @@ void InstallFixtureContent(MissionStyleType style, int mission) {
 }  // namespace
 
 MissionHarness::MissionHarness(Options options) {
-    engine::PlayerPrefs::UseFreshMemoryStore();
+    if (!options.keepStore) engine::PlayerPrefs::UseFreshMemoryStore();
     InstallFixtureContent(options.style, options.mission);
     world_ = std::make_unique<TestWorld>(engine::WorldConfig{.seed = options.seed});
     scenes::RegisterScenes();

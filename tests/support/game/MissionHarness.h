@@ -27,6 +27,7 @@ public:
         int level = 1;  // current level in the store
         int medKits = 3;
         uint32_t seed = 7;
+        bool keepStore = false;  // play on the progress left by an earlier world (a later run)
     };
     explicit MissionHarness(Options options);
     MissionHarness() : MissionHarness(Options{}) {}
