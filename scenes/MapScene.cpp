@@ -185,7 +185,7 @@ LevelDataSet* BuildMission(size_t index, const mapfile::Mission& m, Transform* p
 // leaves an agent standing inside a wall or on nothing. Every point an agent or the player
 // stands on is checked against the map's own mesh.
 void CheckPointsOnMesh(const mapfile::Map& map, const engine::NavMesh& mesh) {
-    constexpr float kHorizontal = 0.5f;  // metres from the nearest walkable point
+    constexpr float kHorizontal = 0.15f;  // metres from the nearest walkable point
     constexpr float kVertical = 0.6f;
     // The mesh is built from the geometry's surfaces, so the floor inside a closed building is
     // walkable too; a point there is caught by asking the geometry.
