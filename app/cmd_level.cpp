@@ -7,6 +7,7 @@
 #include <string>
 
 #include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
 
 #include "app/Commands.h"
 #include "engine/content/ContentFiles.h"
@@ -54,11 +55,37 @@ bool WriteFile(const std::filesystem::path& file, const std::string& text) {
     return true;
 }
 
+// "level 5, VIP; repeating 2" for the title: where the campaign plays this mission. Read
+// loosely: the picture is still useful when missions.json is being edited.
+std::string PlayedAs(int mapIndex, int mission) {
+    std::ifstream in(engine::content::ContentPath("missions.json"));
+    nlohmann::json missions = nlohmann::json::parse(in, nullptr, false);
+    if (!missions.is_object()) return "";
+    std::string out, style;
+    for (const char* list : {"campaign", "repeating"}) {
+        const nlohmann::json& entries = missions.value(list, nlohmann::json::array());
+        if (!entries.is_array()) continue;
+        for (size_t i = 0; i < entries.size(); ++i) {
+            const nlohmann::json& e = entries[i];
+            if (!e.is_object() || e.value("map", "") != kMapNames[mapIndex] ||
+                e.value("missionNumber", -1) != mission)
+                continue;
+            if (!out.empty()) out += ", ";
+            out += std::string(list) == "campaign" ? "level " + std::to_string(i + 1)
+                                                   : "repeating " + std::to_string(i);
+            if (style.empty()) style = e.value("style", "");
+        }
+    }
+    if (out.empty()) return "not in missions.json";
+    return style.empty() ? out : out + " (" + style + ")";
+}
+
 // Draws one mission; false (with the reason printed) when the picture could not be made.
 bool DrawOne(const mapfile::Map& map, int mapIndex, int mission, const std::string& events,
              const std::filesystem::path& output) {
     leveldrawing::DrawOptions options;
-    options.title = map.name + " mission " + std::to_string(mission) + " (" + map.file + ")";
+    options.title = map.name + " mission " + std::to_string(mission) + " (" + map.file +
+                    "): " + PlayedAs(mapIndex, mission);
     leveldrawing::ShotMarks shots;
     if (!events.empty()) {
         engine::content::ContentErrors errors;

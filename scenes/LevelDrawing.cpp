@@ -379,6 +379,29 @@ std::string DrawMission(const mapfile::Map& map, size_t mission, const DrawOptio
         }
     }
     svg += canvas.out;
+
+    // What the colours mean, bottom left.
+    struct Key {
+        const char* text;
+        std::string color;
+    };
+    const Key keys[] = {
+        {"player, route, camera route, civilians", Hex(engine::Color::green)},
+        {"soldiers, VIPs, boss, their covers and miss-fire points", Hex(engine::Color::red)},
+        {"civilian walks, barrels, chest", Hex(GizmoShow::OuterColorOf(SpwanGizmoType::Chest))},
+        {"camera start; route steps (white)", Hex(engine::Color::white)},
+        {"to covers (blue), to miss-fire points (black)", "#0000FF"}};
+    float y = height - 8.0f - 14.0f * static_cast<float>(std::size(keys) - 1);
+    for (const Key& k : keys) {
+        std::snprintf(
+            buf, sizeof buf,
+            "<g class=\"legend\"><circle cx=\"12\" cy=\"%.1f\" r=\"4\" fill=\"none\" "
+            "stroke=\"%s\" stroke-width=\"1.5\"/><text x=\"20\" y=\"%.1f\" "
+            "font-family=\"sans-serif\" font-size=\"10\" fill=\"#FFFFFF\">%s</text></g>\n",
+            y, k.color.c_str(), y + 3.5f, k.text);
+        svg += buf;
+        y += 14.0f;
+    }
     svg += "</svg>\n";
     return svg;
 }
