@@ -1,4 +1,4 @@
-// bench-deps: sniper_scenes
+// bench-deps: sniper_scenes sniper_bench_mission
 // The kill camera: frames of a mission while the rifle's last-kill bullet flies, the camera
 // riding it. Measures what one frame costs in flight and that the flight makes no heap
 // allocation per frame (the marker is made when the flight starts, the camera's mounts hold it
@@ -6,8 +6,10 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 
 #include "bench/support/AllocationCounter.h"
+#include "bench/support/BenchMission.h"
 #include "common/GameDataHandler.h"
 #include "common/MissionDataManager.h"
 #include "engine/content/ContentError.h"
@@ -30,29 +32,10 @@ namespace {
 // A street with one firing position and its one enemy 60 units down it: the first kill is the
 // last one.
 mapfile::Map Street() {
-    mapfile::Map map;
-    map.file = "bench";
-    map.name = "Bench";
-    mapfile::Geometry ground;
-    ground.name = "Ground";
-    ground.layer = "Ground";
-    ground.pose.position = engine::Vector3(0, -0.5f, 40);
-    ground.size = engine::Vector3(30, 1, 100);
-    map.geometry.push_back(ground);
-    mapfile::Mission m;
-    mapfile::RoutePoint post;
-    post.pose.position = engine::Vector3(0, 0, 4);
-    post.enemies = 1;
-    m.playerRoute = {post};
-    m.cameraStart.position = engine::Vector3(1, 1.8f, -2);
-    m.cameraRoute = {
-        mapfile::CameraSegment::Straight(m.cameraStart.position, engine::Vector3(1, 1.8f, 2))};
-    mapfile::SpawnPoint s;
-    s.pose.position = engine::Vector3(0, 0, 64);
-    s.pose.rotation = engine::Vector3(0, 180, 0);
-    s.checkId = 0;
-    m.soldiers.points.push_back(s);
-    m.soldiers.healthMin = m.soldiers.healthMax = 100;
+    mapfile::Map map = bench_support::FlatMap(30, 100, 40);
+    mapfile::Mission m =
+        bench_support::OnePostMission(engine::Vector3(0, 0, 4), 1, engine::Vector3(1, 1.8f, 2));
+    m.soldiers.points.push_back(bench_support::Soldier(0, 64));
     map.missions.push_back(m);
     return map;
 }
@@ -64,32 +47,9 @@ struct Flight {
     std::string error;
 
     explicit Flight(float timeToReach) {
-        engine::Debug::SetMinimumLevel(engine::LogLevel::Error);
-        engine::PlayerPrefs::UseFreshMemoryStore();
-        engine::content::ContentErrors errors;
-        if (!GameContent::Load(errors)) {
-            error = errors.ToString();
-            return;
-        }
-        auto content = std::make_unique<GameContent>(*GameContent::Current());
-        content->maps[0] = Street();
-        auto asset = std::make_shared<MissionDataScriptable>();
-        asset->name = "Bench";
-        content->missions.campaign = {asset};
-        content->missions.repeating = {asset};
-        GameContent::Install(std::move(content));
-
+        if (!bench_support::InstallBenchMission(Street(), error)) return;
         world = std::make_unique<engine::World>();
-        scenes::RegisterScenes();
-        world->BeginBuild(nullptr);
-        engine::GameObject::Create("GameDataHandler")->AddComponent<GameDataHandler>();
-        auto* missions =
-            engine::GameObject::Create("MissionDataManager")->AddComponent<MissionDataManager>();
-        missions->AllMissionsSet = GameContent::Current()->missions.campaign;
-        missions->AllRepatingMissionsSet = GameContent::Current()->missions.repeating;
-        world->EndBuild();
-        world->Step();
-        missions->ActivateLevel();
+        bench_support::StartBenchMission(*world);
         auto ready = [] {
             ControllerManager* c = ControllerManager::instance.get();
             return c && !c->Moving && c->CanShoot && c->MoveIndex > 0;

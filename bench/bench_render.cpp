@@ -1,4 +1,4 @@
-// bench-deps: sniper_scenes sniper_window
+// bench-deps: sniper_scenes sniper_window sniper_bench_mission
 // Drawing one frame at 1280x720 with the window renderer: the main menu, and a mission with
 // 20 agents on a street. Needs a display: run under
 //   xvfb-run -a -s '-screen 0 1280x720x24' build/release/bench/bench_render
@@ -9,6 +9,7 @@
 #include <string>
 
 #include "bench/support/AllocationCounter.h"
+#include "bench/support/BenchMission.h"
 #include "common/GameDataHandler.h"
 #include "common/GameEnums.h"
 #include "common/MissionDataManager.h"
@@ -27,15 +28,7 @@ namespace {
 constexpr int kW = 1280, kH = 720;
 
 mapfile::Map Street() {
-    mapfile::Map map;
-    map.file = "bench";
-    map.name = "Bench";
-    mapfile::Geometry ground;
-    ground.name = "Ground";
-    ground.layer = "Ground";
-    ground.pose.position = engine::Vector3(0, -0.5f, 100);
-    ground.size = engine::Vector3(24, 1, 220);
-    map.geometry.push_back(ground);
+    mapfile::Map map = bench_support::FlatMap(24, 220, 100);
     for (int i = 0; i < 10; ++i) {
         mapfile::Geometry crate;
         crate.name = "Crate" + std::to_string(i);
@@ -43,45 +36,27 @@ mapfile::Map Street() {
         crate.size = engine::Vector3(2, 1, 1);
         map.geometry.push_back(crate);
     }
-    mapfile::Mission m;
-    mapfile::RoutePoint far;
-    far.pose.position = engine::Vector3(0, 0, 190);
-    far.enemies = 20;
-    m.playerRoute = {far};
-    m.cameraStart.position = engine::Vector3(1, 1.8f, -2);
-    m.cameraRoute = {
-        mapfile::CameraSegment::Straight(m.cameraStart.position, engine::Vector3(1, 1.8f, 187))};
-    for (int i = 0; i < 20; ++i) {
-        mapfile::SpawnPoint s;
-        s.pose.position = engine::Vector3(-8.0f + static_cast<float>(i % 5) * 4.0f, 0,
-                                          30.0f + 6.0f * static_cast<float>(i / 5));
-        s.pose.rotation = engine::Vector3(0, 180, 0);
-        s.checkId = 0;
-        m.soldiers.points.push_back(s);
-    }
-    m.soldiers.healthMin = m.soldiers.healthMax = 100;
+    mapfile::Mission m = bench_support::OnePostMission(engine::Vector3(0, 0, 190), 20,
+                                                       engine::Vector3(1, 1.8f, 187));
+    bench_support::AddSoldierRows(m, 20, 30, 6);
     map.missions.push_back(m);
     return map;
 }
 
+// The shipped content, with the street as the only mission when `street` is set.
 bool LoadContent(benchmark::State& state, bool street) {
-    engine::Debug::SetMinimumLevel(engine::LogLevel::Error);
-    engine::PlayerPrefs::UseFreshMemoryStore();
-    engine::content::ContentErrors errors;
-    if (!GameContent::Load(errors)) {
-        state.SkipWithError(errors.ToString().c_str());
-        return false;
-    }
+    std::string error;
     if (street) {
-        auto content = std::make_unique<GameContent>(*GameContent::Current());
-        content->maps[0] = Street();
-        auto asset = std::make_shared<MissionDataScriptable>();
-        asset->name = "Bench";
-        content->missions.campaign = {asset};
-        content->missions.repeating = {asset};
-        GameContent::Install(std::move(content));
+        if (bench_support::InstallBenchMission(Street(), error)) return true;
+    } else {
+        engine::Debug::SetMinimumLevel(engine::LogLevel::Error);
+        engine::PlayerPrefs::UseFreshMemoryStore();
+        engine::content::ContentErrors errors;
+        if (GameContent::Load(errors)) return true;
+        error = errors.ToString();
     }
-    return true;
+    state.SkipWithError(error.c_str());
+    return false;
 }
 
 // Times the draw of the world's current frame, waiting for the GPU (llvmpipe: the CPU) to
@@ -132,16 +107,7 @@ void BM_RenderMissionFrameWith20Agents(benchmark::State& state) {
     if (!shots || !LoadContent(state, true)) return;
     engine::Screen::SetResolution(kW, kH);
     engine::World world;
-    scenes::RegisterScenes();
-    world.BeginBuild(nullptr);
-    engine::GameObject::Create("GameDataHandler")->AddComponent<GameDataHandler>();
-    auto* missions =
-        engine::GameObject::Create("MissionDataManager")->AddComponent<MissionDataManager>();
-    missions->AllMissionsSet = GameContent::Current()->missions.campaign;
-    missions->AllRepatingMissionsSet = GameContent::Current()->missions.repeating;
-    world.EndBuild();
-    world.Step();
-    missions->ActivateLevel();
+    bench_support::StartBenchMission(world);
     int frames = 0;
     while (!(ControllerManager::instance && ControllerManager::instance->Moving) && frames++ < 2000)
         world.Step();

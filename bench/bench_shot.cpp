@@ -1,13 +1,15 @@
-// bench-deps: sniper_scenes
+// bench-deps: sniper_scenes sniper_bench_mission
 // One complete trigger pull of the rifle in a mission with 20 agents: the aim ray, the hit on
 // an agent's hit box, the damage intake, the pooled blood impact, the damage pop-up and the alarm
 // sphere around the impact. Pools are warm; the frame between two pulls is not measured.
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "bench/support/AllocationCounter.h"
+#include "bench/support/BenchMission.h"
 #include "common/GameDataHandler.h"
 #include "common/MissionDataManager.h"
 #include "engine/content/ContentError.h"
@@ -27,64 +29,23 @@
 namespace {
 
 mapfile::Map Square() {
-    mapfile::Map map;
-    map.file = "bench";
-    map.name = "Bench";
-    mapfile::Geometry ground;
-    ground.name = "Ground";
-    ground.layer = "Ground";
-    ground.pose.position = engine::Vector3(0, -0.5f, 40);
-    ground.size = engine::Vector3(40, 1, 100);
-    map.geometry.push_back(ground);
-    mapfile::Mission m;
-    mapfile::RoutePoint post;
-    post.pose.position = engine::Vector3(0, 0, 4);
-    post.enemies = 20;
-    m.playerRoute = {post};
-    m.cameraStart.position = engine::Vector3(1, 1.8f, -2);
-    m.cameraRoute = {
-        mapfile::CameraSegment::Straight(m.cameraStart.position, engine::Vector3(1, 1.8f, 2))};
+    mapfile::Map map = bench_support::FlatMap(40, 100, 40);
+    mapfile::Mission m =
+        bench_support::OnePostMission(engine::Vector3(0, 0, 4), 20, engine::Vector3(1, 1.8f, 2));
     // Four rows of five, close enough that every alarm sphere holds several of them.
-    for (int i = 0; i < 20; ++i) {
-        mapfile::SpawnPoint s;
-        s.pose.position = engine::Vector3(-8.0f + static_cast<float>(i % 5) * 4.0f, 0,
-                                          30.0f + 5.0f * static_cast<float>(i / 5));
-        s.pose.rotation = engine::Vector3(0, 180, 0);
-        s.checkId = 0;
-        m.soldiers.points.push_back(s);
-    }
-    m.soldiers.healthMin = m.soldiers.healthMax = 100;
+    bench_support::AddSoldierRows(m, 20, 30, 5);
     map.missions.push_back(m);
     return map;
 }
 
 void BM_TriggerPullWith20Agents(benchmark::State& state) {
-    engine::Debug::SetMinimumLevel(engine::LogLevel::Error);
-    engine::PlayerPrefs::UseFreshMemoryStore();
-    engine::content::ContentErrors errors;
-    if (!GameContent::Load(errors)) {
-        state.SkipWithError(errors.ToString().c_str());
+    std::string error;
+    if (!bench_support::InstallBenchMission(Square(), error)) {
+        state.SkipWithError(error.c_str());
         return;
     }
-    auto content = std::make_unique<GameContent>(*GameContent::Current());
-    content->maps[0] = Square();
-    auto asset = std::make_shared<MissionDataScriptable>();
-    asset->name = "Bench";
-    content->missions.campaign = {asset};
-    content->missions.repeating = {asset};
-    GameContent::Install(std::move(content));
-
     engine::World world;
-    scenes::RegisterScenes();
-    world.BeginBuild(nullptr);
-    engine::GameObject::Create("GameDataHandler")->AddComponent<GameDataHandler>();
-    auto* missions =
-        engine::GameObject::Create("MissionDataManager")->AddComponent<MissionDataManager>();
-    missions->AllMissionsSet = GameContent::Current()->missions.campaign;
-    missions->AllRepatingMissionsSet = GameContent::Current()->missions.repeating;
-    world.EndBuild();
-    world.Step();
-    missions->ActivateLevel();
+    bench_support::StartBenchMission(world);
     auto ready = [] {
         ControllerManager* c = ControllerManager::instance.get();
         return c && !c->Moving && c->CanShoot && c->MoveIndex > 0;

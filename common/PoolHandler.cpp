@@ -9,8 +9,8 @@ void PoolHandler::Start() {
     ObjectPool.clear();
     ObjectPoolIndex = -1;
     if (Impacts.empty() || MaxPoolSize <= 0) return;
-    const engine::Prefab& chosen =
-        Impacts[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(Impacts.size())))];
+    chosen_ = engine::Random::Range(0, static_cast<int>(Impacts.size()));
+    const engine::Prefab& chosen = Impacts[static_cast<size_t>(chosen_)];
     ObjectPool.reserve(static_cast<size_t>(MaxPoolSize));
     for (int i = 0; i < MaxPoolSize; ++i) {
         engine::GameObject* copy = Instantiate(chosen, transform());
@@ -33,7 +33,18 @@ engine::GameObject* PoolHandler::Advance() {
             }
         }
     }
-    return ObjectPool[static_cast<size_t>(ObjectPoolIndex)].get();
+    engine::Ref<engine::GameObject>& slot = ObjectPool[static_cast<size_t>(ObjectPoolIndex)];
+    // An effect left on a body goes when the body is destroyed; refill its slot so the pool
+    // keeps its size.
+    if (!slot && chosen_ >= 0 && chosen_ < static_cast<int>(Impacts.size())) {
+        const engine::Prefab& chosen = Impacts[static_cast<size_t>(chosen_)];
+        if (engine::GameObject* copy = Instantiate(chosen, transform())) {
+            copy->name = chosen.name() + " (" + std::to_string(ObjectPoolIndex) + ")";
+            copy->SetActive(false);
+            slot = copy;
+        }
+    }
+    return slot.get();
 }
 
 engine::GameObject* PoolHandler::UsePool(const engine::Vector3& Position,

@@ -33,4 +33,5 @@ protected:
 
 private:
     engine::GameObject* Advance();
+    int chosen_ = -1;  // the template the pool was built from
 };

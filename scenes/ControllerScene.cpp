@@ -23,6 +23,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiLayout.h"
+#include "game/ai/EnemyDetectionSystem.h"
 #include "game/core/AutoDisablerOrDestroyer.h"
 #include "game/core/GameManager.h"
 #include "game/core/ItemHudDisplayManager.h"
@@ -139,6 +140,8 @@ void BuildController(engine::Scene&) {
     spawner->VipPrefab = prefabs::Vip();
     spawner->CivilianPrefab = prefabs::Civilian();
     spawner->ChestPrefab = prefabs::Chest();
+    for (int i = 0; i <= static_cast<int>(AIWeaponTypes::Uzi2Handed); ++i)
+        spawner->AiWeapons.push_back(prefabs::AiWeapon(static_cast<AIWeaponTypes>(i)));
     auto* firing = GameObject::Create("FiringManager")->AddComponent<FiringManager>();
     auto* aim = GameObject::Create("AimControllerManager")->AddComponent<AimControllerManager>();
     auto* look = GameObject::Create("WeaponsCameraRotation")->AddComponent<WeaponsCameraRotation>();
@@ -510,6 +513,17 @@ void BuildController(engine::Scene&) {
     if (auto* crosshair =
             ui.Find<engine::RectTransform>("PlayerHudCanves/PistolScopeBaseObject/CrossHair"))
         cross->AimBaseToAnim = crosshair;
+    // The aim dot turns red over a live target, chest or barrel.
+    if (auto* dot = ui.Find<engine::Image>("PlayerHudCanves/PistolScopeBaseObject/CrossHair")) {
+        auto* detection = firing->PlayerCamera->gameObject()->AddComponent<EnemyDetectionSystem>();
+        detection->PlayerCamera = firing->PlayerCamera->transform();
+        detection->inaccuracy = firing->inaccuracy;
+        detection->range = firing->range;
+        detection->mask = firing->mask;
+        detection->NormalColor = dot->color;
+        detection->HitColor = engine::Color(1.0f, 0.2f, 0.15f, dot->color.a);
+        detection->AimCenterItems = {dot};
+    }
     look->PistolSensitvitySlider = ui.Find<engine::Slider>("PauseScreen/PistolSensitvitySlider");
     look->SniperSensitvitySlider = ui.Find<engine::Slider>("PauseScreen/SniperSensitvitySlider");
     look->PistolSensitvitySliderPlusBtn = button("PauseScreen/PistolSensitvitySliderPlusBtn");

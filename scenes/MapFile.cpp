@@ -1,5 +1,6 @@
 #include "scenes/MapFile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string_view>
@@ -95,6 +96,8 @@ SpawnPoint ReadSpawn(const JsonReader& r) {
     if (r.Has("cover2")) s.cover2 = ReadCover(r.Child("cover2"));
     if (s.twoHanded && !s.cover2)
         r.ErrorAt("cover2", "a two-handed enemy needs a second cover point");
+    if (s.twoHanded && !s.cover)
+        r.ErrorAt("cover", "a two-handed enemy rolls between two covers and needs a first one");
     s.spawnWait = r.OptInt("spawnWait", -1);
     return s;
 }
@@ -227,8 +230,10 @@ Mission ReadMission(const JsonReader& r, const std::set<std::string>& geometryNa
     int needed = 0;
     for (const RoutePoint& p : m.playerRoute)
         needed += p.enemies;
+    // A boss counts once, and once more for every run-on to its next position.
+    const int bossKills = m.boss ? 1 + std::max(0, static_cast<int>(m.boss->route.size()) - 1) : 0;
     const int available =
-        static_cast<int>(m.soldiers.points.size() + m.vips.points.size()) + (m.boss ? 1 : 0);
+        static_cast<int>(m.soldiers.points.size() + m.vips.points.size()) + bossKills;
     if (needed > available)
         player.ErrorAt("route", "the route asks for " + std::to_string(needed) +
                                     " kills but the mission has " + std::to_string(available) +
@@ -243,6 +248,41 @@ Mission ReadMission(const JsonReader& r, const std::set<std::string>& geometryNa
     for (size_t i = 0; i < m.soldiers.points.size(); ++i)
         checkAttackPoint(m.soldiers.points[i], "soldiers.points[" + std::to_string(i) + "]");
     if (m.boss) checkAttackPoint(*m.boss, "boss.point");
+    // The boss fires from its position i once the player stands at player point i.
+    if (m.boss && static_cast<int>(m.boss->route.size()) > routeLength)
+        r.ErrorAt("boss.point.route", "the boss has " + std::to_string(m.boss->route.size()) +
+                                          " positions but the player's route only " +
+                                          std::to_string(routeLength) + " points to meet them");
+    // Every run-on of the boss from its position i counts one kill at player point i, which
+    // moves the player on in step; that point must ask for exactly its own agents plus it.
+    if (m.boss)
+        for (size_t i = 0; i + 1 < m.boss->route.size() && i < m.playerRoute.size(); ++i) {
+            int own = 0;
+            for (const SpawnPoint& s : m.soldiers.points)
+                own += s.checkId == static_cast<int>(i) ? 1 : 0;
+            for (const SpawnPoint& s : m.vips.points)
+                own += s.checkId == static_cast<int>(i) ? 1 : 0;
+            if (m.playerRoute[i].enemies != own + 1)
+                player.ErrorAt("route[" + std::to_string(i) + "].enemies",
+                               "player point " + std::to_string(i) + " asks for " +
+                                   std::to_string(m.playerRoute[i].enemies) +
+                                   " kills; its agents and the boss's run-on from position " +
+                                   std::to_string(i) + " make " + std::to_string(own + 1));
+        }
+    // The unarmed kinds only walk: without a route they have nowhere to go or run to.
+    for (size_t i = 0; i < m.vips.points.size(); ++i)
+        if (m.vips.points[i].route.empty())
+            r.ErrorAt("vips.points[" + std::to_string(i) + "].route",
+                      "a VIP needs at least one route point");
+        else if (m.vips.points[i].spawnWait > static_cast<int>(m.vips.points[i].route.size()))
+            r.ErrorAt("vips.points[" + std::to_string(i) + "].spawnWait",
+                      "the VIP holds at route point " + std::to_string(m.vips.points[i].spawnWait) +
+                          " but its route has " + std::to_string(m.vips.points[i].route.size()) +
+                          ": it would walk off its route's end and lose the mission");
+    for (size_t i = 0; i < m.civilians.size(); ++i)
+        if (m.civilians[i].route.empty())
+            r.ErrorAt("civilians.points[" + std::to_string(i) + "].route",
+                      "a civilian needs at least one route point");
     return m;
 }
 

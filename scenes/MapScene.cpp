@@ -10,12 +10,14 @@
 #include "engine/core/Scene.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshBuilder.h"
+#include "engine/nav/NavMeshHit.h"
 #include "engine/nav/NavMeshSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/ai/AiCoverPointData.h"
 #include "game/core/GizmoShow.h"
 #include "game/core/LevelDataHandler.h"
 #include "game/core/LevelDataSet.h"
@@ -79,11 +81,17 @@ Transform* BuildSpawnPoint(const char* name, Transform* parent, const mapfile::S
     if (s.cover) {
         GameObject* c = Place("Cover", parent, s.cover->pose);
         Mark(c, SpwanGizmoType::EnemyCoverPoint);
+        auto* pose = c->AddComponent<AiCoverPointData>();
+        pose->CoverDirectionOnPoint = s.cover->direction;
+        pose->CoverHeightOnPoint = s.cover->height;
         h->EnemyCoverPoint = c->transform();
     }
     if (s.cover2) {
         GameObject* c = Place("Cover2", parent, s.cover2->pose);
         Mark(c, SpwanGizmoType::EnemyCoverPoint);
+        auto* pose = c->AddComponent<AiCoverPointData>();
+        pose->CoverDirectionOnPoint = s.cover2->direction;
+        pose->CoverHeightOnPoint = s.cover2->height;
         h->EnemyCoverPoint2HandedEnemy = c->transform();
     }
     for (size_t i = 0; i < s.missFire.size(); ++i) {
@@ -203,25 +211,28 @@ void CheckPointsOnMesh(const mapfile::Map& map, const engine::NavMesh& mesh) {
     };
     auto check = [&](const Vector3& p, const std::string& path) {
         if (const mapfile::Geometry* g = insideOf(p)) {
-            SceneWiring::Fail(
-                map.file, path,
-                "not on the navigation mesh: the point is inside geometry \"" + g->name + "\"");
+            SceneWiring::Fail(map.file, path,
+                              "the point is not on the navigation mesh: it is inside geometry \"" +
+                                  g->name + "\"");
             return;
         }
         engine::NavMeshHit hit;
         if (!mesh.SamplePosition(p, hit, 3.0f)) {
-            SceneWiring::Fail(map.file, path,
-                              "not on the navigation mesh: no walkable ground within 3 m");
+            SceneWiring::Fail(
+                map.file, path,
+                "the point is not on the navigation mesh: no walkable ground within 3 m");
             return;
         }
         const Vector3 d = hit.position - p;
         const float across = std::sqrt(d.x * d.x + d.z * d.z);
         if (across > kHorizontal || std::fabs(d.y) > kVertical) {
             char buf[160];
-            std::snprintf(buf, sizeof buf,
-                          "not on the navigation mesh: the nearest walkable point is (%.1f, %.1f, "
-                          "%.1f), %.1f m away",
-                          hit.position.x, hit.position.y, hit.position.z, d.magnitude());
+            std::snprintf(
+                buf, sizeof buf,
+                "the point is not on the navigation mesh: the nearest walkable point is (%.1f, "
+                "%.1f, "
+                "%.1f), %.1f m away",
+                hit.position.x, hit.position.y, hit.position.z, d.magnitude());
             SceneWiring::Fail(map.file, path, buf);
         }
     };

@@ -7,6 +7,9 @@
 #include "engine/core/Prefab.h"
 #include "engine/core/Ref.h"
 
+class AiScriptBase;
+class MovePointsHolder;
+
 namespace engine {
 class GameObject;
 class Transform;
@@ -45,10 +48,18 @@ public:
 
     // What the last spawn created, for the HUD, tests and the bot.
     std::vector<engine::Ref<engine::GameObject>> Spawned;
+    // Spawn points whose agent was refused (broken template or route) at the last spawn.
+    int Refused = 0;
+
+    // Why an agent's templates cannot make a working body, or null when they can.
+    static const char* AgentTemplateProblem(const AiScriptBase& ai, bool twoHanded);
 
 protected:
     void Awake() override;
 
 private:
     engine::GameObject* SpawnAt(const engine::Prefab& prefab, engine::Transform* point);
+    template <class TAi>
+    TAi* SpawnAgent(const engine::Prefab& prefab, engine::Transform* point, bool needsRoute,
+                    MovePointsHolder*& holder);
 };

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "common/WeaponDataScriptable.h"
+#include "engine/anim/Animation.h"
+#include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioClip.h"
@@ -12,20 +14,26 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CharacterJoint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/ai/AIBodyHelperScript.h"
 #include "game/ai/AiHitBox.h"
+#include "game/ai/AiIK.h"
+#include "game/ai/AiWeaponData.h"
 #include "game/ai/BossAi.h"
+#include "game/ai/BulletMoveTowardsPoint.h"
 #include "game/ai/CivilianAi.h"
 #include "game/ai/EnemyAi.h"
 #include "game/ai/VipAi.h"
 #include "game/core/AutoDisablerOrDestroyer.h"
 #include "game/core/DamageTextToShow.h"
 #include "game/core/HudUiScript.h"
+#include "game/core/LookAtObject.h"
 #include "game/player/ChestScript.h"
 #include "game/player/ExplosiveScript.h"
 #include "game/player/WeaponData.h"
@@ -53,44 +61,207 @@ struct AgentLook {
     float height;
 };
 
-// The placeholder bodies: a capsule with a head. The hit boxes carry the shot to the agent.
+GameObject* Part(const char* name, GameObject* parent, Vector3 local) {
+    GameObject* go = GameObject::Create(name, parent->transform());
+    go->layer = parent->layer;
+    go->transform()->SetLocalPosition(local);
+    return go;
+}
+
+// One bone of the ragdoll: a collider the shots find, a body that is animated while the agent
+// lives and falls when it dies, jointed to its parent bone.
+engine::Rigidbody* Bone(AIBodyHelperScript* helper, GameObject* go, bool head, float radius,
+                        float length, engine::Rigidbody* parent, engine::Color color) {
+    if (head) {
+        go->AddComponent<engine::SphereCollider>()->SetRadius(radius);
+        Shape(go, engine::PrimitiveType::Sphere, Vector3::one * (radius * 2.0f), color);
+    } else {
+        auto* c = go->AddComponent<engine::CapsuleCollider>();
+        c->SetRadius(radius);
+        c->SetHeight(length);
+        Shape(go, engine::PrimitiveType::Capsule, Vector3(radius * 2.0f, length, radius * 2.0f),
+              color);
+    }
+    auto* body = go->AddComponent<engine::Rigidbody>();
+    body->SetIsKinematic(true);
+    body->SetMass(head ? 4.0f : 10.0f);
+    if (parent != nullptr) {
+        auto* joint = go->AddComponent<engine::CharacterJoint>();
+        joint->SetConnectedBody(parent);
+        joint->anchor = Vector3(0, head ? -radius : length * 0.5f, 0);
+    }
+    auto* box = go->AddComponent<AiHitBox>();
+    box->IsHead = head;
+    helper->myBodyParts.emplace_back(body);
+    helper->myBodyPartsHitBoxs.emplace_back(box);
+    return body;
+}
+
+// A look part that a preset may show (hidden until a preset picks it).
+GameObject* LookPart(const char* name, GameObject* parent, engine::PrimitiveType type, Vector3 at,
+                     Vector3 size, engine::Color color) {
+    GameObject* go = Part(name, parent, at);
+    Shape(go, type, size, color);
+    go->SetActive(false);
+    return go;
+}
+
+// A body template: five ragdoll bones, hand sockets, a health bar over the head, the
+// suspicion icon and two looks with their parts and guns.
+engine::Prefab BodyTemplate(const std::string& name, const AgentLook& look, bool armed,
+                            bool twoHanded) {
+    return engine::Prefab(name, [name, look, armed, twoHanded] {
+        GameObject* root = GameObject::Create(name);
+        root->layer = layers::Enemy;
+        auto* helper = root->AddComponent<AIBodyHelperScript>();
+        auto* animator = root->AddComponent<engine::Animator>();
+        animator->SetRuntimeAnimatorController(engine::AnimatorController::Find("Agent"));
+        helper->myAnimator = animator;
+        auto* ik = root->AddComponent<AiIK>();
+        ik->_Animator = animator;
+        helper->IkScript = ik;
+        helper->Is2HandedEnemy = twoHanded;
+
+        const float h = look.height;
+        GameObject* hips = Part("Hips", root, Vector3(0, h * 0.5f, 0));
+        engine::Rigidbody* hipsBody =
+            Bone(helper, hips, false, 0.2f, h * 0.18f, nullptr, look.body);
+        GameObject* spine = Part("Spine", hips, Vector3(0, h * 0.18f, 0));
+        engine::Rigidbody* spineBody =
+            Bone(helper, spine, false, 0.24f, h * 0.22f, hipsBody, look.body);
+        GameObject* head = Part("Head", spine, Vector3(0, h * 0.23f, 0));
+        Bone(helper, head, true, h * 0.09f, 0.0f, spineBody, look.head);
+        for (float side : {-1.0f, 1.0f}) {
+            GameObject* leg =
+                Part(side < 0 ? "LeftLeg" : "RightLeg", hips, Vector3(0.12f * side, -h * 0.27f, 0));
+            Bone(helper, leg, false, 0.09f, h * 0.42f, hipsBody, look.body * 0.7f);
+        }
+        helper->SpineForPerkEffect = spine->transform();
+        GameObject* rightHand = Part("RightHandPos", spine, Vector3(0.25f, 0.05f, 0.3f));
+        helper->RightHandPos = rightHand->transform();
+        // Every armed body has a left mount: a two-handed boss wears a one-handed body.
+        if (armed) {
+            GameObject* leftHand = Part("LeftHandPos", spine, Vector3(-0.25f, 0.05f, 0.3f));
+            helper->LeftHandPos_For2HandedEnemyOnly = leftHand->transform();
+        }
+
+        GameObject* marker = Part("HudFollowPoint", root, Vector3(0, h + 0.35f, 0));
+        helper->HudFollowPoint = marker->transform();
+        GameObject* bar = Part("HealthFillBase", root, Vector3(0, h + 0.2f, 0));
+        helper->HealthFillBase = bar;
+        helper->myHealthBaseLookAt = bar->AddComponent<LookAtObject>();
+        auto* barAnim = bar->AddComponent<engine::Animation>();
+        barAnim->playAutomatically = false;
+        barAnim->clip = engine::AnimationClip::Create("HealthHit", 0.3f);
+        helper->HealthFillBaseAnim = barAnim;
+        GameObject* fill =
+            GameObject::Create<engine::RectTransform>("HealthFill", bar->transform());
+        auto* fillImage = fill->AddComponent<engine::Image>();
+        fillImage->color = engine::Color(0.85f, 0.1f, 0.1f);
+        fillImage->raycastTarget = false;
+        helper->HealthFill = fillImage;
+        helper->SupsiciousIcon = LookPart("SupsiciousIcon", root, engine::PrimitiveType::Sphere,
+                                          Vector3(0, h + 0.55f, 0), Vector3::one * 0.2f,
+                                          engine::Color(1.0f, 0.85f, 0.1f));
+
+        for (int preset = 0; preset < 2; ++preset) {
+            const float tint = preset == 0 ? 0.8f : 1.1f;
+            BodyShowPresets p;
+            BodyVariants& v = p.BodyVariantData;
+            const std::string n = std::to_string(preset);
+            v.Hair = {LookPart(("Hair" + n + "a").c_str(), head, engine::PrimitiveType::Sphere,
+                               Vector3(0, h * 0.06f, 0), Vector3(0.2f, 0.08f, 0.2f),
+                               engine::Color(0.2f, 0.12f, 0.05f)),
+                      LookPart(("Hair" + n + "b").c_str(), head, engine::PrimitiveType::Cube,
+                               Vector3(0, h * 0.06f, 0), Vector3(0.18f, 0.05f, 0.18f),
+                               engine::Color(0.05f, 0.05f, 0.05f))};
+            v.Face = {LookPart(("Face" + n).c_str(), head, engine::PrimitiveType::Cube,
+                               Vector3(0, 0, 0.12f), Vector3(0.1f, 0.04f, 0.02f),
+                               look.head * 0.8f)};
+            if (preset == 1)
+                v.Glasses = {LookPart("Glasses1", head, engine::PrimitiveType::Cube,
+                                      Vector3(0, 0.02f, 0.14f), Vector3(0.14f, 0.03f, 0.02f),
+                                      engine::Color::black)};
+            v.Body = {LookPart(("Vest" + n).c_str(), spine, engine::PrimitiveType::Cube,
+                               Vector3(0, 0, 0.05f), Vector3(0.45f, h * 0.2f, 0.3f),
+                               look.body * tint)};
+            v.Hands = {LookPart(("Gloves" + n).c_str(), spine, engine::PrimitiveType::Sphere,
+                                Vector3(0.25f, 0, 0.3f), Vector3::one * 0.08f, look.head * tint)};
+            v.Shoes = {LookPart(("Boots" + n).c_str(), hips, engine::PrimitiveType::Cube,
+                                Vector3(0, -h * 0.48f, 0.05f), Vector3(0.35f, 0.08f, 0.25f),
+                                engine::Color(0.1f, 0.08f, 0.06f))};
+            if (armed) {
+                if (twoHanded) {
+                    v.WeaponTypes = {AIWeaponTypes::Uzi2Handed};
+                } else if (preset == 0) {
+                    v.WeaponTypes = {AIWeaponTypes::Ak47, AIWeaponTypes::M4};
+                } else {
+                    v.WeaponTypes = {AIWeaponTypes::SMG, AIWeaponTypes::TommyGun};
+                }
+            }
+            helper->AllBodyShowPresets.push_back(std::move(p));
+        }
+        return root;
+    });
+}
+
+GameObject* Effect(const char* name, GameObject* parent, engine::Color color, Vector3 size) {
+    GameObject* go = Part(name, parent, Vector3::zero);
+    go->layer = layers::IgnoreRaycast;
+    Shape(go, engine::PrimitiveType::Sphere, size, color);
+    go->SetActive(false);
+    return go;
+}
+
+// The agent root: its kind's component, the navigation agent, the perk effect objects and
+// the sound pools; the body comes from one of its templates at set-up.
 template <class TAi>
-GameObject* BuildAgent(const char* name, const AgentLook& look) {
+GameObject* BuildAgent(const char* name, const AgentLook& look, bool armed, bool twoHandedBodies) {
     GameObject* root = GameObject::Create(name);
     root->layer = layers::Enemy;
-    root->AddComponent<TAi>();
+    auto* ai = root->AddComponent<TAi>();
     auto* agent = root->AddComponent<engine::NavMeshAgent>();
     agent->radius = 0.35f;
     agent->height = look.height;
     agent->speed = 2.0f;
-    agent->stoppingDistance = 0.1f;
-    // The routines that move agents come with their AI; until then they hold their post.
-    agent->SetEnabled(false);
-    if (auto* animator = root->AddComponent<engine::Animator>())
-        animator->SetRuntimeAnimatorController(engine::AnimatorController::Find("Agent"));
+    agent->acceleration = 40.0f;
+    agent->angularSpeed = 720.0f;
+    agent->stoppingDistance = 0.05f;
+    ai->myNavAgent = agent;
+    const std::string n = name;
+    ai->Varients = {BodyTemplate(n + "Body", look, armed, false)};
+    if (twoHandedBodies)
+        ai->DoubleHandedVarients = {BodyTemplate(n + "Body2Handed", look, true, true)};
 
-    GameObject* body = GameObject::Create("Body", root->transform());
-    body->layer = layers::Enemy;
-    const float bodyHeight = look.height * 0.82f;
-    Shape(body, engine::PrimitiveType::Capsule, Vector3(0.6f, bodyHeight, 0.6f), look.body,
-          Vector3(0, bodyHeight * 0.5f, 0));
-    auto* bodyCollider = body->AddComponent<engine::CapsuleCollider>();
-    bodyCollider->SetRadius(0.3f);
-    bodyCollider->SetHeight(bodyHeight);
-    bodyCollider->SetCenter(Vector3(0, bodyHeight * 0.5f, 0));
-    body->AddComponent<AiHitBox>()->IsHead = false;
+    ai->FireEffectSpawn =
+        Effect("FireEffect", root, engine::Color(1.0f, 0.45f, 0.05f, 0.8f), Vector3::one * 0.6f)
+            ->transform();
+    GameObject* iceRest = Part("IceEffectParent", root, Vector3::zero);
+    ai->IceEffectSpawnParent = iceRest->transform();
+    GameObject* ice = Part("IceEffect", iceRest, Vector3::zero);
+    ice->layer = layers::IgnoreRaycast;
+    Shape(ice, engine::PrimitiveType::Cube, Vector3(0.9f, look.height * 1.05f, 0.9f),
+          engine::Color(0.6f, 0.85f, 1.0f, 0.5f), Vector3(0, look.height * 0.5f, 0));
+    auto* iceAnim = ice->AddComponent<engine::Animator>();
+    iceAnim->SetRuntimeAnimatorController(engine::AnimatorController::Find("IceBlock"));
+    ai->IceEffectAnim = iceAnim;
+    ai->IceEffectSpawn = ice->transform();
+    ice->SetActive(false);
+    ai->LightingEffectSpawn =
+        Effect("LightingEffect", root, engine::Color(0.75f, 0.7f, 1.0f, 0.8f), Vector3::one * 0.7f)
+            ->transform();
 
-    GameObject* head = GameObject::Create("Head", root->transform());
-    head->layer = layers::Enemy;
-    const float headRadius = look.height * 0.09f;
-    head->transform()->SetLocalPosition(Vector3(0, look.height - headRadius, 0));
-    Shape(head, engine::PrimitiveType::Sphere, Vector3::one * (headRadius * 2.0f), look.head);
-    head->AddComponent<engine::SphereCollider>()->SetRadius(headRadius);
-    head->AddComponent<AiHitBox>()->IsHead = true;
-
-    // The HUD marker follows a point just above the head.
-    GameObject* marker = GameObject::Create("HudFollowPoint", root->transform());
-    marker->transform()->SetLocalPosition(Vector3(0, look.height + 0.35f, 0));
+    ai->AudioSourcePrefab = AudioSourcePlayer();
+    auto clip = [](const char* c) { return engine::AudioClip::Find(c); };
+    if (armed) {
+        ai->HurtSounds = {clip("HurtMale1"), clip("HurtMale2")};
+        ai->DeathSounds = {clip("EnemyDeath1"), clip("EnemyDeath2")};
+    } else {
+        ai->HurtSounds = {clip("HurtFemale1"), clip("HurtFemale2")};
+        ai->DeathSounds = {clip("HurtFemale2")};
+    }
+    ai->HurtSoundsVolume = 0.8f;
+    ai->DeathSoundsVolume = 0.9f;
     return root;
 }
 
@@ -99,28 +270,76 @@ GameObject* BuildAgent(const char* name, const AgentLook& look) {
 engine::Prefab Enemy() {
     return engine::Prefab("Enemy", [] {
         return BuildAgent<EnemyAi>(
-            "Enemy", {engine::Color(0.42f, 0.24f, 0.2f), engine::Color(0.85f, 0.7f, 0.55f), 1.8f});
+            "Enemy", {engine::Color(0.42f, 0.24f, 0.2f), engine::Color(0.85f, 0.7f, 0.55f), 1.8f},
+            true, true);
     });
 }
 
 engine::Prefab Boss() {
     return engine::Prefab("Boss", [] {
         return BuildAgent<BossAi>(
-            "Boss", {engine::Color(0.15f, 0.15f, 0.18f), engine::Color(0.8f, 0.62f, 0.5f), 2.1f});
+            "Boss", {engine::Color(0.15f, 0.15f, 0.18f), engine::Color(0.8f, 0.62f, 0.5f), 2.1f},
+            true, false);
     });
 }
 
 engine::Prefab Vip() {
     return engine::Prefab("Vip", [] {
         return BuildAgent<VipAi>(
-            "Vip", {engine::Color(0.85f, 0.72f, 0.2f), engine::Color(0.85f, 0.7f, 0.55f), 1.8f});
+            "Vip", {engine::Color(0.85f, 0.72f, 0.2f), engine::Color(0.85f, 0.7f, 0.55f), 1.8f},
+            false, false);
     });
 }
 
 engine::Prefab Civilian() {
     return engine::Prefab("Civilian", [] {
-        return BuildAgent<CivilianAi>("Civilian", {engine::Color(0.3f, 0.55f, 0.8f),
-                                                   engine::Color(0.85f, 0.7f, 0.55f), 1.75f});
+        return BuildAgent<CivilianAi>(
+            "Civilian",
+            {engine::Color(0.3f, 0.55f, 0.8f), engine::Color(0.85f, 0.7f, 0.55f), 1.75f}, false,
+            false);
+    });
+}
+
+engine::Prefab AiWeapon(AIWeaponTypes type) {
+    static const char* const kNames[] = {"Ak47", "M4", "SMG", "TommyGun", "Uzi2Handed"};
+    const int i = static_cast<int>(type);
+    const std::string name = std::string("AiGun_") + kNames[i >= 0 && i < 5 ? i : 0];
+    return engine::Prefab(name, [name, type] {
+        GameObject* go = GameObject::Create(name);
+        go->layer = layers::IgnoreRaycast;
+        const bool small = type == AIWeaponTypes::SMG || type == AIWeaponTypes::Uzi2Handed;
+        const Vector3 size = small ? Vector3(0.06f, 0.14f, 0.35f) : Vector3(0.07f, 0.12f, 0.8f);
+        Shape(go, engine::PrimitiveType::Cube, size, engine::Color(0.1f, 0.1f, 0.11f),
+              Vector3(0, 0, size.z * 0.4f));
+        auto* collider = go->AddComponent<engine::BoxCollider>();
+        collider->SetSize(size);
+        collider->SetCenter(Vector3(0, 0, size.z * 0.4f));
+        collider->SetEnabled(false);  // only a dropped gun collides
+        auto* gun = go->AddComponent<AiWeaponData>();
+        if (type == AIWeaponTypes::TommyGun) gun->WeaponRoundsFiredDelay_Max = 7;
+        GameObject* flash = GameObject::Create("MuzzleFlash", go->transform());
+        flash->layer = layers::IgnoreRaycast;
+        flash->transform()->SetLocalPosition(Vector3(0, 0.02f, size.z * 0.95f));
+        Shape(flash, engine::PrimitiveType::Sphere, Vector3::one * 0.12f,
+              engine::Color(1.0f, 0.85f, 0.3f));
+        flash->SetActive(false);
+        gun->MuzzleFlash = flash;
+        GameObject* grip = GameObject::Create("LeftHandIK", go->transform());
+        grip->transform()->SetLocalPosition(Vector3(0, -0.03f, size.z * 0.6f));
+        gun->LeftHandIK = grip->transform();
+        gun->BulletForShowCasing = engine::Prefab("AiBullet", [] {
+            GameObject* b = GameObject::Create("AiBullet");
+            b->layer = layers::IgnoreRaycast;
+            Shape(b, engine::PrimitiveType::Capsule, Vector3(0.02f, 0.02f, 0.12f),
+                  engine::Color(1.0f, 0.9f, 0.5f));
+            b->AddComponent<BulletMoveTowardsPoint>();
+            return b;
+        });
+        gun->AudioSourcePrefab = AudioSourcePlayer();
+        gun->AudioSourceVolume = 0.7f;
+        gun->WeaponFireSounds = {
+            engine::AudioClip::Find(small ? "EnemyPistolShot" : "EnemyRifleShot")};
+        return go;
     });
 }
 

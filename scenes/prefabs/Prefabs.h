@@ -15,6 +15,8 @@ engine::Prefab Enemy();
 engine::Prefab Boss();
 engine::Prefab Vip();
 engine::Prefab Civilian();
+// The gun template an armed body carries, by type (the spawner's AiWeapons).
+engine::Prefab AiWeapon(AIWeaponTypes type);
 engine::Prefab Chest();
 engine::Prefab Barrel();
 // HUD marker of an agent kind (a HudUiScript on a screen rectangle) and the three pop-ups (a

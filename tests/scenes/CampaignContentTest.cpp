@@ -155,14 +155,16 @@ TEST(Campaign, ContentCheckKnowsTheRulesBetweenMissionsAndMaps) {
                  [](json& j) {
                      j["missions"][5]["soldiers"]["points"][1]["position"] = {-30, 0, 39};
                  }),
-         "maps/factory.json: $.missions[5].soldiers.points[1]: not on the navigation mesh"},
+         "maps/factory.json: $.missions[5].soldiers.points[1]: the point is not on the navigation "
+         "mesh"},
         {"a civilian's walk ending in a house",
          editMap(
              "maps/town.json",
              [](json& j) {
                  j["missions"][0]["civilians"]["points"][0]["route"][1]["position"] = {-18, 0, 28};
              }),
-         "maps/town.json: $.missions[0].civilians.points[0].route[1]: not on the navigation mesh"},
+         "maps/town.json: $.missions[0].civilians.points[0].route[1]: the point is not on the "
+         "navigation mesh"},
     };
     for (const Case& c : cases) {
         TempFolder folder("sniper-campaign");

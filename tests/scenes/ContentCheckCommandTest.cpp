@@ -137,6 +137,14 @@ TEST(ContentCheckCommand, OneThingWrongIsNamedWithFilePathAndReason) {
          edit("items/weapons.json", "\"weapon_viper9\"", "\"weapon_viper8\""),
          "items/weapons.json: $.weapons[0].image: unknown reference: no sprite named "
          "\"weapon_viper8\""},
+        {"agent cover off the navigation mesh",
+         edit("maps/city.json", "        39.2", "        38.2"),
+         "maps/city.json: $.missions[0].soldiers.points[0].cover: the point is not on the "
+         "navigation mesh"},
+        {"boss mission point not counting the boss's run-on",
+         edit("maps/city.json", "\"enemies\": 3", "\"enemies\": 2"),
+         "maps/city.json: $.missions[2].player.route[0].enemies: player point 0 asks for 2 kills; "
+         "its agents and the boss's run-on from position 0 make 3"},
         {"widget a scene looks up, renamed",
          edit("ui/controller.json", "\"name\": \"PauseBtn\"", "\"name\": \"PauseButton\""),
          "ui/controller.json: PauseBtn: no widget at this path"},

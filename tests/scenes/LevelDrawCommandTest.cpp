@@ -42,8 +42,8 @@ constexpr const char* kMap = R"({
        "cover": {"position": [-3, 0, 24]}, "missFire": [[0, 0.2, 12], [1, 0.2, 12]]},
       {"position": [3, 0, 26], "rotation": [0, 180, 0], "checkId": 0}]},
     "boss": {"health": [300, 400], "point": {"position": [0, 0, 35], "checkId": 1}},
-    "vips": {"health": [100, 100], "points": [{"position": [2, 0, 33]}]},
-    "civilians": {"points": [{"position": [-5, 0, 15]}]},
+    "vips": {"health": [100, 100], "points": [{"position": [2, 0, 33], "route": [{"position": [2, 0, 40]}]}]},
+    "civilians": {"points": [{"position": [-5, 0, 15], "route": [{"position": [-5, 0, 18]}]}]},
     "chest": {"position": [5, 0.5, 12]},
     "objectsToTurnOff": ["Gate"]
   }, {
@@ -117,13 +117,19 @@ TEST_F(LevelDraw, EveryMarkerAndRouteOfTheMissionIsDrawnInItsColour) {
         const char* stroke;
     };
     // Two soldiers and the VIP are marked as enemies, as the map scene marks them.
-    const Expect markers[] = {
-        {"Player", 1, "#00FF00"},          {"MovePointsPlayer", 2, "#00FF00"},
-        {"CameraPos", 1, "#FFFFFF"},       {"MovePointsCamera", 2, "#00FF00"},
-        {"Enemy", 3, "#FF0000"},           {"Boss", 1, "#FF0000"},
-        {"Civilian", 1, "#00FF00"},        {"MovePointsEnemy", 3, "#FF0000"},
-        {"EnemyCoverPoint", 1, "#FF0000"}, {"EnemyMissFirePoints", 2, "#FF0000"},
-        {"Chest", 1, "#FFEB04"},           {"Explosive", 1, "#FFEB04"}};
+    const Expect markers[] = {{"Player", 1, "#00FF00"},
+                              {"MovePointsPlayer", 2, "#00FF00"},
+                              {"CameraPos", 1, "#FFFFFF"},
+                              {"MovePointsCamera", 2, "#00FF00"},
+                              {"Enemy", 3, "#FF0000"},
+                              {"Boss", 1, "#FF0000"},
+                              {"Civilian", 1, "#00FF00"},
+                              {"MovePointsEnemy", 3 + 1, "#FF0000"},
+                              {"MovePointsCivilian", 1, "#FFEB04"},
+                              {"EnemyCoverPoint", 1, "#FF0000"},
+                              {"EnemyMissFirePoints", 2, "#FF0000"},
+                              {"Chest", 1, "#FFEB04"},
+                              {"Explosive", 1, "#FFEB04"}};
     for (const Expect& e : markers) {
         const std::string kind = std::string("data-kind=\"") + e.kind + "\"";
         EXPECT_EQ(Count(svg, {"class=\"marker-wire\"", kind}), e.count) << e.kind;
@@ -133,7 +139,7 @@ TEST_F(LevelDraw, EveryMarkerAndRouteOfTheMissionIsDrawnInItsColour) {
         EXPECT_EQ(Count(svg, {"class=\"marker-dot\"", kind}), e.count) << e.kind;
         EXPECT_EQ(Count(svg, {"class=\"marker-ray\"", kind}), e.count) << e.kind;
     }
-    EXPECT_EQ(Count(svg, {"class=\"marker-wire\"", "data-role=\"vip\""}), 1);
+    EXPECT_EQ(Count(svg, {"class=\"marker-wire\"", "data-kind=\"Enemy\"", "data-role=\"vip\""}), 1);
 
     // The player's route: a green line from the start, white between its points, not closed.
     // The camera's (2 points) and the patrol (3) close back to their first point.

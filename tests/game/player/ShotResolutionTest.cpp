@@ -10,6 +10,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Text.h"
+#include "game/ai/AIBodyHelperScript.h"
 #include "game/ai/AiScriptBase.h"
 #include "game/core/DamageTextToShow.h"
 #include "game/core/GameManager.h"
@@ -228,7 +229,7 @@ TEST_F(Shots, ImpactsComeFromTheirPoolsOrThePerksPoolAndIgnoreImpactGetsNone) {
                   ->parent()
                   ->gameObject()
                   ->name,
-              "Body")
+              "Hips")
         << "blood sticks to the part it hit";
 }
 
@@ -277,8 +278,8 @@ TEST_F(Shots, ACivilianKillRaisesTheAlarmAMomentLaterAOneShotSoldierKillDoesNot)
 
 TEST_F(Shots, ShootingACorpseGivesNoBloodButShowsTheHeadShotAndPushesThePart) {
     AiScriptBase* target = Enemy(At(0, -1.5f, 15));
-    GameObject* head = target->transform()->Find("Head")->gameObject();
-    auto* part = head->AddComponent<engine::Rigidbody>();
+    GameObject* head = target->DeployedBody->transform()->Find("Hips/Spine/Head")->gameObject();
+    auto* part = head->GetComponent<engine::Rigidbody>();
     part->SetUseGravity(false);
     m.Kill(target);
     ASSERT_TRUE(target->IsDead);

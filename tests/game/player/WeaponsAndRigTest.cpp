@@ -262,8 +262,10 @@ TEST(HitContract, KillTestAndDamageByKindHitBoxAndExplosion) {
         GameObject* go = engine::Object::Instantiate(prefabs::Enemy());
         auto* ai = go->GetComponent<AiScriptBase>();
         ai->SetVarientToUse(0, 0, c.health, nullptr, c.kind, HudUiTypes::Enemy, 30, false);
-        AiHitBox* box =
-            go->transform()->Find(c.head ? "Head" : "Body")->gameObject()->GetComponent<AiHitBox>();
+        AiHitBox* box = nullptr;
+        for (AiHitBox* b : go->GetComponentsInChildren<AiHitBox>())
+            if (b->IsHead == c.head && box == nullptr) box = b;
+        ASSERT_NE(box, nullptr) << c.what;
         EXPECT_EQ(box->CheckKillableDamge(30, 100), c.killable) << c.what;
         EXPECT_TRUE(box->GetDamage(30, 100, c.explosive, PerkBulletType::None, true)) << c.what;
         EXPECT_NEAR(ai->CurrentHealth, c.healthLeft < 0 ? 0.0f : c.healthLeft, 1e-3f) << c.what;

@@ -1,0 +1,90 @@
+#include "bench/support/BenchMission.h"
+
+#include <memory>
+#include <utility>
+
+#include "common/GameDataHandler.h"
+#include "common/MissionDataManager.h"
+#include "engine/content/ContentError.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "scenes/GameContent.h"
+#include "scenes/SceneBuilders.h"
+
+namespace bench_support {
+
+mapfile::Map FlatMap(float width, float length, float centreZ) {
+    mapfile::Map map;
+    map.file = "bench";
+    map.name = "Bench";
+    mapfile::Geometry ground;
+    ground.name = "Ground";
+    ground.layer = "Ground";
+    ground.pose.position = engine::Vector3(0, -0.5f, centreZ);
+    ground.size = engine::Vector3(width, 1, length);
+    map.geometry.push_back(ground);
+    return map;
+}
+
+mapfile::Mission OnePostMission(const engine::Vector3& post, int enemies,
+                                const engine::Vector3& cameraEnd) {
+    mapfile::Mission m;
+    mapfile::RoutePoint point;
+    point.pose.position = post;
+    point.enemies = enemies;
+    m.playerRoute = {point};
+    m.cameraStart.position = engine::Vector3(1, 1.8f, -2);
+    m.cameraRoute = {mapfile::CameraSegment::Straight(m.cameraStart.position, cameraEnd)};
+    m.soldiers.healthMin = m.soldiers.healthMax = 100;
+    return m;
+}
+
+mapfile::SpawnPoint Soldier(float x, float z) {
+    mapfile::SpawnPoint s;
+    s.pose.position = engine::Vector3(x, 0, z);
+    s.pose.rotation = engine::Vector3(0, 180, 0);
+    s.checkId = 0;
+    return s;
+}
+
+void AddSoldierRows(mapfile::Mission& mission, int count, float firstZ, float rowStep) {
+    for (int i = 0; i < count; ++i)
+        mission.soldiers.points.push_back(Soldier(-8.0f + static_cast<float>(i % 5) * 4.0f,
+                                                  firstZ + rowStep * static_cast<float>(i / 5)));
+}
+
+bool InstallBenchMission(mapfile::Map map, std::string& error, MissionStyleType style) {
+    engine::Debug::SetMinimumLevel(engine::LogLevel::Error);
+    engine::PlayerPrefs::UseFreshMemoryStore();
+    engine::content::ContentErrors errors;
+    if (!GameContent::Load(errors)) {
+        error = errors.ToString();
+        return false;
+    }
+    auto content = std::make_unique<GameContent>(*GameContent::Current());
+    content->maps[0] = std::move(map);
+    auto asset = std::make_shared<MissionDataScriptable>();
+    asset->name = "Bench";
+    asset->LevelData.MissionIs = style;
+    content->missions.campaign = {asset};
+    content->missions.repeating = {asset};
+    GameContent::Install(std::move(content));
+    return true;
+}
+
+void StartBenchMission(engine::World& world) {
+    scenes::RegisterScenes();
+    world.BeginBuild(nullptr);
+    engine::GameObject::Create("GameDataHandler")->AddComponent<GameDataHandler>();
+    auto* missions =
+        engine::GameObject::Create("MissionDataManager")->AddComponent<MissionDataManager>();
+    missions->AllMissionsSet = GameContent::Current()->missions.campaign;
+    missions->AllRepatingMissionsSet = GameContent::Current()->missions.repeating;
+    world.EndBuild();
+    world.Step();
+    missions->ActivateLevel();
+}
+
+}  // namespace bench_support

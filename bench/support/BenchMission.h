@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+
+#include "common/GameEnums.h"
+#include "engine/math/Vector3.h"
+#include "scenes/MapFile.h"
+
+namespace engine {
+class World;
+}
+
+// The small levels the mission benchmarks play: a flat ground, one firing position, and the
+// shipped content around them, started the way the menu starts a mission.
+namespace bench_support {
+
+// A map named "Bench" whose only geometry is a ground box of `width` × `length` centred on the
+// line x = 0 at depth `centreZ`.
+mapfile::Map FlatMap(float width, float length, float centreZ);
+
+// A mission with one firing position at `post` that asks for `enemies` kills, the camera starting
+// behind the player at (1, 1.8, -2) and riding one straight segment to `cameraEnd`.
+mapfile::Mission OnePostMission(const engine::Vector3& post, int enemies,
+                                const engine::Vector3& cameraEnd);
+
+// A soldier of 100 health for the first firing position, facing the player.
+mapfile::SpawnPoint Soldier(float x, float z);
+// `count` soldiers in rows of five, 4 units apart, the first row at `firstZ`, rows `rowStep` apart.
+void AddSoldierRows(mapfile::Mission& mission, int count, float firstZ, float rowStep);
+
+// Installs the shipped content with `map` as the city map and its first mission as the whole
+// campaign, of `style`. False with the reason when the shipped content does not load.
+bool InstallBenchMission(mapfile::Map map, std::string& error,
+                         MissionStyleType style = MissionStyleType::Normal);
+
+// Builds the persistent managers the splash would have made in `world` and loads the installed
+// mission; the caller steps the world until the state it measures.
+void StartBenchMission(engine::World& world);
+
+}  // namespace bench_support

@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "common/PoolHandler.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "game/ai/AiWeaponData.h"
+#include "game/ai/BossAi.h"
+#include "game/ai/BulletMoveTowardsPoint.h"
+#include "game/ai/EnemyAi.h"
+#include "game/core/GameManager.h"
+#include "game/player/ControllerManager.h"
+#include "game/player/LayerAndTagCheckerManager.h"
+#include "tests/support/game/MissionHarness.h"
+
+using engine::Vector3;
+using testing_support::MissionHarness;
+
+namespace {
+
+float Flat(const Vector3& a, const Vector3& b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
+
+struct Fight {
+    MissionHarness m{{.mission = 3, .style = MissionStyleType::Boss}};
+    EnemyAi* cover = nullptr;      // one-handed, in cover, engaged from point 0
+    EnemyAi* twoHanded = nullptr;  // rolls between two covers, engaged from point 0
+    EnemyAi* ahead = nullptr;      // engaged from point 1
+    BossAi* boss = nullptr;
+
+    Fight() {
+        EXPECT_TRUE(m.StepUntilReady());
+        for (AiScriptBase* ai : m.Agents(AiType::Enemy)) {
+            auto* e = static_cast<EnemyAi*>(ai);
+            if (e->Is2HandedEnemy)
+                twoHanded = e;
+            else if (e->MovePointCheckId == 0)
+                cover = e;
+            else
+                ahead = e;
+        }
+        boss = static_cast<BossAi*>(m.Agents(AiType::Boss)[0]);
+    }
+    void Alert() { cover->SetAlert(true); }
+    // Steps until the agent stands within 0.2 m of the point; the time it took, or -1.
+    double Settle(AiScriptBase* ai, const Vector3& point, int maxFrames = 900) {
+        const double start = engine::Time::time;
+        const int frames = m.world().StepUntil(
+            [&] { return Flat(ai->transform()->position(), point) <= 0.2f; }, maxFrames);
+        return frames < 0 ? -1.0 : engine::Time::time - start;
+    }
+};
+
+TEST(SoldierCadence, FirstBurstAfterSettlingThenEveryThreeAndAHalfToFiveAndAHalfSeconds) {
+    Fight f;
+    f.Alert();
+    ASSERT_GE(f.Settle(f.cover, f.cover->CoverPoint->position()), 0.0) << "runs to its cover";
+    EXPECT_EQ(f.cover->transform()->rotation(), f.cover->CoverPoint->localRotation())
+        << "faces the cover's way";
+    const float health = f.m.player().GetHealth();
+    AiWeaponData* gun = f.cover->myVarientWeapon.get();
+    PoolHandler* dirt = LayerAndTagCheckerManager::instance->ImpactPools.DirtImpactPool.get();
+    std::vector<double> bursts;
+    std::vector<int> rounds;
+    int lastRounds = gun->RoundsShown;
+    double lastRoundAt = -1;
+    const double settled = engine::Time::time;
+    const int dirtBefore = dirt->ObjectPoolIndex;
+    f.m.world().StepUntil(
+        [&] {
+            if (f.cover->BurstsFired > static_cast<int>(bursts.size())) {
+                bursts.push_back(engine::Time::time - settled);
+                rounds.push_back(0);
+            }
+            if (gun->RoundsShown != lastRounds && !rounds.empty()) {
+                if (lastRoundAt >= 0 && rounds.back() > 0) {
+                    EXPECT_NEAR(engine::Time::time - lastRoundAt, 0.1, 0.02)
+                        << "rounds 0.1 s apart";
+                }
+                rounds.back() += gun->RoundsShown - lastRounds;
+                lastRounds = gun->RoundsShown;
+                lastRoundAt = engine::Time::time;
+            }
+            return bursts.size() >= 5;
+        },
+        60 * 40);
+    ASSERT_EQ(bursts.size(), 5u);
+    const double frame = 1.0 / 60.0;
+    EXPECT_GE(bursts[0], 2.0 - frame);
+    EXPECT_LE(bursts[0], 3.4 + 3 * frame);
+    for (size_t i = 1; i < bursts.size(); ++i) {
+        EXPECT_GE(bursts[i] - bursts[i - 1], 3.5 - frame);
+        EXPECT_LE(bursts[i] - bursts[i - 1], 5.6 + 4 * frame);
+    }
+    for (size_t i = 0; i + 1 < rounds.size(); ++i) {
+        EXPECT_GE(rounds[i], 3);
+        EXPECT_LE(rounds[i], 5);
+    }
+    // The player never raised a weapon: every round missed, drawn at the miss-fire points.
+    EXPECT_EQ(f.m.player().GetHealth(), health);
+    EXPECT_NE(dirt->ObjectPoolIndex, dirtBefore) << "misses land as impacts";
+    int flying = 0;
+    for (const auto& b : gun->BulletForShowCasingList) {
+        ASSERT_TRUE(b) << "pooled bullets are never destroyed";
+        flying += b->activeSelf() ? 1 : 0;
+    }
+    EXPECT_LE(flying, 10);
+    EXPECT_EQ(gun->BulletForShowCasingList.size(), 10u);
+}
+
+TEST(SoldierCadence, AimingCostsHealthPerBurstAndTheFarSoldierHoldsFire) {
+    Fight f;
+    f.Alert();
+    f.m.player().DrawWeapon();
+    const float health = f.m.player().GetHealth();
+    f.m.world().StepSeconds(12.0);
+    const int bursts = f.cover->BurstsFired + f.twoHanded->BurstsFired + f.boss->BurstsFired;
+    EXPECT_GT(bursts, 2);
+    EXPECT_LT(f.m.player().GetHealth(), health) << "a raised weapon is hit";
+    EXPECT_EQ(f.ahead->BurstsFired, 0) << "the player is not at its firing position";
+}
+
+TEST(SoldierCadence, AfterTheBossFallsTheSoldiersStopFiring) {
+    Fight f;
+    f.Alert();
+    f.m.world().StepSeconds(6.0);
+    // As the kill camera does for the last kill: the route is over once the boss falls.
+    f.m.player().SlowMoOverrideAllMovePoints();
+    f.m.Kill(f.boss);
+    ASSERT_GE(
+        f.m.world().StepUntil([&] { return f.m.game().gameplayState == GameplayState::Won; }, 600),
+        0);
+    const int before = f.cover->BurstsFired;
+    f.m.world().StepSeconds(12.0);
+    EXPECT_EQ(f.cover->BurstsFired, before);
+}
+
+TEST(SoldierTwoHanded, AlternatesHandsRollsAtFourAndAHalfMetresAndSwapsCoverEvenWithNoRounds) {
+    Fight f;
+    EnemyAi* e = f.twoHanded;
+    e->Roll_MoveSpeed = 3.0f;  // told apart from the run
+    f.Alert();
+    ASSERT_GE(f.Settle(e, e->CoverPoint->position()), 0.0);
+    AiWeaponData* right = e->myVarientWeapon.get();
+    AiWeaponData* left = e->myVarientWeapon_Left_For2HandedEnemyOnly.get();
+    ASSERT_TRUE(right && left && right != left);
+    // The first burst: rounds alternate between the hands, then it leaves for cover 2.
+    ASSERT_GE(f.m.world().StepUntil([&] { return e->BurstsFired == 1; }, 600), 0);
+    f.m.world().StepSeconds(0.6);
+    EXPECT_LE(std::abs(right->RoundsShown - left->RoundsShown), 1);
+    EXPECT_GE(right->RoundsShown + left->RoundsShown, 3);
+    const Vector3 second = e->CoverPoint2HandedEnemy->position();
+    float rolledAt = -1;
+    ASSERT_GE(f.m.world().StepUntil(
+                  [&] {
+                      if (rolledAt < 0 && e->myNavAgent->speed == 3.0f)
+                          rolledAt = Flat(e->transform()->position(), second);
+                      return e->Is2HandedEnemyCover2 &&
+                             Flat(e->transform()->position(), second) <= 0.2f;
+                  },
+                  1200),
+              0);
+    EXPECT_GT(rolledAt, 4.0f);
+    EXPECT_LE(rolledAt, 4.5f) << "the roll starts 4.5 m out";
+    EXPECT_FALSE(e->ChangingCover);
+    // A burst of no rounds still counts and still sends it back to the first cover.
+    right->WeaponRoundsFiredDelay_Min = right->WeaponRoundsFiredDelay_Max = 0;
+    const int shown = right->RoundsShown + left->RoundsShown;
+    const int burstsBefore = e->BurstsFired;
+    ASSERT_GE(f.m.world().StepUntil(
+                  [&] {
+                      return e->BurstsFired > burstsBefore && !e->Is2HandedEnemyCover2 &&
+                             Flat(e->transform()->position(), e->CoverPoint->position()) <= 0.2f;
+                  },
+                  1200),
+              0);
+    EXPECT_EQ(right->RoundsShown + left->RoundsShown, shown);
+}
+
+TEST(SoldierPatrol, WalksItsRouteAndWaitsThreeOrFourSecondsAtEachPoint) {
+    Fight f;
+    EnemyAi* e = f.cover;
+    ASSERT_EQ(e->MovePoints.size(), 2u);
+    std::vector<double> arrivals;
+    std::vector<double> departures;
+    bool moving = e->IsMoving;
+    f.m.world().StepUntil(
+        [&] {
+            if (moving != e->IsMoving) {
+                (e->IsMoving ? departures : arrivals).push_back(engine::Time::time);
+                moving = e->IsMoving;
+            }
+            return departures.size() >= 3;
+        },
+        60 * 30);
+    ASSERT_GE(departures.size(), 3u);
+    ASSERT_GE(arrivals.size(), 2u);
+    for (size_t i = 0; i + 1 < departures.size() && i < arrivals.size(); ++i) {
+        const double pause = departures[i + 1] - arrivals[i];
+        EXPECT_GE(pause, 3.0 - 0.02);
+        EXPECT_LE(pause, 4.0 + 0.1);
+    }
+    EXPECT_FALSE(e->IsAlerted) << "a patrol alone raises nothing";
+}
+
+}  // namespace
