@@ -27,27 +27,12 @@ namespace {
 
 constexpr int kW = 1280, kH = 720;
 
-mapfile::Map Street() {
-    mapfile::Map map = bench_support::FlatMap(24, 220, 100);
-    for (int i = 0; i < 10; ++i) {
-        mapfile::Geometry crate;
-        crate.name = "Crate" + std::to_string(i);
-        crate.pose.position = engine::Vector3(i % 2 ? 4.0f : -4.0f, 0.5f, 20.0f + 16.0f * i);
-        crate.size = engine::Vector3(2, 1, 1);
-        map.geometry.push_back(crate);
-    }
-    mapfile::Mission m = bench_support::OnePostMission(engine::Vector3(0, 0, 190), 20,
-                                                       engine::Vector3(1, 1.8f, 187));
-    bench_support::AddSoldierRows(m, 20, 30, 6);
-    map.missions.push_back(m);
-    return map;
-}
-
 // The shipped content, with the street as the only mission when `street` is set.
 bool LoadContent(benchmark::State& state, bool street) {
     std::string error;
     if (street) {
-        if (bench_support::InstallBenchMission(Street(), error)) return true;
+        if (bench_support::InstallBenchMission(bench_support::StreetWithCrates(30), error))
+            return true;
     } else {
         engine::Debug::SetMinimumLevel(engine::LogLevel::Error);
         engine::PlayerPrefs::UseFreshMemoryStore();

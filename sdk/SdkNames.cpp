@@ -5,6 +5,34 @@
 
 namespace sdk {
 
+const char* AdPositionName(AdPosition position) {
+    return position == AdPosition::Bottom ? "Bottom" : "Top";
+}
+
+const char* MediationBannerPositionName(MediationBannerPosition position) {
+    switch (position) {
+        case MediationBannerPosition::TopLeft:
+            return "TopLeft";
+        case MediationBannerPosition::TopCenter:
+            return "TopCenter";
+        case MediationBannerPosition::TopRight:
+            return "TopRight";
+        case MediationBannerPosition::Centered:
+            return "Centered";
+        case MediationBannerPosition::CenterLeft:
+            return "CenterLeft";
+        case MediationBannerPosition::CenterRight:
+            return "CenterRight";
+        case MediationBannerPosition::BottomLeft:
+            return "BottomLeft";
+        case MediationBannerPosition::BottomCenter:
+            return "BottomCenter";
+        case MediationBannerPosition::BottomRight:
+            return "BottomRight";
+    }
+    return "TopCenter";
+}
+
 const char* ConsentStatusName(ConsentStatus status) {
     switch (status) {
         case ConsentStatus::Unknown:

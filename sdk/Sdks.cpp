@@ -41,6 +41,13 @@ LocalNotificationsSdk& Sdks::notifications() {
     return installed.notifications ? *installed.notifications : BuiltIn().notifications;
 }
 
+AdNetworkSdk& Sdks::adNetwork() {
+    return installed.adNetwork ? *installed.adNetwork : BuiltIn().adNetwork;
+}
+MediationAdsSdk& Sdks::mediationAds() {
+    return installed.mediationAds ? *installed.mediationAds : BuiltIn().mediationAds;
+}
+
 void Sdks::Install(const SdkServices& services) {
     installed = services;
 }

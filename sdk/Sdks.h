@@ -1,8 +1,10 @@
 #pragma once
 
+#include "sdk/AdNetworkSdk.h"
 #include "sdk/AttributionSdk.h"
 #include "sdk/ConsentSdk.h"
 #include "sdk/LocalNotificationsSdk.h"
+#include "sdk/MediationAdsSdk.h"
 #include "sdk/MediationSettingsSdk.h"
 #include "sdk/ProgressionAnalyticsSdk.h"
 #include "sdk/RemoteConfigSdk.h"
@@ -19,6 +21,8 @@ struct SdkServices {
     RevenueAnalyticsSdk* revenue = nullptr;
     MediationSettingsSdk* mediation = nullptr;
     LocalNotificationsSdk* notifications = nullptr;
+    AdNetworkSdk* adNetwork = nullptr;
+    MediationAdsSdk* mediationAds = nullptr;
 };
 
 // Where the services layer reaches the outside SDKs. Installed services are not owned.
@@ -31,6 +35,8 @@ public:
     static RevenueAnalyticsSdk& revenue();
     static MediationSettingsSdk& mediation();
     static LocalNotificationsSdk& notifications();
+    static AdNetworkSdk& adNetwork();
+    static MediationAdsSdk& mediationAds();
 
     static void Install(const SdkServices& services);
     static void Uninstall() { Install({}); }

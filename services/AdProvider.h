@@ -26,9 +26,15 @@ public:
     virtual void ShowInterstitial(const std::string& placement, InterstitialType type,
                                   bool WithTimer, bool ResetTimer) = 0;
 
+    // True when the provider itself delays the reward, calls it at most once and lets a newer
+    // request replace a waiting one; the facade then hands rewarded requests over whole.
+    virtual bool OwnsRewardContract() const { return false; }
+    virtual void ShowBanner(BannerType, BannerPosition, bool /*bannerOnBottom*/) {}
+
     // The provider the facade uses; none installed: no advertisement is ever available.
     static void Install(std::shared_ptr<AdProvider> provider);
     static AdProvider* Current();
+    static bool IsInstalled() { return Current() != nullptr; }
 };
 
 }  // namespace NorvaneMediation

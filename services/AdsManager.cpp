@@ -1,12 +1,37 @@
 #include "services/AdsManager.h"
 
+#include <exception>
+
 #include "engine/core/Time.h"
+#include "services/AdMobAds.h"
+#include "services/AnalyticsManager.h"
 #include "services/CustomAdsScript.h"
-#include "services/PluginsInitializerScript.h"
+#include "services/MaxAds.h"
 #include "services/Print.h"
 #include "services/SDKManager.h"
 
 namespace NorvaneMediation {
+
+namespace {
+bool Suppressed() {
+    CustomAdsScript* facade = CustomAdsScript::Instance.get();
+    return facade != nullptr && facade->REVIEW_BOOL;
+}
+}  // namespace
+
+const char* AdCallBackName(AdCallBack state) {
+    switch (state) {
+        case AdCallBack::None:
+            return "None";
+        case AdCallBack::Loaded:
+            return "Loaded";
+        case AdCallBack::Failed:
+            return "Failed";
+        case AdCallBack::TimeOut:
+            return "TimeOut";
+    }
+    return "None";
+}
 
 void AdsManager::Awake() {
     if (!Instance) Instance = this;
@@ -30,38 +55,82 @@ void AdsManager::ResetTimerOnStartAdTime() {
 }
 
 void AdsManager::ShowAppOpen() {
-    CustomAdsScript* facade = CustomAdsScript::Instance.get();
-    if (facade != nullptr && facade->REVIEW_BOOL) return;
-    if (!SDKManager::Instance) return;
-    // No app-open advertisement can be loaded before the first network's adapter exists.
-    Print::Message(Print::ADCallTag, "ShowAppOpen", AppOpenCallBack == AdCallBack::Loaded);
+    if (Suppressed()) return;
+    if (SDKManager* root = SDKManager::Instance.get()) root->ShowAppOpen();
+}
+
+void AdsManager::ShowBanner(BannerType bannerType, BannerPosition adPosition,
+                            bool BannerOnBottomAndSqaureBannerOnTop) {
+    if (Suppressed()) bannerType = BannerType::NONE;
+    if (SDKManager* root = SDKManager::Instance.get())
+        root->ShowBanner(bannerType, adPosition, BannerOnBottomAndSqaureBannerOnTop);
+}
+
+void AdsManager::ShowIntersitial() {
+    ShowIntersitialWithoutEffectingTimer();
+    if (!Suppressed() && SDKManager::Instance) ResetAdTimer();
+}
+
+void AdsManager::ShowAdmobIntersitial() {
+    ShowAdmobIntersitialWithoutEffectingTimer();
+    if (!Suppressed() && SDKManager::Instance) ResetAdTimer();
+}
+
+void AdsManager::ShowIntersitialWithoutEffectingTimer() {
+    if (Suppressed()) return;
+    if (SDKManager* root = SDKManager::Instance.get()) root->ShowInterstitial();
+}
+
+void AdsManager::ShowAdmobIntersitialWithoutEffectingTimer() {
+    if (Suppressed()) return;
+    if (SDKManager* root = SDKManager::Instance.get()) root->ShowAdmobInterstital();
+}
+
+void AdsManager::ShowRewardedVideo(const std::string& Placement,
+                                   std::function<void()> RewardCallBack) {
+    if (Suppressed()) return;
+    SDKManager* root = SDKManager::Instance.get();
+    if (root == nullptr) return;
+    // Only the newest request may be paid.
+    VideoRewardCallBack.clear();
+    if (RewardCallBack) VideoRewardCallBack.push_back(std::move(RewardCallBack));
+    RewardedVideoPlacement = Placement;
+    Print::Message(Print::ADCallTag, "Video Placement", Placement);
+    root->ShowRewardedVideo();
+}
+
+void AdsManager::ShowNativeAd(int, engine::Transform*) {
+    if (Suppressed()) return;
+    Print::Message(Print::ErrorTag, "Native_AddOn does not exist in this project");
+}
+
+void AdsManager::HideNativeAd(int) {
+    Print::Message(Print::ErrorTag, "Native_AddOn does not exist in this project");
+}
+
+void AdsManager::GiveReward(const char* errorPrefix) {
+    ResetAdTimer();
+    // Taken out first: a listener may ask for the next video, which fills the list again.
+    std::vector<std::function<void()>> listeners = std::move(VideoRewardCallBack);
+    VideoRewardCallBack.clear();
+    try {
+        for (auto& listener : listeners)
+            if (listener) listener();
+    } catch (const std::exception& e) {
+        VideoRewardCallBack.clear();
+        AnalyticsManager::SendErrorsEvent(std::string(errorPrefix) + e.what());
+    } catch (...) {
+        VideoRewardCallBack.clear();
+        AnalyticsManager::SendErrorsEvent(std::string(errorPrefix) + "unknown exception");
+    }
 }
 
 void AdsManager::InitializeAdmob() {
-    SDKManager* root = SDKManager::Instance.get();
-    if (root == nullptr || !root->pluginsInitializerScript) return;
-    root->pluginsInitializerScript->AdmobIsInitialized = InitializationProcess::InProgress;
-    Print::Message(Print::SDKTag, "Admob", "Initializing");
+    if (AdMobAds* admob = AdmobManager.get()) admob->InitializeAdmob();
 }
 
 void AdsManager::InitializeMaxMediation() {
-    SDKManager* root = SDKManager::Instance.get();
-    if (root == nullptr || !root->pluginsInitializerScript) return;
-    root->pluginsInitializerScript->MaxMediationIsInitialized = InitializationProcess::InProgress;
-    Print::Message(Print::SDKTag, "MaxMediation", "Initializing");
-}
-
-engine::Coroutine AdsManager::StartLoadingAds() {
-    auto ended = [](InitializationProcess PluginsInitializerScript::*state) {
-        return [state] {
-            SDKManager* root = SDKManager::Instance.get();
-            PluginsInitializerScript* s = root ? root->pluginsInitializerScript.get() : nullptr;
-            return s != nullptr && HasEnded(s->*state);
-        };
-    };
-    co_await engine::WaitUntil(ended(&PluginsInitializerScript::AdmobIsInitialized));
-    co_await engine::WaitUntil(ended(&PluginsInitializerScript::MaxMediationIsInitialized));
-    Print::Message(Print::ADStatusTag, "Networks Ready For Loading");
+    if (MaxAds* max = maxAds.get()) max->InitializeMaxMediation();
 }
 
 }  // namespace NorvaneMediation

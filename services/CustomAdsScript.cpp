@@ -8,6 +8,7 @@
 #include "services/AdProvider.h"
 #include "services/AnalyticsManager.h"
 #include "services/FirebaseManager.h"
+#include "services/GameLinks.h"
 #include "services/PluginsInitializerScript.h"
 #include "services/Print.h"
 #include "services/SDKManager.h"
@@ -176,7 +177,11 @@ void CustomAdsScript::SendLevel_EndLose(const std::string& LevelType) {
     if (AnalyticsManager* analytics = AnalyticsManager::Instance.get())
         analytics->SendLevelEnd(MissionOverValue::lose, LevelType);
 }
-void CustomAdsScript::ShowBanner(BannerType, BannerPosition, bool) {}
+void CustomAdsScript::ShowBanner(BannerType bannerType, BannerPosition adPosition,
+                                 bool BannerOnBottomAndSqaureBannerOnTop) {
+    if (AdProvider* provider = AdProvider::Current())
+        provider->ShowBanner(bannerType, adPosition, BannerOnBottomAndSqaureBannerOnTop);
+}
 void CustomAdsScript::ShowIntersitial(const std::string& placement, InterstitialType type,
                                       bool WithTimer, bool ResetTimer) {
     if (REVIEW_BOOL) return;
@@ -199,9 +204,13 @@ void CustomAdsScript::ShowRewardedVideo(const std::string& EventTextToSend,
                                         std::function<void()> RewardCallBack) {
     if (REVIEW_BOOL) return;
     AdProvider* provider = AdProvider::Current();
+    if (provider != nullptr && provider->OwnsRewardContract()) {
+        provider->ShowRewardedVideo(EventTextToSend, std::move(RewardCallBack));
+        return;
+    }
     if (provider == nullptr || !provider->IsRewardedVideoReady()) {
         engine::Debug::Log("[Ads] No Video Available (", EventTextToSend, ")");
-        engine::Platform::ui().ShowToast("No Video Available");
+        SDKManager::ShowToast("No Video Available");
         return;
     }
     // Only the newest request may pay: an older callback still waiting is dropped here.
@@ -225,8 +234,16 @@ void CustomAdsScript::ShowNextBtnAds(const std::string& placement) {
     if (AD_ON_NEXT_BTN) ShowIntersitial(placement, InterstitialType::Mediation, true, true);
 }
 
-void CustomAdsScript::OpenLink_RateUs() {}
-void CustomAdsScript::OpenLink_MoreGames() {}
-void CustomAdsScript::OpenLink_PrivacyPolicy() {}
+void CustomAdsScript::OpenLink_RateUs() {
+    if (GameLinks* links = GameLinks::Instance.get()) engine::Platform::ui().OpenURL(links->RateUs);
+}
+void CustomAdsScript::OpenLink_MoreGames() {
+    if (GameLinks* links = GameLinks::Instance.get())
+        engine::Platform::ui().OpenURL(links->MoreGames);
+}
+void CustomAdsScript::OpenLink_PrivacyPolicy() {
+    if (GameLinks* links = GameLinks::Instance.get())
+        engine::Platform::ui().OpenURL(links->PrivacyPolicy);
+}
 
 }  // namespace NorvaneMediation

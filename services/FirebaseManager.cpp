@@ -126,8 +126,7 @@ void FirebaseManager::InitializeFirebaseVariables() {
     if (SDKManager* root = SDKManager::Instance.get()) {
         root->SetVerbose(facade->SHOW_VERBOSE);
         if (MemoryAdvisor* advisor = root->memoryAdvisor.get()) {
-            advisor->SetThresholds(facade->MEMORY_ADVISOR_VALUES);
-            advisor->RecomputeMemoryState();
+            advisor->OnFirebaseValuesFetched();
         }
     }
 }

@@ -4,12 +4,17 @@
 #include "engine/core/GameObject.h"
 #include "engine/platform/Platform.h"
 #include "sdk/Sdks.h"
+#include "services/AdMobAds.h"
 #include "services/AdsManager.h"
 #include "services/AnalyticsManager.h"
 #include "services/CustomAdsScript.h"
 #include "services/FirebaseManager.h"
 #include "services/GDPRConsentHandler.h"
+#include "services/InternetConnectivity.h"
 #include "services/LoadingScript.h"
+#include "services/LowMemoryScript.h"
+#include "services/MaxAds.h"
+#include "services/MemoryAdvisor.h"
 #include "services/PluginsInitializerScript.h"
 #include "services/Print.h"
 #include "services/RequestTimeOut.h"
@@ -43,7 +48,7 @@ bool SDKManager::IsDeviceAbove2GB() const {
 
 void SDKManager::StartMediationPlugin() {
     StartCoroutine(StartInitializingPlugins());
-    if (AdsManager* ads = adsManager.get()) ads->StartCoroutine(ads->StartLoadingAds());
+    StartCoroutine(StartLoadingAds());
 }
 
 void SDKManager::StartRequestTimeOut(const std::string& timerName, int seconds,

@@ -7,6 +7,8 @@
 #include "engine/core/Ref.h"
 #include "engine/coro/Coroutine.h"
 #include "sdk/AttributionSdk.h"
+#include "services/AdTypes.h"
+#include "services/AdsOrderScriptable.h"
 
 namespace NorvaneMediation {
 
@@ -14,6 +16,8 @@ class AdsManager;
 class AnalyticsManager;
 class FirebaseManager;
 class GDPRConsentHandler;
+class InternetConnectivity;
+class LowMemoryScript;
 class MemoryAdvisor;
 class PluginsInitializerScript;
 
@@ -38,6 +42,8 @@ public:
     engine::Ref<FirebaseManager> firebaseManager;
     engine::Ref<AnalyticsManager> analyticsManager;
     engine::Ref<MemoryAdvisor> memoryAdvisor;
+    engine::Ref<LowMemoryScript> lowMemoryScript;
+    AdsOrderScriptable adsOrderScriptable;
     AdjustConfiguration adjust;
 
     bool StartCheckingInternetConnection = false;
@@ -55,6 +61,39 @@ public:
     void SetVerbose(bool value);
     void AppOpenForMainMenu(bool condition);
     void PrintGAConfigValues();
+
+    // Ad loading: picks a strategy once both networks' starts have ended.
+    engine::Coroutine StartLoadingAds();
+    engine::Coroutine LoadAds();
+    engine::Coroutine StartRequestingAds();
+    engine::Coroutine RequestAdWrapper(std::string request);
+
+    // Routing of the show gate's calls to the two adapters.
+    void ShowAppOpen();
+    void ShowBanner(BannerType type, BannerPosition position,
+                    bool BannerOnBottomAndSqaureBannerOnTop);
+    void SetBannerStatus(bool status, BannerPosition position);
+    void SetSquareBannerStatus(bool status, BannerPosition position);
+    void ShowBannerr(BannerPosition position);
+    void ShowSquareBanner(BannerPosition position);
+    // The mediation SDK's position value, or the first network's, for `position`.
+    static int ConvertBannerPosition(BannerPosition position, bool IsSqaureBanner,
+                                     bool IsMediationBanners);
+    void ShowInterstitial();
+    void ShowMediationAd();
+    void ShowAdmobInterstital();
+    bool IsInterstitialLoaded() const;
+    void ShowRewardedVideo();
+    bool IsVideoLoaded() const;
+    void ShowNativeAds(int ID, engine::Transform* parent);
+    void HideNativeAd(int ID);
+
+    // Device services: the blocking no-internet dialog, the Wi-Fi settings, a toast, a ping.
+    void ShowDialog(std::function<void()> onOkClicked);
+    void OpenInternetSettings();
+    static void ShowToast(const std::string& message);
+    void CheckInternetPing(const std::string& name, std::function<void(bool, int64_t)> callback);
+    std::string GetAndroidAdvertiserId();
 
 protected:
     void Awake() override;

@@ -1,9 +1,11 @@
 #include "services/ServicesContent.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/content/ContentFiles.h"
 #include "engine/content/ContentValidators.h"
+#include "services/AdsOrderScriptable.h"
 #include "services/CustomAdsScript.h"
 
 namespace NorvaneMediation {
@@ -54,7 +56,23 @@ void ReadServicesContent(const JsonReader& root, CustomAdsScript* facade) {
         root.Error(std::string("wrong type: expected an object, found ") + root.json().type_name());
         return;
     }
-    root.OnlyFields({"remoteDefaults"});
+    root.OnlyFields({"remoteDefaults", "adsCallingOrder"});
+    if (root.Has("adsCallingOrder")) {
+        std::vector<std::string> order;
+        root.ForEach("adsCallingOrder", [&order](const JsonReader& e, size_t) {
+            const std::string name = e.json().is_string() ? e.json().get<std::string>() : "";
+            const auto& known = AdsOrderScriptable::RequestNames();
+            if (std::find(known.begin(), known.end(), name) == known.end()) {
+                std::string list;
+                for (std::string_view k : known)
+                    list += (list.empty() ? "" : ", ") + std::string(k);
+                e.Error("unknown value: expected one of: " + list);
+                return;
+            }
+            order.push_back(name);
+        });
+        if (facade != nullptr) AdsOrderScriptable::Authored() = order;
+    }
     if (!root.Has("remoteDefaults")) return;
     const JsonReader d = root.Child("remoteDefaults");
     if (!d.isObject()) {

@@ -55,6 +55,22 @@ void AddSoldierRows(mapfile::Mission& mission, int count, float firstZ, float ro
                                                   firstZ + rowStep * static_cast<float>(i / 5)));
 }
 
+mapfile::Map StreetWithCrates(float firstSoldierZ) {
+    mapfile::Map map = FlatMap(24, 220, 100);
+    for (int i = 0; i < 10; ++i) {
+        mapfile::Geometry crate;
+        crate.name = "Crate" + std::to_string(i);
+        crate.pose.position = engine::Vector3(i % 2 ? 4.0f : -4.0f, 0.5f, 20.0f + 16.0f * i);
+        crate.size = engine::Vector3(2, 1, 1);
+        map.geometry.push_back(crate);
+    }
+    mapfile::Mission m =
+        OnePostMission(engine::Vector3(0, 0, 190), 20, engine::Vector3(1, 1.8f, 187));
+    AddSoldierRows(m, 20, firstSoldierZ, 6);
+    map.missions.push_back(m);
+    return map;
+}
+
 bool InstallBenchMission(mapfile::Map map, std::string& error, MissionStyleType style) {
     engine::Debug::SetMinimumLevel(engine::LogLevel::Error);
     engine::PlayerPrefs::UseFreshMemoryStore();

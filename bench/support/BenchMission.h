@@ -28,6 +28,10 @@ mapfile::SpawnPoint Soldier(float x, float z);
 // `count` soldiers in rows of five, 4 units apart, the first row at `firstZ`, rows `rowStep` apart.
 void AddSoldierRows(mapfile::Mission& mission, int count, float firstZ, float rowStep);
 
+// A 220-unit street with ten crates along it and one firing position at its far end (z = 190)
+// asking for 20 kills; the 20 soldiers stand in rows from `firstSoldierZ` on.
+mapfile::Map StreetWithCrates(float firstSoldierZ);
+
 // Installs the shipped content with `map` as the city map and its first mission as the whole
 // campaign, of `style`. False with the reason when the shipped content does not load.
 bool InstallBenchMission(mapfile::Map map, std::string& error,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -47,8 +48,38 @@ struct NotificationsProfile {
     bool channelEnabled = true;
 };
 
+// One advertisement format on one simulated network (section "ads", docs/profile.md).
+struct AdFormatProfile {
+    // Load outcomes in order, the last repeating once the list is used up: 0 fills, any other
+    // value fails with that error code.
+    std::vector<int> fill{0};
+    double fillChance = -1.0;  // 0..1: loads fill at random with the run's seed instead
+    int errorCode = 3;         // the code of a random failure
+    double loadSeconds = 1.0;
+    // What a shown advertisement does, in order, the last repeating: "watched" (to the end and
+    // its reward), "closedEarly" or "failsToShow".
+    std::vector<std::string> show{"watched"};
+    double watchSeconds = 2.0;  // from shown to closed
+    double paidValue = 0.002;   // the impression's value in `currency`
+    std::string currency = "USD";
+    double refreshSeconds = 0.0;  // banners: a fresh load this often while the view lives; 0 never
+};
+
+// One simulated ad network: how its start answers and each format.
+struct AdNetworkProfile {
+    std::string init = "completes";  // "completes", "throws" or "never"
+    double initSeconds = 0.5;
+    AdFormatProfile appOpen, banner, squareBanner, interstitial, rewarded;
+};
+
+struct AdsProfile {
+    AdNetworkProfile network;    // the first network, used directly
+    AdNetworkProfile mediation;  // the mediation network (has no app-open format)
+};
+
 // The typed SDK sections of a simulation profile.
 struct SdkProfiles {
+    AdsProfile ads;
     ConsentProfile consent;
     RemoteConfigProfile remoteConfig;
     NotificationsProfile notifications;

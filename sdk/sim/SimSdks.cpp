@@ -10,11 +10,13 @@ SimSdks::SimSdks(const engine::SimulationProfile& profile, engine::EventLog* log
       progression(log),
       revenue(log),
       mediation(log),
-      notifications(profile.sdk.notifications, log, std::move(dataFolder), std::move(clock)) {}
+      notifications(profile.sdk.notifications, log, std::move(dataFolder), std::move(clock)),
+      adNetwork(profile.sdk.ads.network, log),
+      mediationAds(profile.sdk.ads.mediation, log) {}
 
 SdkServices SimSdks::services() {
-    return SdkServices{&consent, &remoteConfig, &attribution,  &progression,
-                       &revenue, &mediation,    &notifications};
+    return SdkServices{&consent,   &remoteConfig,  &attribution, &progression, &revenue,
+                       &mediation, &notifications, &adNetwork,   &mediationAds};
 }
 
 }  // namespace sdk::sim

@@ -5,6 +5,7 @@
 
 #include "engine/platform/SimulationProfile.h"
 #include "sdk/Sdks.h"
+#include "sdk/sim/SimAds.h"
 #include "sdk/sim/SimAnalytics.h"
 #include "sdk/sim/SimConsent.h"
 #include "sdk/sim/SimNotifications.h"
@@ -29,6 +30,8 @@ public:
     SimRevenueAnalytics revenue;
     SimMediationSettings mediation;
     SimNotifications notifications;
+    SimAdNetwork adNetwork;
+    SimMediationAds mediationAds;
 };
 
 }  // namespace sdk::sim

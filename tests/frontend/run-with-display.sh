@@ -13,4 +13,8 @@ if ! xvfb-run "${args[@]}" true >/dev/null 2>&1; then
 fi
 # Mesa and libdbus keep allocations for the life of the process; they are not ours.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+# Mesa's software rasteriser runs on its own threads inside a driver ThreadSanitizer cannot see
+# into, so it reports that driver's locking as races; rasterising on the calling thread keeps the
+# tests about our code (and the pixels the same).
+export LP_NUM_THREADS=0
 exec xvfb-run "${args[@]}" "$@"

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
 #include "engine/content/ContentError.h"
+#include "engine/platform/EventLog.h"
 #include "engine/platform/SimulationProfile.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "sdk/sim/SimAds.h"
 #include "sdk/sim/SimDelivery.h"
 #include "sdk/sim/SimNotifications.h"
 #include "sdk/sim/SimRemoteConfig.h"
@@ -46,12 +49,81 @@ TEST(SdkProfile, BadSdkSectionsAreRefusedWithFilePathAndReason) {
                "unknown value"},
           Case{{{"notifications", {{"channelEnabled", 1}}}},
                "$.notifications.channelEnabled",
+               "wrong type"},
+          Case{
+              {{"ads", {{"interstitial", json::object()}}}}, "$.ads.interstitial", "unknown field"},
+          Case{{{"ads", {{"mediation", {{"appOpen", json::object()}}}}}},
+               "$.ads.mediation.appOpen",
+               "unknown field"},
+          Case{{{"ads", {{"network", {{"init", "sometimes"}}}}}},
+               "$.ads.network.init",
+               "unknown value"},
+          Case{{{"ads", {{"network", {{"rewarded", {{"fill", 1.5}}}}}}}},
+               "$.ads.network.rewarded.fill",
+               "out of range"},
+          Case{{{"ads", {{"network", {{"rewarded", {{"fill", {"fill", 0}}}}}}}}},
+               "$.ads.network.rewarded.fill[1]",
+               "error code"},
+          Case{{{"ads", {{"network", {{"rewarded", {{"fill", "often"}}}}}}}},
+               "$.ads.network.rewarded.fill",
+               "wrong type"},
+          Case{{{"ads", {{"mediation", {{"interstitial", {{"show", {"watched", "skipped"}}}}}}}}},
+               "$.ads.mediation.interstitial.show[1]",
+               "watched"},
+          Case{{{"ads", {{"network", {{"banner", {{"show", "watched"}}}}}}}},
+               "$.ads.network.banner.show",
+               "unknown field"},
+          Case{{{"ads", {{"network", {{"interstitial", {{"loadSeconds", -2}}}}}}}},
+               "$.ads.network.interstitial.loadSeconds",
+               "range"},
+          Case{{{"ads", {{"network", {{"interstitial", {{"currency", "EURO"}}}}}}}},
+               "$.ads.network.interstitial.currency",
+               "currency"},
+          Case{{{"ads", {{"network", {{"interstitial", {{"paidValue", "a lot"}}}}}}}},
+               "$.ads.network.interstitial.paidValue",
                "wrong type"}}) {
         const std::string text = ProfileErrors(c.doc);
         EXPECT_NE(text.find("profiles/odd.json"), std::string::npos) << text;
         EXPECT_NE(text.find(c.path), std::string::npos) << text;
         EXPECT_NE(text.find(c.reason), std::string::npos) << text;
     }
+}
+
+// Loads one interstitial after another on the simulated first network and lists the outcomes.
+std::vector<int> InterstitialFills(const json& interstitial, uint32_t seed, int loads) {
+    engine::content::ContentErrors errors;
+    auto profile = engine::SimulationProfile::Parse(
+        {{"ads", {{"network", {{"interstitial", interstitial}}}}}}, "ads.json", errors);
+    EXPECT_TRUE(profile) << errors.ToString();
+    engine::WorldConfig config;
+    config.seed = seed;
+    testing_support::TestWorld world(config);
+    const std::unique_ptr<engine::EventLog> log = engine::EventLog::Discarding();
+    sdk::sim::SimAdNetwork network(profile->sdk.ads.network, log.get());
+    std::vector<int> out;
+    for (int i = 0; i < loads; ++i) {
+        network.Load(sdk::FullScreenFormat::Interstitial, "unit",
+                     [&out](std::shared_ptr<sdk::FullScreenAd> ad, std::optional<sdk::AdError> e) {
+                         out.push_back(ad != nullptr ? 0 : e->Code);
+                     });
+        world.StepSeconds(1.1);
+    }
+    return out;
+}
+
+TEST(SimAds, FillFollowsTheListedOrderOrTheRunsSeed) {
+    EXPECT_EQ(InterstitialFills({{"fill", {3, "fill", 204}}}, 1, 5),
+              (std::vector<int>{3, 0, 204, 204, 204}))
+        << "the last entry repeats";
+    EXPECT_EQ(InterstitialFills({{"fill", false}, {"errorCode", 9}}, 1, 2),
+              (std::vector<int>{9, 9}));
+    const json random = {{"fill", 0.5}, {"errorCode", 7}};
+    const auto a = InterstitialFills(random, 3, 40);
+    EXPECT_EQ(a, InterstitialFills(random, 3, 40)) << "one seed, one sequence";
+    EXPECT_NE(a, InterstitialFills(random, 4, 40));
+    const auto fills = std::count(a.begin(), a.end(), 0);
+    EXPECT_GT(fills, 8);
+    EXPECT_LT(fills, 32);
 }
 
 TEST(SdkProfile, SectionsAreReadIntoTheirSettings) {

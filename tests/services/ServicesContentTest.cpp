@@ -4,6 +4,7 @@
 
 #include "engine/content/ContentFiles.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "services/AdsOrderScriptable.h"
 #include "services/ServicesContent.h"
 #include "tests/services/ServicesHarness.h"
 
@@ -13,7 +14,10 @@ namespace {
 
 struct ServicesContent : ::testing::Test {
     void SetUp() override { engine::PlayerPrefs::UseFreshMemoryStore(); }
-    void TearDown() override { engine::content::SetContentRootOverride(std::nullopt); }
+    void TearDown() override {
+        engine::content::SetContentRootOverride(std::nullopt);
+        NorvaneMediation::AdsOrderScriptable::Authored().reset();
+    }
     void Write(const std::string& text) {
         std::ofstream(content / "services.json") << text;
         engine::content::SetContentRootOverride(content.path());
@@ -44,6 +48,22 @@ TEST_F(ServicesContent, ABrokenFileNamesPathAndReasonAndChangesNothing) {
         << text;
     EXPECT_NE(text.find("$.remoteDefaults.RateUsLevel: wrong type"), std::string::npos) << text;
     EXPECT_DOUBLE_EQ(launch.facade->AD_TIME, 20.0);
+}
+
+TEST_F(ServicesContent, TheAdOrderListNamesOnlyKnownRequests) {
+    Write(R"({"adsCallingOrder": ["MaxBanner", "AdmobInterstitial"]})");
+    Launch launch(nlohmann::json::object(), data.path());
+    engine::content::ContentErrors errors;
+    EXPECT_FALSE(NorvaneMediation::LoadServicesContent(*launch.facade, errors));
+    const std::string text = errors.ToString();
+    EXPECT_NE(text.find("services.json: $.adsCallingOrder[1]: unknown value"), std::string::npos)
+        << text;
+    EXPECT_FALSE(NorvaneMediation::AdsOrderScriptable::Authored());
+
+    Write(R"({"adsCallingOrder": ["MaxBanner", "AdmobIntersitial"]})");
+    ASSERT_TRUE(NorvaneMediation::LoadServicesContent(*launch.facade, errors)) << errors.ToString();
+    EXPECT_EQ(NorvaneMediation::AdsOrderScriptable::Authored(),
+              (std::vector<std::string>{"MaxBanner", "AdmobIntersitial"}));
 }
 
 }  // namespace

@@ -87,7 +87,7 @@ TEST_F(StartupSequence, DeviceMemoryGatesTheAdvertisingNetworks) {
         InitializationProcess admob;
         InitializationProcess mediation;
     };
-    const InitializationProcess started = InitializationProcess::InProgress;
+    const InitializationProcess started = InitializationProcess::Successfull;
     const InitializationProcess failed = InitializationProcess::Failed;
     for (Case c : {Case{1024, true, failed, failed}, Case{1536, true, started, failed},
                    Case{2048, true, started, failed}, Case{4096, true, started, started},
@@ -120,10 +120,9 @@ TEST_F(StartupSequence, TheStartUpAppOpenIsShownFromTheSecondLaunchOn) {
         // Test mode, and the remote flag keeps the services log on once the values arrive.
         Launch launch({{"remoteConfig", {{"values", {{"ShowVerbose", true}}}}}}, data.path());
         launch.root->InTestingMode = true;
-        launch.root->adsManager->AppOpenCallBack = NorvaneMediation::AdCallBack::Loaded;
         testing_support::LogCapture logs;
         ASSERT_GT(launch.SecondsUntilReady(), 0.0);
-        EXPECT_EQ(logs.Contains("Ads Call : ShowAppOpen"), launchNumber == 2)
+        EXPECT_EQ(logs.Contains("Ads Server CallBack : Admob AppOpen shown"), launchNumber == 2)
             << "launch " << launchNumber;
         EXPECT_TRUE(logs.Contains("Adjust Environment : Sandbox"));
     }

@@ -43,7 +43,8 @@ TEST(SimulationProfiles, TheFixtureReadsIntoTheDeviceAndKeepsTheSdkSectionsRaw) 
     EXPECT_EQ(d.preferences.at("IABTCF_TCString"), "CPfixture");
 
     EXPECT_TRUE(p->hasSection("ads"));
-    EXPECT_EQ(p->section("ads")["interstitial"]["fill"], 0.8);
+    EXPECT_EQ(p->section("ads")["network"]["interstitial"]["fill"], 0.8);
+    EXPECT_DOUBLE_EQ(p->sdk.ads.network.interstitial.fillChance, 0.8);
     EXPECT_EQ(p->section("review")["outcome"], "completed");
     EXPECT_FALSE(p->hasSection("consent"));
     EXPECT_TRUE(p->section("consent").is_null());

@@ -1,0 +1,664 @@
+#include "sdk/sim/SimAds.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/core/World.h"
+#include "engine/platform/EventLog.h"
+
+namespace sdk::sim {
+
+namespace {
+
+engine::EventLog& LogOf(engine::EventLog* log) {
+    return log != nullptr ? *log : engine::EventLog::current();
+}
+
+const std::string kWatched = "watched";
+const std::string kClosedEarly = "closedEarly";
+const std::string kFailsToShow = "failsToShow";
+
+const char* FullScreenName(FullScreenFormat format) {
+    switch (format) {
+        case FullScreenFormat::AppOpen:
+            return "appOpen";
+        case FullScreenFormat::Interstitial:
+            return "interstitial";
+        case FullScreenFormat::Rewarded:
+            return "rewarded";
+    }
+    return "interstitial";
+}
+
+int64_t Micros(double value) {
+    return std::llround(value * 1000000.0);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- outcomes
+
+SimAdFormat::SimAdFormat(engine::AdFormatProfile profile, uint32_t salt)
+    : profile_(std::move(profile)), salt_(salt) {}
+
+int SimAdFormat::NextLoad() {
+    const size_t n = loads_++;
+    if (profile_.fillChance >= 0.0) {
+        if (!seeded_) {
+            // The run's seed, drawn when the first load is asked for: the world exists by then.
+            const engine::World* world = engine::World::current();
+            random_.seed((world != nullptr ? world->config().seed : 1u) * 2654435761u + salt_);
+            seeded_ = true;
+        }
+        const double draw = std::generate_canonical<double, 32>(random_);
+        return draw < profile_.fillChance ? 0 : profile_.errorCode;
+    }
+    if (profile_.fill.empty()) return 0;
+    return profile_.fill[std::min(n, profile_.fill.size() - 1)];
+}
+
+const std::string& SimAdFormat::NextShow() {
+    const size_t n = shows_++;
+    if (profile_.show.empty()) return kWatched;
+    const std::string& s = profile_.show[std::min(n, profile_.show.size() - 1)];
+    return s == kClosedEarly ? kClosedEarly : s == kFailsToShow ? kFailsToShow : kWatched;
+}
+
+// ---------------------------------------------------------------- first network
+
+class SimAdNetwork::Banner final : public BannerView {
+public:
+    Banner(SimAdNetwork& owner, std::string unit, bool square)
+        : owner_(owner), core_(std::make_shared<Core>()), unit_(std::move(unit)), square_(square) {
+        core_->view = this;
+    }
+    ~Banner() override { core_->view = nullptr; }
+
+    void LoadAd() override {
+        SimAdFormat& format = square_ ? owner_.squareBanner_ : owner_.banner_;
+        const int code = format.NextLoad();
+        const uint64_t generation = ++core_->generation;
+        owner_.Write("load_requested", {{"format", Name()}, {"unit", unit_}});
+        SimAdNetwork& o = owner_;
+        const double refresh = format.profile().refreshSeconds;
+        std::shared_ptr<Core> core = core_;
+        SimDelivery::Post(
+            o.worker_, format.profile().loadSeconds,
+            [&o, core, code, generation, refresh, name = Name(), unit = unit_] {
+                if (core->view == nullptr || core->generation != generation) return;
+                core->loaded = code == 0;
+                core->paidForLoad = false;
+                if (code == 0)
+                    o.Write("loaded", {{"format", name}, {"unit", unit}});
+                else
+                    o.Write("load_failed", {{"format", name}, {"unit", unit}, {"code", code}});
+                if (code == 0 && refresh > 0.0) {
+                    // The network refreshes a live view by itself.
+                    SimDelivery::Post(
+                        o.worker_, refresh,
+                        [core, generation] {
+                            if (core->view != nullptr && core->generation == generation)
+                                core->view->LoadAd();
+                        },
+                        nullptr);
+                }
+            },
+            [core, code, generation] {
+                if (core->view == nullptr || core->generation != generation) return;
+                Banner* view = core->view;
+                if (code == 0) {
+                    if (view->OnBannerAdLoaded) view->OnBannerAdLoaded();
+                } else if (view->OnBannerAdLoadFailed) {
+                    view->OnBannerAdLoadFailed(
+                        AdError{"Simulated banner load failure", code, "simulated response"});
+                }
+            });
+    }
+    void Show() override {
+        owner_.Write("banner_shown", {{"format", Name()}, {"unit", unit_}});
+        if (!core_->loaded || core_->paidForLoad) return;
+        core_->paidForLoad = true;
+        const engine::AdFormatProfile& p =
+            (square_ ? owner_.squareBanner_ : owner_.banner_).profile();
+        SimAdNetwork& o = owner_;
+        std::shared_ptr<Core> core = core_;
+        const AdValue value{Micros(p.paidValue), p.currency};
+        SimDelivery::Post(
+            o.worker_, 0.0,
+            [&o, core, value, name = Name(), unit = unit_] {
+                if (core->view == nullptr) return;
+                o.Write("paid", {{"format", name},
+                                 {"unit", unit},
+                                 {"valueMicros", value.Value},
+                                 {"currency", value.CurrencyCode}});
+            },
+            [core, value] {
+                if (core->view != nullptr && core->view->OnAdPaid) core->view->OnAdPaid(value);
+            });
+    }
+    void Hide() override { owner_.Write("banner_hidden", {{"format", Name()}, {"unit", unit_}}); }
+    void SetPosition(AdPosition position) override {
+        owner_.Write("banner_moved", {{"format", Name()}, {"position", AdPositionName(position)}});
+    }
+    void SetPosition(int x, int y) override {
+        owner_.Write("banner_moved", {{"format", Name()}, {"x", x}, {"y", y}});
+    }
+    void Destroy() override {
+        if (core_->view == nullptr) return;
+        core_->view = nullptr;
+        owner_.Write("banner_destroyed", {{"format", Name()}, {"unit", unit_}});
+    }
+
+private:
+    struct Core {
+        Banner* view = nullptr;  // null once destroyed: nothing more is raised
+        uint64_t generation = 0;
+        bool loaded = false;
+        bool paidForLoad = false;
+    };
+    const char* Name() const { return square_ ? "squareBanner" : "banner"; }
+
+    SimAdNetwork& owner_;
+    std::shared_ptr<Core> core_;
+    std::string unit_;
+    bool square_;
+};
+
+class SimAdNetwork::FullScreen final : public FullScreenAd,
+                                       public std::enable_shared_from_this<FullScreen> {
+public:
+    FullScreen(SimAdNetwork& owner, FullScreenFormat format, std::string unit)
+        : owner_(owner), format_(format), unit_(std::move(unit)) {}
+
+    bool CanShowAd() const override { return !destroyed_ && !shown_; }
+    void Show(std::function<void(const Reward&)> onReward) override {
+        SimAdNetwork& o = owner_;
+        const char* name = FullScreenName(format_);
+        if (!CanShowAd()) {
+            o.Write("show_failed", {{"format", name}, {"unit", unit_}, {"reason", "not ready"}});
+            Raise(0.0, [](FullScreen& ad) {
+                if (ad.OnAdFullScreenContentFailed)
+                    ad.OnAdFullScreenContentFailed(AdError{"The ad is not ready", 1, ""});
+            });
+            return;
+        }
+        shown_ = true;
+        SimAdFormat& format = o.FormatOf(format_);
+        const std::string& outcome = format.NextShow();
+        const engine::AdFormatProfile& p = format.profile();
+        o.Write("show", {{"format", name}, {"unit", unit_}, {"outcome", outcome}});
+        if (outcome == kFailsToShow) {
+            Raise(
+                0.0,
+                [](FullScreen& ad) {
+                    ad.owner_.Write("show_failed", {{"format", FullScreenName(ad.format_)},
+                                                    {"unit", ad.unit_},
+                                                    {"reason", "simulated"}});
+                },
+                [](FullScreen& ad) {
+                    if (ad.OnAdFullScreenContentFailed)
+                        ad.OnAdFullScreenContentFailed(AdError{"Simulated failure to show", 2, ""});
+                });
+            return;
+        }
+        const AdValue value{Micros(p.paidValue), p.currency};
+        Raise(0.0, nullptr, [](FullScreen& ad) {
+            if (ad.OnAdFullScreenContentOpened) ad.OnAdFullScreenContentOpened();
+        });
+        Raise(
+            0.0,
+            [value](FullScreen& ad) {
+                ad.owner_.Write("paid", {{"format", FullScreenName(ad.format_)},
+                                         {"unit", ad.unit_},
+                                         {"valueMicros", value.Value},
+                                         {"currency", value.CurrencyCode}});
+            },
+            [value](FullScreen& ad) {
+                if (ad.OnAdPaid) ad.OnAdPaid(value);
+            });
+        const bool watched = outcome == kWatched;
+        if (watched && format_ == FullScreenFormat::Rewarded) {
+            Raise(
+                p.watchSeconds,
+                [](FullScreen& ad) {
+                    ad.owner_.Write("reward", {{"format", "rewarded"},
+                                               {"unit", ad.unit_},
+                                               {"amount", 1},
+                                               {"type", "reward"}});
+                },
+                [cb = std::move(onReward)](FullScreen&) {
+                    if (cb) cb(Reward{1.0, "reward"});
+                });
+        }
+        Raise(
+            watched ? p.watchSeconds : p.watchSeconds / 2.0,
+            [watched](FullScreen& ad) {
+                ad.owner_.Write("closed", {{"format", FullScreenName(ad.format_)},
+                                           {"unit", ad.unit_},
+                                           {"early", !watched}});
+            },
+            [](FullScreen& ad) {
+                if (ad.OnAdFullScreenContentClosed) ad.OnAdFullScreenContentClosed();
+            });
+    }
+    void Destroy() override { destroyed_ = true; }
+
+private:
+    using Part = std::function<void(FullScreen&)>;
+    // Raises an event of this advertisement later, unless it was destroyed by then.
+    void Raise(double seconds, Part onMain, Part onWorker = nullptr) {
+        std::shared_ptr<FullScreen> self = shared_from_this();
+        SimDelivery::Post(
+            owner_.worker_, seconds,
+            [self, onMain = std::move(onMain)] {
+                if (!self->destroyed_ && onMain) onMain(*self);
+            },
+            [self, onWorker = std::move(onWorker)] {
+                if (!self->destroyed_ && onWorker) onWorker(*self);
+            });
+    }
+
+    SimAdNetwork& owner_;
+    FullScreenFormat format_;
+    std::string unit_;
+    bool shown_ = false;
+    bool destroyed_ = false;  // main thread only; the worker runs while the main thread waits
+};
+
+SimAdNetwork::SimAdNetwork(engine::AdNetworkProfile profile, engine::EventLog* log)
+    : profile_(std::move(profile)),
+      log_(log),
+      worker_(std::make_shared<SimWorker>("adNetwork")),
+      appOpen_(profile_.appOpen, 11),
+      banner_(profile_.banner, 12),
+      squareBanner_(profile_.squareBanner, 13),
+      interstitial_(profile_.interstitial, 14),
+      rewarded_(profile_.rewarded, 15) {}
+
+void SimAdNetwork::Write(std::string_view event, nlohmann::json fields) {
+    LogOf(log_).Write("adNetwork", event, fields);
+}
+
+SimAdFormat& SimAdNetwork::FormatOf(FullScreenFormat format) {
+    switch (format) {
+        case FullScreenFormat::AppOpen:
+            return appOpen_;
+        case FullScreenFormat::Rewarded:
+            return rewarded_;
+        case FullScreenFormat::Interstitial:
+            break;
+    }
+    return interstitial_;
+}
+
+void SimAdNetwork::SetRaiseAdEventsOnMainThread(bool onMain) {
+    // The simulation raises them on its worker whatever is asked, as a careless SDK might.
+    Write("raise_events_on_main_thread", {{"on", onMain}});
+}
+
+void SimAdNetwork::Initialize(std::function<void()> onInitialized) {
+    Write("initialize_requested", {{"answer", profile_.init}});
+    if (profile_.init == "throws") throw std::runtime_error("simulated ad network failed to start");
+    if (profile_.init == "never") return;
+    SimDelivery::Post(
+        worker_, profile_.initSeconds,
+        [this] {
+            started_ = true;
+            Write("initialized");
+        },
+        [cb = std::move(onInitialized)] {
+            if (cb) cb();
+        });
+}
+
+std::unique_ptr<BannerView> SimAdNetwork::CreateBannerView(const std::string& adUnitId, AdSize size,
+                                                           AdPosition position) {
+    const bool square = size == AdSize::MediumRectangle;
+    Write("banner_created", {{"format", square ? "squareBanner" : "banner"},
+                             {"unit", adUnitId},
+                             {"size", size == AdSize::AnchoredAdaptive ? "adaptive"
+                                      : square                         ? "300x250"
+                                                                       : "320x50"},
+                             {"position", AdPositionName(position)}});
+    return std::make_unique<Banner>(*this, adUnitId, square);
+}
+
+void SimAdNetwork::Load(FullScreenFormat format, const std::string& adUnitId,
+                        FullScreenLoaded onLoaded) {
+    SimAdFormat& f = FormatOf(format);
+    const int code = f.NextLoad();
+    const char* name = FullScreenName(format);
+    Write("load_requested", {{"format", name}, {"unit", adUnitId}});
+    std::shared_ptr<FullScreen> ad =
+        code == 0 ? std::make_shared<FullScreen>(*this, format, adUnitId) : nullptr;
+    SimDelivery::Post(
+        worker_, f.profile().loadSeconds,
+        [this, code, name, adUnitId] {
+            if (code == 0)
+                Write("loaded", {{"format", name}, {"unit", adUnitId}});
+            else
+                Write("load_failed", {{"format", name}, {"unit", adUnitId}, {"code", code}});
+        },
+        [ad, code, cb = std::move(onLoaded)] {
+            if (!cb) return;
+            if (code == 0)
+                cb(ad, std::nullopt);
+            else
+                cb(nullptr, AdError{"Simulated no fill", code, "simulated response"});
+        });
+}
+
+// ---------------------------------------------------------------- mediation network
+
+SimMediationAds::SimMediationAds(engine::AdNetworkProfile profile, engine::EventLog* log)
+    : profile_(std::move(profile)),
+      log_(log),
+      worker_(std::make_shared<SimWorker>("mediationAds")),
+      banner_(profile_.banner, 21),
+      mrec_(profile_.squareBanner, 22),
+      interstitial_(profile_.interstitial, 23),
+      rewarded_(profile_.rewarded, 24) {}
+
+void SimMediationAds::Write(std::string_view event, nlohmann::json fields) {
+    LogOf(log_).Write("mediationAds", event, fields);
+}
+
+namespace {
+const char* KindName(int kind) {
+    static const char* names[] = {"interstitial", "rewarded", "banner", "squareBanner"};
+    return names[kind];
+}
+const char* KindFormat(int kind) {
+    static const char* names[] = {"INTER", "REWARDED", "BANNER", "MREC"};
+    return names[kind];
+}
+}  // namespace
+
+SimAdFormat& SimMediationAds::FormatOf(Kind kind) {
+    switch (kind) {
+        case Kind::Rewarded:
+            return rewarded_;
+        case Kind::Banner:
+            return banner_;
+        case Kind::MRec:
+            return mrec_;
+        case Kind::Interstitial:
+            break;
+    }
+    return interstitial_;
+}
+
+MediationFormatEvents& SimMediationAds::EventsOf(Kind kind) {
+    switch (kind) {
+        case Kind::Rewarded:
+            return events_.Rewarded;
+        case Kind::Banner:
+            return events_.Banner;
+        case Kind::MRec:
+            return events_.MRec;
+        case Kind::Interstitial:
+            break;
+    }
+    return events_.Interstitial;
+}
+
+MediationAdInfo SimMediationAds::Info(Kind kind, const std::string& unit) {
+    return MediationAdInfo{FormatOf(kind).profile().paidValue, "SimulatedExchange", unit,
+                           KindFormat(static_cast<int>(kind))};
+}
+
+void SimMediationAds::SetSdkKey(const std::string& key) {
+    Write("sdk_key", {{"length", key.size()}});
+}
+
+void SimMediationAds::SetTestDeviceAdvertisingIdentifiers(const std::vector<std::string>& ids) {
+    Write("test_devices", {{"ids", ids}});
+}
+
+void SimMediationAds::InitializeSdk() {
+    Write("initialize_requested", {{"answer", profile_.init}});
+    if (profile_.init == "throws")
+        throw std::runtime_error("simulated mediation network failed to start");
+    if (profile_.init == "never") return;
+    SimDelivery::Post(
+        worker_, profile_.initSeconds,
+        [this] {
+            started_ = true;
+            Write("initialized");
+        },
+        [this] {
+            if (events_.OnSdkInitialized) events_.OnSdkInitialized();
+        });
+}
+
+void SimMediationAds::LoadFullScreen(Kind kind, const std::string& unit) {
+    Unit& u = units_[unit];
+    u.kind = kind;
+    const int code = FormatOf(kind).NextLoad();
+    const int k = static_cast<int>(kind);
+    Write("load_requested", {{"format", KindName(k)}, {"unit", unit}});
+    SimDelivery::Post(
+        worker_, FormatOf(kind).profile().loadSeconds,
+        [this, unit, code, k] {
+            units_[unit].ready = code == 0;
+            if (code == 0)
+                Write("loaded", {{"format", KindName(k)}, {"unit", unit}});
+            else
+                Write("load_failed", {{"format", KindName(k)}, {"unit", unit}, {"code", code}});
+        },
+        [this, unit, code, kind, info = Info(kind, unit)] {
+            MediationFormatEvents& e = EventsOf(kind);
+            if (code == 0) {
+                if (e.OnAdLoaded) e.OnAdLoaded(unit, info);
+            } else if (e.OnAdLoadFailed) {
+                e.OnAdLoadFailed(
+                    unit, MediationErrorInfo{code, code == 204 ? "NoFill" : "SimulatedError"});
+            }
+        });
+}
+
+void SimMediationAds::ShowFullScreen(Kind kind, const std::string& unit) {
+    const int k = static_cast<int>(kind);
+    auto it = units_.find(unit);
+    const MediationAdInfo info = Info(kind, unit);
+    if (it == units_.end() || !it->second.ready) {
+        Write("show_failed", {{"format", KindName(k)}, {"unit", unit}, {"reason", "not ready"}});
+        SimDelivery::Post(worker_, 0.0, nullptr, [this, kind, unit, info] {
+            MediationFormatEvents& e = EventsOf(kind);
+            if (e.OnAdDisplayFailed) e.OnAdDisplayFailed(unit, {-5601, "AdNotReady"}, info);
+        });
+        return;
+    }
+    it->second.ready = false;
+    SimAdFormat& format = FormatOf(kind);
+    const std::string& outcome = format.NextShow();
+    const engine::AdFormatProfile& p = format.profile();
+    Write("show", {{"format", KindName(k)}, {"unit", unit}, {"outcome", outcome}});
+    if (outcome == kFailsToShow) {
+        SimDelivery::Post(
+            worker_, 0.0,
+            [this, k, unit] {
+                Write("show_failed",
+                      {{"format", KindName(k)}, {"unit", unit}, {"reason", "simulated"}});
+            },
+            [this, kind, unit, info] {
+                MediationFormatEvents& e = EventsOf(kind);
+                if (e.OnAdDisplayFailed) e.OnAdDisplayFailed(unit, {-23, "DisplayFailed"}, info);
+            });
+        return;
+    }
+    SimDelivery::Post(
+        worker_, 0.0,
+        [this, k, unit, info] {
+            Write("paid", {{"format", KindName(k)},
+                           {"unit", unit},
+                           {"value", info.Revenue},
+                           {"currency", "USD"}});
+        },
+        [this, kind, unit, info] {
+            MediationFormatEvents& e = EventsOf(kind);
+            if (e.OnAdRevenuePaid) e.OnAdRevenuePaid(unit, info);
+        });
+    const bool watched = outcome == kWatched;
+    if (watched && kind == Kind::Rewarded) {
+        SimDelivery::Post(
+            worker_, p.watchSeconds,
+            [this, unit] {
+                Write("reward", {{"format", "rewarded"}, {"unit", unit}, {"amount", 1}});
+            },
+            [this, unit, info] {
+                if (events_.Rewarded.OnAdReceivedReward)
+                    events_.Rewarded.OnAdReceivedReward(unit, MediationReward{1, "reward"}, info);
+            });
+    }
+    SimDelivery::Post(
+        worker_, watched ? p.watchSeconds : p.watchSeconds / 2.0,
+        [this, k, unit, watched] {
+            Write("closed", {{"format", KindName(k)}, {"unit", unit}, {"early", !watched}});
+        },
+        [this, kind, unit, info] {
+            MediationFormatEvents& e = EventsOf(kind);
+            if (e.OnAdHidden) e.OnAdHidden(unit, info);
+        });
+}
+
+void SimMediationAds::LoadInterstitial(const std::string& unit) {
+    LoadFullScreen(Kind::Interstitial, unit);
+}
+bool SimMediationAds::IsInterstitialReady(const std::string& unit) const {
+    auto it = units_.find(unit);
+    return it != units_.end() && it->second.ready;
+}
+void SimMediationAds::ShowInterstitial(const std::string& unit) {
+    ShowFullScreen(Kind::Interstitial, unit);
+}
+void SimMediationAds::LoadRewardedAd(const std::string& unit) {
+    LoadFullScreen(Kind::Rewarded, unit);
+}
+bool SimMediationAds::IsRewardedAdReady(const std::string& unit) const {
+    return IsInterstitialReady(unit);
+}
+void SimMediationAds::ShowRewardedAd(const std::string& unit) {
+    ShowFullScreen(Kind::Rewarded, unit);
+}
+
+void SimMediationAds::CreateView(Kind kind, const std::string& unit,
+                                 MediationBannerPosition position) {
+    Unit& u = units_[unit];
+    u.kind = kind;
+    u.created = true;
+    u.showing = false;
+    Write("banner_created", {{"format", KindName(static_cast<int>(kind))},
+                             {"unit", unit},
+                             {"position", MediationBannerPositionName(position)}});
+    LoadView(kind, unit);
+}
+
+void SimMediationAds::LoadView(Kind kind, const std::string& unit) {
+    Unit& u = units_[unit];
+    const uint64_t generation = ++u.generation;
+    const int code = FormatOf(kind).NextLoad();
+    const int k = static_cast<int>(kind);
+    const double refresh = FormatOf(kind).profile().refreshSeconds;
+    SimDelivery::Post(
+        worker_, FormatOf(kind).profile().loadSeconds,
+        [this, unit, code, k, kind, generation, refresh] {
+            Unit& v = units_[unit];
+            if (!v.created || v.generation != generation) return;
+            v.ready = code == 0;
+            v.paidForLoad = false;
+            if (code == 0)
+                Write("loaded", {{"format", KindName(k)}, {"unit", unit}});
+            else
+                Write("load_failed", {{"format", KindName(k)}, {"unit", unit}, {"code", code}});
+            if (refresh > 0.0 && code == 0)
+                SimDelivery::Post(
+                    worker_, refresh,
+                    [this, unit, kind, generation] {
+                        Unit& w = units_[unit];
+                        if (w.created && w.generation == generation) {
+                            LoadView(kind, unit);
+                            if (w.showing) ShowView(kind, unit);
+                        }
+                    },
+                    nullptr);
+        },
+        [this, unit, code, kind, generation, info = Info(kind, unit)] {
+            if (units_[unit].generation != generation) return;
+            MediationFormatEvents& e = EventsOf(kind);
+            if (code == 0) {
+                if (e.OnAdLoaded) e.OnAdLoaded(unit, info);
+            } else if (e.OnAdLoadFailed) {
+                e.OnAdLoadFailed(unit, MediationErrorInfo{code, "NoFill"});
+            }
+        });
+}
+
+void SimMediationAds::ShowView(Kind kind, const std::string& unit) {
+    Unit& u = units_[unit];
+    const int k = static_cast<int>(kind);
+    u.showing = true;
+    Write("banner_shown", {{"format", KindName(k)}, {"unit", unit}});
+    if (!u.ready || u.paidForLoad) return;
+    u.paidForLoad = true;
+    const MediationAdInfo info = Info(kind, unit);
+    SimDelivery::Post(
+        worker_, 0.0,
+        [this, k, unit, info] {
+            Write("paid", {{"format", KindName(k)},
+                           {"unit", unit},
+                           {"value", info.Revenue},
+                           {"currency", "USD"}});
+        },
+        [this, kind, unit, info] {
+            MediationFormatEvents& e = EventsOf(kind);
+            if (e.OnAdRevenuePaid) e.OnAdRevenuePaid(unit, info);
+        });
+}
+
+void SimMediationAds::HideView(Kind kind, const std::string& unit) {
+    units_[unit].showing = false;
+    Write("banner_hidden", {{"format", KindName(static_cast<int>(kind))}, {"unit", unit}});
+}
+
+void SimMediationAds::CreateBanner(const std::string& unit, MediationBannerPosition position) {
+    CreateView(Kind::Banner, unit, position);
+}
+void SimMediationAds::SetBannerExtraParameter(const std::string& unit, const std::string& key,
+                                              const std::string& value) {
+    Write("banner_parameter", {{"unit", unit}, {"key", key}, {"value", value}});
+}
+void SimMediationAds::SetBannerWidth(const std::string& unit, float width) {
+    Write("banner_width", {{"unit", unit}, {"width", width}});
+}
+void SimMediationAds::ShowBanner(const std::string& unit) {
+    ShowView(Kind::Banner, unit);
+}
+void SimMediationAds::HideBanner(const std::string& unit) {
+    HideView(Kind::Banner, unit);
+}
+void SimMediationAds::UpdateBannerPosition(const std::string& unit,
+                                           MediationBannerPosition position) {
+    Write("banner_moved", {{"unit", unit}, {"position", MediationBannerPositionName(position)}});
+}
+void SimMediationAds::UpdateBannerPosition(const std::string& unit, float x, float y) {
+    Write("banner_moved", {{"unit", unit}, {"x", x}, {"y", y}});
+}
+void SimMediationAds::CreateMRec(const std::string& unit, MediationBannerPosition position) {
+    CreateView(Kind::MRec, unit, position);
+}
+void SimMediationAds::ShowMRec(const std::string& unit) {
+    ShowView(Kind::MRec, unit);
+}
+void SimMediationAds::HideMRec(const std::string& unit) {
+    HideView(Kind::MRec, unit);
+}
+void SimMediationAds::UpdateMRecPosition(const std::string& unit,
+                                         MediationBannerPosition position) {
+    Write("banner_moved", {{"unit", unit}, {"position", MediationBannerPositionName(position)}});
+}
+void SimMediationAds::UpdateMRecPosition(const std::string& unit, float x, float y) {
+    Write("banner_moved", {{"unit", unit}, {"x", x}, {"y", y}});
+}
+
+}  // namespace sdk::sim
