@@ -238,7 +238,8 @@ TEST(SniperProgram, ALongRunPlaysWhatItWasAskedForAndTheCapScalesWithIt) {
     const Result r = RunSniper({"--data-dir", data.path().string(), "auto", "--missions", "35"});
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(Count(r.out, "mission won") + Count(r.out, "mission lost"), 35);
-    EXPECT_EQ(Dump(data.path()).at("\"_Level\""), "36");
+    // Each won mission moves the level on; a lost one is played again.
+    EXPECT_EQ(Dump(data.path()).at("\"_Level\""), std::to_string(1 + Count(r.out, "mission won")));
 
     // The cap still stops a run that cannot finish, and says which cap it was.
     TempFolder capped;
