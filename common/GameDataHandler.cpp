@@ -1,11 +1,27 @@
 #include "common/GameDataHandler.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/storage/PlayerPrefs.h"
 
 using engine::PlayerPrefs;
+
+namespace {
+
+// Counters live in the store as plain ints that a damaged or edited save can push to the edge;
+// a sum past the edge stops there instead of wrapping a full purse into a negative one.
+int SaturatingAdd(int a, int b) {
+    const int64_t sum = static_cast<int64_t>(a) + static_cast<int64_t>(b);
+    return static_cast<int>(
+        std::clamp<int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+}  // namespace
 
 void GameDataHandler::Awake() {
     if (instance != nullptr) return;  // a second copy neither replaces the first nor leaves
@@ -47,15 +63,15 @@ std::string GameDataHandler::ItemKey(const std::string& name, int index) {
 }
 
 void GameDataHandler::AddGoldValue(int v) {
-    PlayerPrefs::SetInt(GoldValue, PlayerPrefs::GetInt(GoldValue, 0) + v);
+    PlayerPrefs::SetInt(GoldValue, SaturatingAdd(PlayerPrefs::GetInt(GoldValue, 0), v));
     GetGoldValue();
 }
 void GameDataHandler::AddGoldProValue(int v) {
-    PlayerPrefs::SetInt(GoldProValue, PlayerPrefs::GetInt(GoldProValue, 0) + v);
+    PlayerPrefs::SetInt(GoldProValue, SaturatingAdd(PlayerPrefs::GetInt(GoldProValue, 0), v));
     GetGoldProValue();
 }
 void GameDataHandler::AddHealthKitValue(int v) {
-    PlayerPrefs::SetInt(HealthKitValue, PlayerPrefs::GetInt(HealthKitValue, 0) + v);
+    PlayerPrefs::SetInt(HealthKitValue, SaturatingAdd(PlayerPrefs::GetInt(HealthKitValue, 0), v));
     GetHealthKitValue();
 }
 void GameDataHandler::SubGoldValue(int v) {
@@ -70,9 +86,10 @@ void GameDataHandler::SubHealthKitValue(int v) {
 
 bool GameDataHandler::CheckAndSub(const std::string& key, int amount, int& mirror) {
     const int stored = PlayerPrefs::GetInt(key, 0);
-    if (stored - amount < 0) return false;
-    PlayerPrefs::SetInt(key, stored - amount);
-    mirror = stored - amount;
+    const int64_t left = static_cast<int64_t>(stored) - static_cast<int64_t>(amount);
+    if (left < 0 || left > std::numeric_limits<int>::max()) return false;
+    PlayerPrefs::SetInt(key, static_cast<int>(left));
+    mirror = static_cast<int>(left);
     return true;
 }
 bool GameDataHandler::CheckAndSubGoldValue(int v) {
@@ -108,7 +125,7 @@ void GameDataHandler::SetCurrentLevel(int LevelNumberX) {
 
 void GameDataHandler::GotoNextLevel() {
     const int step = TestLevelJumpNextMode && TestLevelJumpNextTo >= 2 ? TestLevelJumpNextTo : 1;
-    SetCurrentLevel(CurrentLevelNumber + step);
+    SetCurrentLevel(SaturatingAdd(CurrentLevelNumber, step));
 }
 
 int GameDataHandler::GetItemDataOf(const std::string& NameOfItem, int Index) const {

@@ -38,7 +38,8 @@ MissionAsset MissionDataManager::Resolve(int i, bool* repeating, int* usedIndex)
 void MissionDataManager::SetCurrentLevel() {
     int level = 1;
     if (GameDataHandler* store = GameDataHandler::instance.get()) level = store->GetCurrentLevel();
-    CurrentMissionSet = Resolve(level - 1, &IsRepeatingMission, &CurrentMissionIs);
+    // A damaged level at the bottom of an int would wrap round to the top on - 1.
+    CurrentMissionSet = Resolve(level > 0 ? level - 1 : 0, &IsRepeatingMission, &CurrentMissionIs);
 }
 
 int MissionDataManager::SceneOf(MissionLevelTypes map) {

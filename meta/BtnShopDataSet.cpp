@@ -1,5 +1,8 @@
 #include "meta/BtnShopDataSet.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "common/GameDataHandler.h"
 #include "common/ItemCatalogue.h"
 #include "common/UiUtil.h"
@@ -86,7 +89,10 @@ void BtnShopDataSet::UpdateSelectedBtnData() {
     if (!IsLocked) BtnBuyPrice = 0;  // owned: nothing left to pay
     GameDataHandler* store = GameDataHandler::instance.get();
     const int level = store ? store->GetCurrentLevel() : 1;
-    LevetLeftToUnlockAfter = BtnLevelUnlockAfter - level;
+    // In 64 bits: a damaged stored level must not wrap a level-locked item into an open one.
+    LevetLeftToUnlockAfter = static_cast<int>(
+        std::clamp<long long>(static_cast<long long>(BtnLevelUnlockAfter) - level,
+                              std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     UiUtil::SetText(ItemNameText, BtnItemName);
     UiUtil::SetText(ItemBuyText, std::to_string(BtnBuyPrice));
     UiUtil::SetText(ItemLevelUnlockText, std::to_string(LevetLeftToUnlockAfter) + " LV LEFT");

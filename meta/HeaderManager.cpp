@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "common/GameDataHandler.h"
 #include "common/UiUtil.h"
@@ -90,10 +91,14 @@ void HeaderManager::StartCountUp(Counter counter, int from, int added) {
 }
 
 engine::Coroutine HeaderManager::CountUp(Counter counter, int from, int added) {
-    const int end = from + added;
+    // In 64 bits: a purse at the top of an int (the store stops it there) must not wrap the
+    // end, or the last step past it, round to a negative count that runs for ever.
+    const int end = static_cast<int>(std::clamp<long long>(static_cast<long long>(from) + added,
+                                                           std::numeric_limits<int>::min(),
+                                                           std::numeric_limits<int>::max()));
     const int step = std::max(1, added / 15);
-    for (int value = from; value < end; value += step) {
-        Write(counter, value);
+    for (long long value = from; value < end; value += step) {
+        Write(counter, static_cast<int>(value));
         for (auto& t : TextsOf(counter)) {
             if (!t) continue;
             if (auto* sound = t->gameObject()->GetComponent<engine::AudioSource>()) sound->Play();

@@ -36,15 +36,17 @@ void MissionsShowManager::SetMissionShowData() {
         return;
     }
     GameDataHandler* store = GameDataHandler::instance.get();
-    int c = (store ? store->GetCurrentLevel() : 1) - 1;
+    // In 64 bits: the lowest int would wrap round to the highest on - 1.
+    const long long stored = static_cast<long long>(store ? store->GetCurrentLevel() : 1) - 1;
     // Levels count from 1 and grow by one per mission; anything else is damaged data, shown as
     // the first page (the store keeps what it has).
-    if (c < 0 || c >= kMaxSaneLevel) {
-        engine::Debug::LogWarning("[MissionMap] current level ", static_cast<long long>(c) + 1,
-                                  c < 0 ? " is below 1" : " is beyond any campaign",
+    int c = 0;
+    if (stored < 0 || stored >= kMaxSaneLevel)
+        engine::Debug::LogWarning("[MissionMap] current level ", stored + 1,
+                                  stored < 0 ? " is below 1" : " is beyond any campaign",
                                   "; showing the first mission");
-        c = 0;
-    }
+    else
+        c = static_cast<int>(stored);
     CurrentLevelNumber = c;
     CurrnetPointIndex = c % n;
     MissionStylesStartIndex = n * (c / n);

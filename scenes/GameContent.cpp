@@ -23,6 +23,47 @@ void GameContent::Install(std::unique_ptr<GameContent> content) {
     Slot() = std::move(content);
 }
 
+namespace {
+const char* const kStyleNames[] = {"Normal", "Hard", "VIP", "Boss", "BossHard"};
+}  // namespace
+
+// The style decides the banners, the lose screen and the mission-map pictures; the map decides
+// who is there. A boss mission without a boss, or a VIP mission without a VIP, would play as
+// something else under the wrong screens.
+void GameContent::CheckStyleAgainstMap(const MissionDataSets& d, const mapfile::Map& map,
+                                       const std::string& path,
+                                       engine::content::ContentErrors& errors) {
+    const mapfile::Mission& m = map.missions[static_cast<size_t>(d.LevelMissionNumberIs)];
+    const std::string style = kStyleNames[static_cast<int>(d.MissionIs) % 5];
+    const std::string where =
+        std::string(map.file) + " mission " + std::to_string(d.LevelMissionNumberIs);
+    const bool bossStyle =
+        d.MissionIs == MissionStyleType::Boss || d.MissionIs == MissionStyleType::BossHard;
+    if (bossStyle && !m.boss)
+        errors.Add("missions.json", path + ".style",
+                   "a " + style + " mission needs a boss, and " + where + " has none");
+    if (!bossStyle && m.boss)
+        errors.Add("missions.json", path + ".style",
+                   "a " + style + " mission has no boss, but " + where +
+                       " places one (style Boss or BossHard)");
+    const bool vipStyle = d.MissionIs == MissionStyleType::VIP;
+    if (vipStyle && m.vips.points.empty())
+        errors.Add("missions.json", path + ".style",
+                   "a VIP mission needs a VIP, and " + where + " has none");
+    if (!vipStyle && !m.vips.points.empty())
+        errors.Add("missions.json", path + ".style",
+                   "a " + style + " mission has no VIP, but " + where + " places " +
+                       std::to_string(m.vips.points.size()) + " (style VIP)");
+    // The boss is fought from a firing position; without one it would never be engaged.
+    if (m.boss &&
+        (m.boss->checkId < 0 || m.boss->checkId >= static_cast<int>(m.playerRoute.size())))
+        errors.Add(map.file,
+                   "$.missions[" + std::to_string(d.LevelMissionNumberIs) + "].boss.point.checkId",
+                   "the boss needs the firing position it is fought from: checkId " +
+                       std::to_string(m.boss->checkId) + " is not one of the route's " +
+                       std::to_string(m.playerRoute.size()) + " points");
+}
+
 void GameContent::CheckReferences(engine::content::ContentErrors& errors) const {
     auto check = [&](const std::vector<MissionAsset>& list, const char* listName) {
         for (size_t i = 0; i < list.size(); ++i) {
@@ -38,6 +79,8 @@ void GameContent::CheckReferences(engine::content::ContentErrors& errors) const 
                            "unknown reference: " + std::string(kMapFiles[map]) + " has " +
                                std::to_string(maps[map]->missions.size()) +
                                " missions, no mission " + std::to_string(d.LevelMissionNumberIs));
+            } else {
+                CheckStyleAgainstMap(d, *maps[map], path, errors);
             }
         }
     };

@@ -34,4 +34,8 @@ struct GameContent {
 
     // Missions must name a map that exists and a mission number that map has.
     void CheckReferences(engine::content::ContentErrors& errors) const;
+    // A mission's style against what its map mission places (boss, VIPs).
+    static void CheckStyleAgainstMap(const MissionDataSets& d, const mapfile::Map& map,
+                                     const std::string& path,
+                                     engine::content::ContentErrors& errors);
 };

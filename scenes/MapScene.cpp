@@ -1,3 +1,5 @@
+#include <cmath>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
@@ -101,38 +103,6 @@ Transform* BuildSpawnPoint(const char* name, Transform* parent, const mapfile::S
     return point->transform();
 }
 
-// Agents walk to their route and cover points and count as there within 0.2 m; a point the
-// navigation mesh does not reach would leave an agent walking for ever.
-void CheckOnNavMesh(const engine::NavMesh& mesh, const mapfile::Map& map) {
-    auto check = [&](const Vector3& p, const std::string& where) {
-        engine::NavMeshHit hit;
-        const bool near = mesh.SamplePosition(p, hit, 1.0f);
-        const float dx = hit.position.x - p.x;
-        const float dz = hit.position.z - p.z;
-        if (!near || dx * dx + dz * dz > 0.15f * 0.15f)
-            SceneWiring::Fail(map.file, where, "the point is not on the navigation mesh");
-    };
-    auto spawn = [&](const mapfile::SpawnPoint& s, const std::string& where, bool walks) {
-        if (walks)
-            for (size_t i = 0; i < s.route.size(); ++i)
-                check(s.route[i].position, where + ".route[" + std::to_string(i) + "]");
-        if (s.cover) check(s.cover->pose.position, where + ".cover");
-        if (s.cover2) check(s.cover2->pose.position, where + ".cover2");
-    };
-    for (size_t m = 0; m < map.missions.size(); ++m) {
-        const mapfile::Mission& mission = map.missions[m];
-        const std::string at = "$.missions[" + std::to_string(m) + "]";
-        for (size_t i = 0; i < mission.soldiers.points.size(); ++i)
-            spawn(mission.soldiers.points[i], at + ".soldiers.points[" + std::to_string(i) + "]",
-                  true);
-        if (mission.boss) spawn(*mission.boss, at + ".boss.point", true);
-        for (size_t i = 0; i < mission.vips.points.size(); ++i)
-            spawn(mission.vips.points[i], at + ".vips.points[" + std::to_string(i) + "]", true);
-        for (size_t i = 0; i < mission.civilians.size(); ++i)
-            spawn(mission.civilians[i], at + ".civilians.points[" + std::to_string(i) + "]", true);
-    }
-}
-
 LevelDataSet* BuildMission(size_t index, const mapfile::Mission& m, Transform* parent,
                            const std::map<std::string, GameObject*>& geometryByName) {
     // The level data sits at the origin, so its points' local rotations are world rotations:
@@ -219,6 +189,77 @@ LevelDataSet* BuildMission(size_t index, const mapfile::Mission& m, Transform* p
     return data;
 }
 
+// Agents are placed on the mesh at their points and walk between them; a point off the mesh
+// leaves an agent standing inside a wall or on nothing. Every point an agent or the player
+// stands on is checked against the map's own mesh.
+void CheckPointsOnMesh(const mapfile::Map& map, const engine::NavMesh& mesh) {
+    constexpr float kHorizontal = 0.15f;  // metres from the nearest walkable point
+    constexpr float kVertical = 0.6f;
+    // The mesh is built from the geometry's surfaces, so the floor inside a closed building is
+    // walkable too; a point there is caught by asking the geometry.
+    auto insideOf = [&](const Vector3& p) -> const mapfile::Geometry* {
+        const Vector3 body = p + Vector3(0, 0.9f, 0);
+        for (const mapfile::Geometry& g : map.geometry) {
+            if (!g.collider) continue;
+            const Vector3 local =
+                Quaternion::Inverse(Quaternion::Euler(g.pose.rotation)) * (body - g.pose.position);
+            const Vector3 h = g.size * 0.5f;
+            if (std::fabs(local.x) < h.x && std::fabs(local.y) < h.y && std::fabs(local.z) < h.z)
+                return &g;
+        }
+        return nullptr;
+    };
+    auto check = [&](const Vector3& p, const std::string& path) {
+        if (const mapfile::Geometry* g = insideOf(p)) {
+            SceneWiring::Fail(map.file, path,
+                              "the point is not on the navigation mesh: it is inside geometry \"" +
+                                  g->name + "\"");
+            return;
+        }
+        engine::NavMeshHit hit;
+        if (!mesh.SamplePosition(p, hit, 3.0f)) {
+            SceneWiring::Fail(
+                map.file, path,
+                "the point is not on the navigation mesh: no walkable ground within 3 m");
+            return;
+        }
+        const Vector3 d = hit.position - p;
+        const float across = std::sqrt(d.x * d.x + d.z * d.z);
+        if (across > kHorizontal || std::fabs(d.y) > kVertical) {
+            char buf[160];
+            std::snprintf(
+                buf, sizeof buf,
+                "the point is not on the navigation mesh: the nearest walkable point is (%.1f, "
+                "%.1f, "
+                "%.1f), %.1f m away",
+                hit.position.x, hit.position.y, hit.position.z, d.magnitude());
+            SceneWiring::Fail(map.file, path, buf);
+        }
+    };
+    auto spawn = [&](const mapfile::SpawnPoint& s, const std::string& path) {
+        check(s.pose.position, path);
+        for (size_t i = 0; i < s.route.size(); ++i)
+            check(s.route[i].position, path + ".route[" + std::to_string(i) + "]");
+        if (s.cover) check(s.cover->pose.position, path + ".cover");
+        if (s.cover2) check(s.cover2->pose.position, path + ".cover2");
+    };
+    for (size_t m = 0; m < map.missions.size(); ++m) {
+        const mapfile::Mission& mission = map.missions[m];
+        const std::string at = "$.missions[" + std::to_string(m) + "]";
+        check(mission.playerStart.position, at + ".player");
+        for (size_t i = 0; i < mission.playerRoute.size(); ++i)
+            check(mission.playerRoute[i].pose.position,
+                  at + ".player.route[" + std::to_string(i) + "]");
+        for (size_t i = 0; i < mission.soldiers.points.size(); ++i)
+            spawn(mission.soldiers.points[i], at + ".soldiers.points[" + std::to_string(i) + "]");
+        if (mission.boss) spawn(*mission.boss, at + ".boss.point");
+        for (size_t i = 0; i < mission.vips.points.size(); ++i)
+            spawn(mission.vips.points[i], at + ".vips.points[" + std::to_string(i) + "]");
+        for (size_t i = 0; i < mission.civilians.size(); ++i)
+            spawn(mission.civilians[i], at + ".civilians.points[" + std::to_string(i) + "]");
+    }
+}
+
 }  // namespace
 
 void BuildMap(engine::Scene& scene, MissionLevelTypes type) {
@@ -276,7 +317,7 @@ void BuildMap(engine::Scene& scene, MissionLevelTypes type) {
     settings.agentHeight = 1.8f;
     auto mesh = engine::NavMeshBuilder::Build(navVertices, navTriangles, settings);
     if (!mesh) SceneWiring::Fail(map->file, "$.geometry", "the navigation mesh could not be built");
-    if (mesh) CheckOnNavMesh(*mesh, *map);
+    if (mesh) CheckPointsOnMesh(*map, *mesh);
     engine::NavMeshSystem::Get()->SetNavMesh(std::move(mesh), &scene);
 
     auto* handler = GameObject::Create("LevelDataHandler")->AddComponent<LevelDataHandler>();

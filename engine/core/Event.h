@@ -24,18 +24,19 @@ public:
 
     Token Add(Listener fn) { return Add(nullptr, std::move(fn)); }
     Token Add(const Object* owner, Listener fn) {
+        const bool empty = !fn;  // an empty callable is never called
         listeners_.push_back(
-            Entry{nextToken_, Ref<const Object>(owner), owner != nullptr, std::move(fn)});
+            Entry{nextToken_, Ref<const Object>(owner), owner != nullptr, std::move(fn), empty});
         return nextToken_++;
     }
     void Remove(Token token) {
         for (auto& e : listeners_)
-            if (e.token == token) e.fn = nullptr;
+            if (e.token == token) Drop(e);
         dirty_ = true;
     }
     void Clear() {
         for (auto& e : listeners_)
-            e.fn = nullptr;
+            Drop(e);
         dirty_ = true;
     }
     size_t Count() const {
@@ -51,16 +52,16 @@ public:
         const size_t n = listeners_.size();
         for (size_t i = 0; i < n; ++i) {
             Entry& e = listeners_[i];
-            if (!e.fn) continue;
+            if (e.removed) continue;
             if (e.owned && !e.owner) {
-                e.fn = nullptr;
+                Drop(e);
                 dirty_ = true;
                 continue;
             }
             e.fn(args...);
         }
         if (--depth_ == 0 && dirty_) {
-            std::erase_if(listeners_, [](const Entry& e) { return !e.fn; });
+            std::erase_if(listeners_, [](const Entry& e) { return e.removed; });
             dirty_ = false;
         }
     }
@@ -71,8 +72,16 @@ private:
         Ref<const Object> owner;
         bool owned;
         Listener fn;
+        bool removed = false;
     };
-    static bool Live(const Entry& e) { return e.fn && (!e.owned || e.owner); }
+    static bool Live(const Entry& e) { return !e.removed && (!e.owned || e.owner); }
+    // A listener may remove itself (or clear the event) while it runs: its callable, and so its
+    // captures, must outlive that call, so while the event is being raised an entry is only
+    // marked and the callable goes when the raise ends.
+    void Drop(Entry& e) {
+        e.removed = true;
+        if (depth_ == 0) e.fn = nullptr;
+    }
 
     std::deque<Entry> listeners_;
     Token nextToken_ = 1;

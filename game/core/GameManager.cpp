@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "common/GameDataHandler.h"
@@ -67,6 +68,16 @@ std::string Percent(float value) {
 
 void SetInteractable(const engine::Ref<engine::Button>& b, bool on) {
     if (b) b->interactable = on;
+}
+
+// The boss bonus grows with the level, which comes from the store: a damaged level makes an
+// offer no int holds, and converting that float to int is undefined (in practice the lowest
+// int, paid as a huge debt). Whole amounts beyond an int stop at its edge.
+int WholeAmount(float offer, int times) {
+    const double v = std::trunc(static_cast<double>(offer)) * times;
+    if (!(v == v)) return 0;
+    return static_cast<int>(std::clamp(v, static_cast<double>(std::numeric_limits<int>::min()),
+                                       static_cast<double>(std::numeric_limits<int>::max())));
 }
 }  // namespace
 
@@ -469,7 +480,8 @@ void GameManager::GameEnd_Won() {
 
     CustomAdsScript* facade = CustomAdsScript::Instance.get();
     const int v = facade ? facade->WIN_SCREEN_SPECIAL_CASE : 0;
-    IsWinScreenSpecialCase = v >= 1 && (CurrentLevel() - 1) % v == 0;
+    // Widened: the level comes from the store and the period from the remote configuration.
+    IsWinScreenSpecialCase = v >= 1 && (static_cast<long long>(CurrentLevel()) - 1) % v == 0;
     auto& ui = AllGameplayUiRefrences;
     Show(ui.BtnWinClaimNext_Normal, !IsWinScreenSpecialCase);
     Show(ui.WinScreenScrollerReward_Normal, !IsWinScreenSpecialCase);
@@ -530,7 +542,8 @@ engine::Coroutine GameManager::WinSequence() {
     }
 
     Show(ui.WinScreen, true);
-    if (facade && CurrentLevel() == facade->RATE_US_LEVEL + 1 && RateUsCanActivate)
+    if (facade && CurrentLevel() == static_cast<long long>(facade->RATE_US_LEVEL) + 1 &&
+        RateUsCanActivate)
         RateUsCanActivate();
     co_await CountUpWinLines();
 }
@@ -732,7 +745,7 @@ void GameManager::PayExtraGold(int goldPro) {
 
 void GameManager::OnExtraGoldCollect() {
     if (extraGoldPaid_) return;
-    PayExtraGold(static_cast<int>(std::trunc(ExtraGoldValueInUse)));
+    PayExtraGold(WholeAmount(ExtraGoldValueInUse, 1));
     if (CustomAdsScript* facade = CustomAdsScript::Instance.get())
         facade->ShowIntersitial("OnExtraGoldCollect", InterstitialType::Mediation, true, true);
 }
@@ -743,7 +756,7 @@ void GameManager::OnExtraGoldCollect_Reward() {
     engine::Ref<GameManager> self = this;
     facade->ShowRewardedVideo("Extra Gold Reward", [self] {
         // Only the gold pro doubles; the med kits stay as offered.
-        if (self) self->PayExtraGold(2 * static_cast<int>(std::trunc(self->ExtraGoldValueInUse)));
+        if (self) self->PayExtraGold(WholeAmount(self->ExtraGoldValueInUse, 2));
     });
 }
 

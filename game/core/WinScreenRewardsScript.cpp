@@ -56,6 +56,15 @@ void WinScreenRewardsScript::Start() {
     if (PlayerPrefs::GetInt(kRewardsListValueKey, -1) < 0)
         PlayerPrefs::SetInt(kRewardsListValueKey, 0);
     FillAmountValue = PlayerPrefs::GetFloat(kFillUpValueKey, 0.0f);
+    if (!(FillAmountValue >= 0.0f && FillAmountValue <= 1.0f)) {
+        // A damaged fill: NaN would never reach full, and a value so large that a step no
+        // longer changes it would fill forever. Keep what it says (empty or full) within the box.
+        const float kept = FillAmountValue > 1.0f ? 1.0f : 0.0f;
+        engine::Debug::LogWarning("[WinScreenRewards] stored fill ", FillAmountValue,
+                                  " is not between 0 and 1; using ", kept);
+        FillAmountValue = kept;
+        PlayerPrefs::SetFloat(kFillUpValueKey, kept);
+    }
     CurrentRewardIndex = PlayerPrefs::GetInt(kRewardsListValueKey, 0);
 
     // A broken entry is passed over, keeping the fill already earned for the next one.

@@ -1,10 +1,12 @@
 #include "game/player/FiringManager.h"
 
+#include "common/MissionDataManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/platform/EventLog.h"
 #include "engine/render/Camera.h"
 #include "game/ai/AiHitBox.h"
 #include "game/ai/AiScriptBase.h"
@@ -25,6 +27,27 @@ void FiringManager::Awake() {
     if (instance == nullptr) instance = this;
     HitPoints.reserve(kReservedPoints);
     SuspectPoints.reserve(kReservedPoints);
+}
+
+void FiringManager::OnDestroy() {
+    if (HitPoints.empty() && SuspectPoints.empty()) return;
+    auto points = [](const std::vector<engine::Vector3>& list) {
+        nlohmann::json out = nlohmann::json::array();
+        for (const engine::Vector3& p : list)
+            out.push_back({p.x, p.y, p.z});
+        return out;
+    };
+    nlohmann::json fields = {{"impacts", points(HitPoints)},
+                             {"alarms", points(SuspectPoints)},
+                             {"alarmRange", SuspiciosRange}};
+    const MissionDataManager* missions = MissionDataManager::instance.get();
+    if (missions != nullptr && missions->CurrentMissionSet) {
+        static const char* const kMaps[] = {"City", "Factory", "Town"};
+        const MissionDataSets& d = missions->CurrentMissionSet->LevelData;
+        fields["map"] = kMaps[static_cast<int>(d.LevelIs) % 3];
+        fields["mission"] = d.LevelMissionNumberIs;
+    }
+    engine::EventLog::current().Write("game", "mission_shots", fields);
 }
 
 engine::Vector3 FiringManager::Fire(int DamgeGiven, int HeadShotDamage, WeaponType weapon) {

@@ -53,6 +53,8 @@ public:
 
 protected:
     void Awake() override;
+    // Leaves the mission's impacts and alarms in the run's event log for the level viewer.
+    void OnDestroy() override;
 
 private:
     engine::Vector3 ResolveShot(engine::Transform* cam, int DamgeGiven, int HeadShotDamage);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
@@ -15,14 +16,26 @@ void WeaponsCameraRotation::Awake() {
     if (instance == nullptr) instance = this;
 }
 
+namespace {
+// A damaged stored sensitivity (NaN, infinite, negative) would turn every look step into NaN
+// or backwards, and the aim would stay broken on every later launch: use the authored one.
+float StoredSensitvity(const char* key, float authored) {
+    const float stored = PlayerPrefs::GetFloat(key, authored);
+    if (std::isfinite(stored) && stored >= 0.0f) return stored;
+    engine::Debug::LogWarning("[Aim] stored sensitivity ", key, " = ", stored,
+                              " is not a usable value; using ", authored);
+    return authored;
+}
+}  // namespace
+
 void WeaponsCameraRotation::Start() {
     if (PlayerPrefs::GetInt(kCheckKey, 0) == 0) {
         PlayerPrefs::SetInt(kCheckKey, 1);
         PlayerPrefs::SetFloat(kPistolKey, PistolSensitvity);
         PlayerPrefs::SetFloat(kSniperKey, SniperSensitvity);
     }
-    SetPistolSensitvity(PlayerPrefs::GetFloat(kPistolKey, PistolSensitvity));
-    SetSniperSensitvity(PlayerPrefs::GetFloat(kSniperKey, SniperSensitvity));
+    SetPistolSensitvity(StoredSensitvity(kPistolKey, PistolSensitvity));
+    SetSniperSensitvity(StoredSensitvity(kSniperKey, SniperSensitvity));
     if (engine::Slider* s = PistolSensitvitySlider.get()) {
         s->SetValueWithoutNotify(PistolSensitvity);
         s->onValueChanged.AddListener(this, [this](float v) { SetPistolSensitvity(v); });

@@ -1,174 +1,11 @@
 // The built `sniper` program, run as a player or a script would run it.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <pwd.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <cctype>
-#include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <map>
-#include <optional>
-#include <sstream>
-#include <string>
-#include <thread>
-#include <vector>
-
-#include "engine/storage/PrefsStore.h"
-#include "tests/support/TempFolder.h"
+#include "tests/app/ProgramRunner.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using testing_support::TempFolder;
-
-std::string ReadAll(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-struct RunOptions {
-    std::vector<std::string> env;  // NAME=VALUE added to the environment
-    bool unprivileged = false;     // as user "nobody" (root ignores file modes)
-};
-
-// One run of the program with stdout and stderr in files of a folder of its own.
-class Program {
-public:
-    Program(std::vector<std::string> args, const RunOptions& options = {}) {
-        ::chmod(out_.path().c_str(), 0777);
-        std::vector<std::string> argv = {SNIPER_PROGRAM};
-        argv.insert(argv.end(), args.begin(), args.end());
-        const passwd* nobody = options.unprivileged ? ::getpwnam("nobody") : nullptr;
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            const int o = ::open(StdoutFile().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-            const int e = ::open(StderrFile().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-            ::dup2(o, STDOUT_FILENO);
-            ::dup2(e, STDERR_FILENO);
-            if (nobody != nullptr && ::geteuid() == 0 &&
-                (::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0))
-                ::_exit(90);
-            for (const auto& kv : options.env)
-                ::putenv(const_cast<char*>(kv.c_str()));
-            std::vector<char*> raw;
-            for (auto& a : argv)
-                raw.push_back(a.data());
-            raw.push_back(nullptr);
-            ::execv(raw[0], raw.data());
-            ::_exit(91);
-        }
-    }
-    ~Program() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGKILL);
-            Wait();
-        }
-    }
-    Program(const Program&) = delete;
-    Program& operator=(const Program&) = delete;
-
-    // Exit status, or 128 + the signal that ended it.
-    int Wait() {
-        if (pid_ <= 0) return status_;
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-        pid_ = -1;
-        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        return status_;
-    }
-    void Signal(int signal) { ::kill(pid_, signal); }
-    // Waits (up to a minute) until stdout holds `text`.
-    bool WaitForOutput(const std::string& text) {
-        for (int i = 0; i < 6000; ++i) {
-            if (out().find(text) != std::string::npos) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return false;
-    }
-    std::string out() const { return ReadAll(StdoutFile()); }
-    std::string err() const { return ReadAll(StderrFile()); }
-
-private:
-    fs::path StdoutFile() const { return out_ / "stdout"; }
-    fs::path StderrFile() const { return out_ / "stderr"; }
-    TempFolder out_{"sniper-app-out"};
-    pid_t pid_ = -1;
-    int status_ = -1;
-};
-
-struct Result {
-    int code;
-    std::string out, err;
-};
-Result RunSniper(std::vector<std::string> args, const RunOptions& options = {}) {
-    Program p(std::move(args), options);
-    const int code = p.Wait();
-    return {code, p.out(), p.err()};
-}
-
-// The store's entries as `prefs dump` prints them: key -> value.
-std::map<std::string, std::string> Dump(const fs::path& dataDir) {
-    const Result r = RunSniper({"prefs", "dump", "--data-dir", dataDir.string()});
-    EXPECT_EQ(r.code, 0) << r.err;
-    std::map<std::string, std::string> entries;
-    std::istringstream lines(r.out);
-    for (std::string line; std::getline(lines, line);) {
-        const size_t a = line.find('\t'), b = line.rfind('\t');
-        if (a != std::string::npos && b > a) entries[line.substr(0, a)] = line.substr(b + 1);
-    }
-    return entries;
-}
-
-int Gold(const fs::path& dataDir) {
-    const auto entries = Dump(dataDir);
-    auto it = entries.find("\"Gold_\"");
-    return it == entries.end() ? -1 : std::stoi(it->second);
-}
-
-// Sum of the earnings of the "mission won" lines. (No std::regex: GCC 12 warns inside it
-// under the sanitizer presets.)
-int PrintedEarnings(const std::string& out) {
-    int sum = 0;
-    std::istringstream lines(out);
-    for (std::string line; std::getline(lines, line);) {
-        const size_t at = line.find("earnings ");
-        if (line.find("mission won: ") != std::string::npos && at != std::string::npos)
-            sum += std::stoi(line.substr(at + 9));
-    }
-    return sum;
-}
-
-size_t LongestDigitRun(const std::string& text) {
-    size_t longest = 0, run = 0;
-    for (char c : text) {
-        run = std::isdigit(static_cast<unsigned char>(c)) ? run + 1 : 0;
-        longest = std::max(longest, run);
-    }
-    return longest;
-}
-
-// The last line of the output, without its newline.
-std::string LastLine(const std::string& out) {
-    if (out.empty() || out.back() != '\n') return {};
-    const size_t nl = out.size() >= 2 ? out.rfind('\n', out.size() - 2) : std::string::npos;
-    const size_t begin = nl == std::string::npos ? 0 : nl + 1;
-    return out.substr(begin, out.size() - 1 - begin);
-}
-
-int Count(const std::string& text, const std::string& what) {
-    int n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-        ++n;
-    return n;
-}
+using namespace app_testing;
 
 // ---------------------------------------------------------------- options and help
 
@@ -244,15 +81,9 @@ TEST(SniperProgram, EveryMissionsEarningsAreInTheStoreWhenTheRunEnds) {
     EXPECT_EQ(Dump(data.path()).at("\"_Level\""), "4");
 }
 
-// A cap meant for three missions once ended long runs after about 29.
-TEST(SniperProgram, ALongRunPlaysWhatItWasAskedForAndTheCapScalesWithIt) {
-    TempFolder data;
-    const Result r = RunSniper({"--data-dir", data.path().string(), "auto", "--missions", "35"});
-    EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(Count(r.out, "mission won") + Count(r.out, "mission lost"), 35);
-    EXPECT_EQ(Dump(data.path()).at("\"_Level\""), "36");
-
-    // The cap still stops a run that cannot finish, and says which cap it was.
+// The cap stops a run that cannot finish, and says which cap it was (the long run that once hit a
+// hidden cap is in tests/app/long).
+TEST(SniperProgram, TheCapStopsARunThatCannotFinishAndNamesItself) {
     TempFolder capped;
     const Result c = RunSniper({"--data-dir", capped.path().string(), "auto", "--missions", "2",
                                 "--minutes-per-mission", "0.05"});

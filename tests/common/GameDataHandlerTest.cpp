@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "common/GameDataHandler.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "tests/support/TestWorld.h"
@@ -76,6 +78,34 @@ TEST_F(ProgressStore, CheckAndSubtractAtTheBoundary) {
     // Plain subtraction has no floor; callers check first.
     store->SubGoldProValue(25);
     EXPECT_EQ(store->CurrentGoldPro, -5);
+}
+
+// A save pushed to the edge of an int (damaged, edited, or a long career) must not wrap a full
+// purse or the last level into a negative one: the sum stops at the edge.
+TEST_F(ProgressStore, CountersAtTheEdgeOfAnIntDoNotWrap) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    TestWorld world;
+    GameDataHandler* store = StartStore(world);
+    PlayerPrefs::SetInt("Gold_", kMax - 5);
+    store->AddGoldValue(100);
+    EXPECT_EQ(store->GetGoldValue(), kMax);
+    PlayerPrefs::SetInt("GoldPro_", kMax);
+    store->AddGoldProValue(1);
+    EXPECT_EQ(store->CurrentGoldPro, kMax);
+    PlayerPrefs::SetInt("HealthKit_", kMax - 1);
+    store->AddHealthKitValue(3);
+    EXPECT_EQ(store->CurrentHealthKit, kMax);
+
+    // A purse far below zero cannot pay by wrapping round to a positive balance.
+    PlayerPrefs::SetInt("Gold_", kMin + 10);
+    EXPECT_FALSE(store->CheckAndSubGoldValue(500));
+    EXPECT_EQ(PlayerPrefs::GetInt("Gold_"), kMin + 10);
+
+    store->SetCurrentLevel(kMax);
+    store->GotoNextLevel();
+    EXPECT_EQ(store->GetCurrentLevel(), kMax);
+    EXPECT_EQ(PlayerPrefs::GetInt("_Level"), kMax);
 }
 
 TEST_F(ProgressStore, LevelJumpSwitch) {

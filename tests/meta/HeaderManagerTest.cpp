@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -69,6 +71,19 @@ TEST_F(Header, SmallCountUpsStepByOneAndMedKitsArePlainNumbers) {
     header->SetCashTextValues_UpdatedForWinScreen(1200, 100);
     world.StepSeconds(1.0);
     EXPECT_EQ(gold[0]->text, "1.3K");
+}
+
+TEST_F(Header, ACountUpNearTheTopOfAnIntEndsThereAndNeverShowsAWrappedValue) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    // The store stops a purse at the top of an int; the count-up to it must stop there too:
+    // the last step past the end, or the end itself, must not wrap round to a negative value.
+    for (const auto& [from, added] : {std::pair{kMax - 100, 100}, std::pair{kMax - 5, 100}}) {
+        SCOPED_TRACE(std::to_string(from) + " + " + std::to_string(added));
+        header->SetHealthKitValues_UpdatedForWinScreen(from, added);
+        for (const std::string& shown : Watch(medKits, 2.0))
+            EXPECT_NE(shown.front(), '-') << shown;
+        EXPECT_EQ(medKits->text, std::to_string(kMax));
+    }
 }
 
 TEST_F(Header, ANewCountUpOfACounterTakesOverTheOldOne) {

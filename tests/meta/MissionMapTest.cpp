@@ -138,7 +138,8 @@ TEST(MissionMap, PointNumbersHaveThreeDigitsAndMissionNumbersTwo) {
 
 TEST(MissionMap, ADamagedLevelShowsTheFirstPageAndSaysWhy) {
     for (const auto& [level, reason] :
-         {std::pair{-4, "is below 1"}, std::pair{2147483647, "is beyond any campaign"}}) {
+         {std::pair{-4, "is below 1"}, std::pair{2147483647, "is beyond any campaign"},
+          std::pair{-2147483647 - 1, "is below 1"}}) {
         SCOPED_TRACE(level);
         testing_support::LogCapture log;
         MainMenuWorld menu(Campaign(level));

@@ -97,9 +97,9 @@ TEST(ContentCheckCommand, OneThingWrongIsNamedWithFilePathAndReason) {
         {"unknown shop item", edit("progress.json", "\"Hornet 45\"", "\"Hornet 46\""),
          "progress.json: $.shop[1].items[1]: unknown reference: no item named \"Hornet 46\""},
         {"mission number past the map",
-         edit("missions.json", "\"missionNumber\": 2", "\"missionNumber\": 7"),
-         "missions.json: $.campaign[2].missionNumber: unknown reference: maps/city.json has 3 "
-         "missions, no mission 7"},
+         edit("missions.json", "\"missionNumber\": 2", "\"missionNumber\": 12"),
+         "missions.json: $.campaign[2].missionNumber: unknown reference: maps/city.json has 12 "
+         "missions, no mission 12"},
         {"negative starting gold",
          edit("progress.json", "\"startingGold\": 500", "\"startingGold\": -5"),
          "progress.json: $.startingGold: value out of range: -5 not in [0, 100000000]"},

@@ -62,3 +62,37 @@ TEST(EventListeners, ListenersAddedOrRemovedDuringARaiseAreSafe) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EventListeners, AListenerThatRemovesItselfOrClearsKeepsItsCapturesUntilItReturns) {
+    // The capture is read after the removal; ASan reports a use-after-free if the removal
+    // destroyed the running callable.
+    for (const bool clear : {false, true}) {
+        Event<> event;
+        std::string seen;
+        Event<>::Token self = 0;
+        auto text = std::make_shared<std::string>("still here");
+        self = event.Add([&, text] {
+            if (clear)
+                event.Clear();
+            else
+                event.Remove(self);
+            seen = *text;
+        });
+        event.Invoke();
+        EXPECT_EQ(seen, "still here");
+        EXPECT_EQ(event.Count(), 0u);
+        seen.clear();
+        event.Invoke();
+        EXPECT_TRUE(seen.empty()) << "a removed listener never runs again";
+    }
+}
+
+TEST(EventListeners, AnEmptyCallableIsNeverCalled) {
+    Event<int> event;
+    event.Add(Event<int>::Listener{});
+    EXPECT_NO_THROW(event.Invoke(1));
+}
+
+}  // namespace

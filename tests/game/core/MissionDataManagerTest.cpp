@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -48,7 +49,8 @@ TEST_F(Missions, CampaignThenRepeatingByTheLevelsOwnIndex) {
         bool repeating;
     };
     for (Case c : {Case{1, "c0", false}, Case{30, "c29", false}, Case{31, "r2", true},
-                   Case{35, "r6", true}, Case{36, "r0", true}}) {
+                   Case{35, "r6", true}, Case{36, "r0", true}, Case{0, "c0", false},
+                   Case{std::numeric_limits<int>::min(), "c0", false}}) {
         store->SetCurrentLevel(c.level);
         manager->SetCurrentLevel();
         ASSERT_TRUE(manager->CurrentMissionSet);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -236,6 +237,17 @@ TEST_F(EndScreens, RateUsIsHandedOverOnItsLevelWhenADialogueIsWired) {
         ASSERT_TRUE(ReachWinScreen(m));
         EXPECT_EQ(asked, levelWon == 5 ? 1 : 0) << "level won " << levelWon;
     }
+    // The remote value is any int: one at the limit names no level the player reaches.
+    {
+        MissionHarness m({.mission = 2, .level = 5});
+        Facade(m)->RATE_US_LEVEL = std::numeric_limits<int>::max();
+        int asked = 0;
+        ASSERT_TRUE(m.StartPlay());
+        m.game().RateUsCanActivate = [&asked] { ++asked; };
+        m.game().GameEnd_Won();
+        ASSERT_TRUE(ReachWinScreen(m));
+        EXPECT_EQ(asked, 0);
+    }
     // Without a dialogue the win screen goes on as usual.
     MissionHarness m({.mission = 2, .level = 5});
     Facade(m)->RATE_US_LEVEL = 5;
@@ -290,6 +302,26 @@ TEST_F(EndScreens, BossWinOffersGoldProByLevelPaidTruncatedAndDoubledByTheVideo)
             EXPECT_EQ(m.Text("Header/HeaderBase/HeaderGoldProText"),
                       HeaderManager::ConvertWithPrefix(static_cast<float>(goldPro + c.goldPro)));
         }
+    }
+}
+
+TEST_F(EndScreens, ABossBonusBeyondAnIntFromADamagedLevelPaysNoDebt) {
+    // The offer grows by about four gold pro a level: near the top of an int it is some 9e9,
+    // more than an int holds. It must not turn into a debt, whichever button takes it.
+    for (const char* button : {"BtnExtraGoldCollect", "BtnExtraGoldCollectReward"}) {
+        SCOPED_TRACE(button);
+        ads->rewarded = ScriptedAds::Rewarded::Grant;
+        MissionHarness m({.mission = 1,
+                          .style = MissionStyleType::Boss,
+                          .level = std::numeric_limits<int>::max() - 1});
+        Facade(m);
+        Win(m);
+        ASSERT_TRUE(StepUntilVisible(m, "ExtraGoldScreen", 1500));
+        const int goldPro = m.store().GetGoldProValue();
+        Press(std::string("ExtraGoldScreen/") + button);
+        m.world().StepSeconds(0.6);
+        EXPECT_EQ(m.store().GetGoldProValue(), std::numeric_limits<int>::max())
+            << "was " << goldPro;
     }
 }
 
@@ -413,6 +445,37 @@ TEST_F(EndScreens, ARewardNamingNoItemIsSkippedWithAnErrorAndTheFillKept) {
     EXPECT_NEAR(PlayerPrefs::GetFloat("_$FillUpValue"),
                 0.25f + box->AllRewardsList[1].FillAmountValueIncPerWin, 1e-4f)
         << "the fill earned so far goes to the next reward";
+}
+
+TEST_F(EndScreens, ADamagedStoredFillIsBroughtIntoTheBoxAndTheWinScreenStillComes) {
+    struct Case {
+        float stored;
+        float expected;  // what the box shows full or empty as, before this win's step
+    };
+    // At 524288 the box's animation step (0.02) no longer changes a float, but a win's 0.5
+    // does: the fill would chase its target for ever.
+    for (Case c : {Case{std::numeric_limits<float>::quiet_NaN(), 0.0f}, Case{524288.0f, 1.0f},
+                   Case{-0.5f, 0.0f}}) {
+        PlayerPrefs::UseFreshMemoryStore();
+        MissionHarness m({.mission = 2});
+        PlayerPrefs::SetFloat("_$FillUpValue", c.stored);
+        PlayerPrefs::SetInt("_$RewardsListValue", 0);
+        Facade(m);
+        LogCapture log;
+        Win(m);
+        WinScreenRewardsScript* box = m.game().winScreenRewards.get();
+        ASSERT_NE(box, nullptr);
+        ASSERT_FALSE(box->AllRewardsList.empty());
+        EXPECT_TRUE(ReachWinScreen(m)) << "stored " << c.stored;
+        EXPECT_TRUE(log.Contains("is not between 0 and 1", engine::LogLevel::Warning))
+            << "stored " << c.stored;
+        const float fill = PlayerPrefs::GetFloat("_$FillUpValue");
+        EXPECT_TRUE(fill >= 0.0f && fill <= 1.0f) << "stored " << c.stored << " now " << fill;
+        if (c.expected >= 1.0f)
+            EXPECT_EQ(PlayerPrefs::GetInt("_$RewardsListValue"), 1) << "a full box was granted";
+        else
+            EXPECT_NEAR(fill, box->AllRewardsList[0].FillAmountValueIncPerWin, 1e-4f);
+    }
 }
 
 // ---------------------------------------------------------------- multiplier claim

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ai/AiHitBox.h"
 #include "game/ai/AiScriptBase.h"
@@ -17,6 +19,7 @@
 #include "game/player/ControllerManager.h"
 #include "game/player/CrossHairAnimatorManager.h"
 #include "game/player/WeaponData.h"
+#include "game/player/WeaponsCameraRotation.h"
 #include "scenes/prefabs/Prefabs.h"
 #include "tests/support/TestWorld.h"
 #include "tests/support/game/MissionHarness.h"
@@ -98,6 +101,26 @@ TEST(Weapons, EachWeaponKeepsItsRoundsAcrossSwitchesWithinAMission) {
     rig->TestChangeWeapon();
     EXPECT_EQ(pistol->numberOfAmmoInClip(), pistol->WeaponClipSize() - 2);
     EXPECT_EQ(rifle->numberOfAmmoInClip(), rifle->WeaponClipSize() - 1);
+}
+
+TEST(AimSensitivity, ADamagedStoredValueFallsBackToTheAuthoredOneAndTheAimStillTurns) {
+    for (float damaged : {std::numeric_limits<float>::quiet_NaN(),
+                          -std::numeric_limits<float>::infinity(), -2.0f}) {
+        SCOPED_TRACE(damaged);
+        engine::PlayerPrefs::UseFreshMemoryStore();
+        engine::PlayerPrefs::SetInt(WeaponsCameraRotation::kCheckKey, 1);
+        engine::PlayerPrefs::SetFloat(WeaponsCameraRotation::kPistolKey, damaged);
+        engine::PlayerPrefs::SetFloat(WeaponsCameraRotation::kSniperKey, 0.7f);
+        TestWorld world;
+        auto* look = world.Add<WeaponsCameraRotation>("Look");
+        world.Step();
+        EXPECT_FLOAT_EQ(look->PistolSensitvity, 0.4f);
+        EXPECT_FLOAT_EQ(engine::PlayerPrefs::GetFloat(WeaponsCameraRotation::kPistolKey), 0.4f);
+        EXPECT_FLOAT_EQ(look->SniperSensitvity, 0.7f) << "a sound value is kept";
+        look->SetRotationSensities(WeaponType::Pistol, true);
+        look->RotateLeftRight(1.0f);
+        EXPECT_FLOAT_EQ(look->RotationLocks.LeftRightRotationLock.Current, 0.4f);
+    }
 }
 
 TEST(Crosshair, WidensWithLookInputOnlyWhileDrawnCappedAndSettlesBack) {

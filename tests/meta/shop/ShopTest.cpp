@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,18 @@ TEST(ShopLevelLock, AnItemThreeLevelsAwayShowsLevelsLeftAndTappedOnlyTellsWhen) 
     EXPECT_TRUE(heard.reports.empty());
     w.world->StepSeconds(w.shop->MessageShowTime + 0.1);
     EXPECT_EQ(w.Message(), "") << "the message goes away by itself";
+}
+
+TEST(ShopLevelLock, ADamagedLevelFarBelowOneKeepsLevelLockedItemsLocked) {
+    // Levels left = unlock level - current level; with the current level at the bottom of an
+    // int that difference does not fit and must not wrap round to "unlocked long ago".
+    ShopWorld w({.level = std::numeric_limits<int>::min()});
+    w.Open(false);
+    BtnShopDataSet* rook = w.Button(ShopItemTypes::Character, 1);
+    ASSERT_GT(rook->BtnLevelUnlockAfter, 0);
+    EXPECT_TRUE(rook->IsLevelLocked);
+    EXPECT_GT(rook->LevetLeftToUnlockAfter, 0);
+    EXPECT_FALSE(w.Button(ShopItemTypes::Character, 0)->IsLevelLocked) << "owned stays open";
 }
 
 TEST(ShopLevelLock, AnItemOwnedBeforeItsLevelIsNotLocked) {
