@@ -49,7 +49,10 @@ int main(int argc, char** argv) {
     try {
         root.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return root.exit(e);
+        // --help and --version are not errors; every other parse failure is a command that
+        // cannot run, which the program reports as 2 like every other start failure.
+        const int code = root.exit(e);
+        return code == 0 ? 0 : 2;
     }
     if (run) return run();
     return app::DefaultPlay()(options);

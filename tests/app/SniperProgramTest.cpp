@@ -54,13 +54,13 @@ TEST(SniperProgram, BadCountsGetAReadableMessage) {
     for (const char* bad : {"0", "-2", "many"}) {
         SCOPED_TRACE(bad);
         const Result r = RunSniper({"auto", "--missions", bad});
-        EXPECT_NE(r.code, 0);
+        EXPECT_EQ(r.code, 2) << "a command that cannot run exits 2, like any failed start";
         EXPECT_NE(r.err.find("--missions: must be a whole number of 1 or more"), std::string::npos)
             << r.err;
         EXPECT_LT(LongestDigitRun(r.err), 12u) << r.err;
     }
     const Result r = RunSniper({"auto", "--minutes-per-mission", "0"});
-    EXPECT_NE(r.code, 0);
+    EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.err.find("must be a number above 0"), std::string::npos) << r.err;
 }
 
