@@ -245,20 +245,27 @@ ShopMenuHandler* BuildShopScreens(GameObject* menuRoot, GameObject* weaponScreen
     r.PistolShowObjectsBase = pistols;
     r.SnipersShowObjectsBase = snipers;
 
+    // What both screens share: the helper that opens them, the action buttons, the three stat
+    // bars and the spin area over the showcase.
+    auto WireScreen = [&](ShopLayout& ui, GameObject* root, bool weaponsScreen,
+                          const auto& showcase) {
+        auto* helper = root->AddComponent<ShopScreenHelper>();
+        helper->IsWeaponsScreen = weaponsScreen;
+        helper->ToShowItemsBase.emplace_back(showcase.root);
+        WireActions(r, ui);
+        WireBar(bars[0], ui, "StatBars/Info1");
+        WireBar(bars[1], ui, "StatBars/Info2");
+        WireBar(bars[2], ui, "StatBars/Info3");
+        if (auto* spin = ui.go("Showcase/SpinArea"))
+            spin->AddComponent<WeaponRotate_blocker_script>()->ConnectedCameraScript =
+                showcase.camera;
+    };
+
     // Weapons screen.
     {
         ShopLayout ui("ui/shop_weapons.json", RectOf(weaponScreen));
         if (GameObject* root = ui.root()) {
-            auto* helper = root->AddComponent<ShopScreenHelper>();
-            helper->IsWeaponsScreen = true;
-            helper->ToShowItemsBase.emplace_back(weapons.root);
-            WireActions(r, ui);
-            WireBar(bars[0], ui, "StatBars/Info1");
-            WireBar(bars[1], ui, "StatBars/Info2");
-            WireBar(bars[2], ui, "StatBars/Info3");
-            if (auto* spin = ui.go("Showcase/SpinArea"))
-                spin->AddComponent<WeaponRotate_blocker_script>()->ConnectedCameraScript =
-                    weapons.camera;
+            WireScreen(ui, root, true, weapons);
             r.PistolPanalButton = ui.get<engine::Button>("PanelButtons/PistolPanalButton");
             r.SniperPanalButton = ui.get<engine::Button>("PanelButtons/SniperPanalButton");
             r.PistolPanalButtonActiveText = ui.go("PanelButtons/PistolPanalButton/ActiveText");
@@ -279,16 +286,7 @@ ShopMenuHandler* BuildShopScreens(GameObject* menuRoot, GameObject* weaponScreen
     {
         ShopLayout ui("ui/shop_agents.json", RectOf(agentsScreen));
         if (GameObject* root = ui.root()) {
-            auto* helper = root->AddComponent<ShopScreenHelper>();
-            helper->IsWeaponsScreen = false;
-            helper->ToShowItemsBase.emplace_back(agents.root);
-            WireActions(r, ui);
-            WireBar(bars[0], ui, "StatBars/Info1");
-            WireBar(bars[1], ui, "StatBars/Info2");
-            WireBar(bars[2], ui, "StatBars/Info3");
-            if (auto* spin = ui.go("Showcase/SpinArea"))
-                spin->AddComponent<WeaponRotate_blocker_script>()->ConnectedCameraScript =
-                    agents.camera;
+            WireScreen(ui, root, false, agents);
             r.CharacterscrollRect = ui.get<engine::ScrollRect>("CharacterPanal/CharacterList");
             r.CharactercontentPanel =
                 RectOf(ui.go("CharacterPanal/CharacterList/Viewport/Content"));
