@@ -13,6 +13,7 @@
 #include <set>
 #include <string>
 
+#include "tests/scenes/SniperCommand.h"
 #include "tests/support/TempFolder.h"
 
 using nlohmann::json;
@@ -21,6 +22,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using scenes_testing::Result;
+using scenes_testing::RunSniper;
+
 json ReadJson(const fs::path& file) {
     std::ifstream in(file);
     return json::parse(in);
@@ -28,25 +32,6 @@ json ReadJson(const fs::path& file) {
 
 void WriteJson(const fs::path& file, const json& j) {
     std::ofstream(file) << j.dump(1);
-}
-
-struct Result {
-    int exitCode = -1;
-    std::string output;
-};
-
-Result RunSniper(const std::string& arguments) {
-    const std::string command = "'" + std::string(SNIPER_EXECUTABLE) + "' " + arguments + " 2>&1";
-    Result run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) return run;
-    char buffer[4096];
-    size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        run.output.append(buffer, n);
-    const int status = ::pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return run;
 }
 
 const fs::path kContent = SNIPER_CONTENT_SOURCE;

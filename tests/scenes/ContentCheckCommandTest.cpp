@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "tests/scenes/SniperCommand.h"
 #include "tests/support/TempFolder.h"
 
 using testing_support::TempFolder;
@@ -17,25 +18,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Result {
-    int exitCode = -1;
-    std::string output;  // stdout and stderr
-};
-
-Result RunSniper(const std::string& arguments, const std::string& environment = "") {
-    const std::string command =
-        environment + " '" + std::string(SNIPER_EXECUTABLE) + "' " + arguments + " 2>&1";
-    Result run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) return run;
-    char buffer[4096];
-    size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        run.output.append(buffer, n);
-    const int status = ::pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return run;
-}
+using scenes_testing::Result;
+using scenes_testing::RunSniper;
 
 std::string Read(const fs::path& file) {
     std::ifstream in(file);

@@ -12,12 +12,16 @@
 
 #include "scenes/LevelDrawing.h"
 #include "scenes/MapFile.h"
+#include "tests/scenes/SniperCommand.h"
 #include "tests/support/TempFolder.h"
 
 using testing_support::TempFolder;
 namespace fs = std::filesystem;
 
 namespace {
+
+using scenes_testing::Result;
+using scenes_testing::RunSniper;
 
 // Two firing positions, a camera route of two curve segments, two soldiers (one with a cover, two
 // miss-fire points and a patrol of three points), a boss, a VIP, a civilian, a chest and a barrel;
@@ -53,11 +57,6 @@ constexpr const char* kMap = R"({
   }]
 })";
 
-struct Result {
-    int exitCode = -1;
-    std::string output;
-};
-
 class LevelDraw : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -68,18 +67,7 @@ protected:
     fs::path file(const std::string& name) const { return folder_ / name; }
 
     Result Run(const std::string& arguments) const {
-        const std::string command = "SNIPER_CONTENT_DIR='" + content().string() + "' '" +
-                                    std::string(SNIPER_EXECUTABLE) + "' " + arguments + " 2>&1";
-        Result run;
-        FILE* pipe = ::popen(command.c_str(), "r");
-        if (pipe == nullptr) return run;
-        char buffer[4096];
-        size_t n = 0;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            run.output.append(buffer, n);
-        const int status = ::pclose(pipe);
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        return run;
+        return RunSniper(arguments, "SNIPER_CONTENT_DIR='" + content().string() + "'");
     }
 
     static std::string Read(const fs::path& f) {
@@ -224,24 +212,12 @@ TEST_F(LevelDraw, WhatCannotBeDrawnIsRefusedWithTheReason) {
 // A real run leaves each mission's shots in its event log, and the drawing reads them back.
 TEST(LevelDrawOfARun, ThePlayedMissionsShotsAreDrawn) {
     TempFolder data("sniper-level-run");
-    auto run = [](const std::string& arguments) {
-        Result r;
-        FILE* pipe = ::popen(
-            ("'" + std::string(SNIPER_EXECUTABLE) + "' " + arguments + " 2>&1").c_str(), "r");
-        if (pipe == nullptr) return r;
-        char buffer[4096];
-        size_t n = 0;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            r.output.append(buffer, n);
-        const int status = ::pclose(pipe);
-        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        return r;
-    };
-    const Result play = run("--seed 1 --data-dir '" + data.path().string() + "' auto --missions 1");
+    const Result play =
+        RunSniper("--seed 1 --data-dir '" + data.path().string() + "' auto --missions 1");
     ASSERT_EQ(play.exitCode, 0) << play.output;
     const fs::path svg = data / "city0.svg";
-    const Result draw = run("level draw --map City --mission 0 -o '" + svg.string() +
-                            "' --events '" + (data / "events.jsonl").string() + "'");
+    const Result draw = RunSniper("level draw --map City --mission 0 -o '" + svg.string() +
+                                  "' --events '" + (data / "events.jsonl").string() + "'");
     ASSERT_EQ(draw.exitCode, 0) << draw.output;
     std::ifstream in(svg);
     std::stringstream ss;
