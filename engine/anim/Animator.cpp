@@ -588,7 +588,7 @@ void Animator::RunIKPass() {
         if (!layers_[static_cast<size_t>(layer)].ikPass) continue;
         // Indexed: a receiver may add components to this object.
         for (size_t i = 0; i < go->components().size(); ++i) {
-            auto* b = dynamic_cast<MonoBehaviour*>(go->components()[i].get());
+            MonoBehaviour* b = go->components()[i]->AsMonoBehaviour_();
             if (b != nullptr && b->isActiveAndEnabled() && !b->isDestroyRequested())
                 b->SendAnimatorIK_(layer);
         }

@@ -9,6 +9,7 @@
 namespace engine {
 
 class GameObject;
+class MonoBehaviour;
 class Transform;
 class World;
 
@@ -50,10 +51,17 @@ protected:
     // Re-evaluates the effective state after the own switch changed.
     void SyncEnabledState_();
 
+public:
+    // The engine asks this of every component on hot paths (hook lists, animator IK, destroys);
+    // a flag set by the MonoBehaviour constructor answers it without a dynamic_cast.
+    MonoBehaviour* AsMonoBehaviour_() const;
+
 private:
     friend class GameObject;
     friend class World;
+    friend class MonoBehaviour;
 
+    bool monoBehaviour_ = false;
     GameObject* gameObject_ = nullptr;
     bool awakened_ = false;
     bool enabledState_ = false;

@@ -28,6 +28,8 @@ constexpr uint64_t HashName(std::string_view s) {
 // when it runs. Only active and enabled behaviours get per-frame calls.
 class MonoBehaviour : public Behaviour {
 public:
+    MonoBehaviour() { monoBehaviour_ = true; }
+
     // Runs the routine at once up to its first wait. It is stopped when this object is
     // deactivated or this behaviour destroyed; disabling the behaviour alone does not stop it.
     // Refused (with a warning) while the object is inactive.
@@ -131,5 +133,9 @@ private:
     size_t behaviourIndex_ = SIZE_MAX;
     uint32_t hookSlot_[3] = {UINT32_MAX, UINT32_MAX, UINT32_MAX};  // in the world's hook lists
 };
+
+inline MonoBehaviour* Component::AsMonoBehaviour_() const {
+    return monoBehaviour_ ? static_cast<MonoBehaviour*>(const_cast<Component*>(this)) : nullptr;
+}
 
 }  // namespace engine

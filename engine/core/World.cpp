@@ -1,5 +1,7 @@
 #include "engine/core/World.h"
 
+#include <bit>
+
 #include <algorithm>
 #include <cassert>
 
@@ -152,19 +154,34 @@ void World::RunHook(HookList list) {
     // for the next pass (they have not started), so the bound is taken once.
     const uint8_t bit = MonoBehaviour::kHookBit[list];
     const size_t n = hookLists_[list].size();
-    for (size_t i = 0; i < n; ++i) {
-        MonoBehaviour* b = hookLists_[list][i];
-        if (b == nullptr || !b->isActiveAndEnabled() || !b->started_) continue;
-        (b->*Hook)();
-        // Destroys are deferred to the end of the frame, so `b` is still alive here.
-        if ((b->hooks_ & bit) == 0) Unlist(b, list);
+    for (size_t w = 0; w * 64 < n; ++w) {
+        // The word is re-read after every call: a hook may switch later behaviours off, or add
+        // behaviours (which move the vectors, so nothing is held across the call).
+        uint64_t bits = hookOn_[list][w];
+        while (bits != 0) {
+            const int bitIndex = std::countr_zero(bits);
+            const size_t i = w * 64 + static_cast<size_t>(bitIndex);
+            if (i >= n) break;
+            MonoBehaviour* b = hookLists_[list][i];
+            (b->*Hook)();
+            // Destroys are deferred to the end of the frame, so `b` is still alive here.
+            if ((b->hooks_ & bit) == 0) Unlist(b, list);
+            bits = bitIndex == 63 ? 0 : hookOn_[list][w] & (~uint64_t{0} << (bitIndex + 1));
+        }
     }
+}
+
+void World::SetHookBit(HookList list, uint32_t slot, bool on) {
+    uint64_t& word = hookOn_[list][slot / 64];
+    const uint64_t mask = uint64_t{1} << (slot % 64);
+    word = on ? (word | mask) : (word & ~mask);
 }
 
 void World::Unlist(MonoBehaviour* b, HookList list) {
     uint32_t& slot = b->hookSlot_[list];
     if (slot == UINT32_MAX) return;
     hookLists_[list][slot] = nullptr;
+    SetHookBit(list, slot, false);
     slot = UINT32_MAX;
     behavioursDirty_ = true;
 }
@@ -186,6 +203,7 @@ void World::RunPendingStarts() {
             MonoBehaviour* b = ref.get();
             if (b == nullptr || b->started_ || !b->isActiveAndEnabled()) continue;
             b->started_ = true;
+            SyncHooks(b);
             b->Start();
         }
         startScratch_.clear();
@@ -288,15 +306,26 @@ void World::AdoptObject(std::unique_ptr<GameObject> go) {
 }
 
 void World::RegisterComponent(Component* c) {
-    if (auto* b = dynamic_cast<MonoBehaviour*>(c)) {
+    if (MonoBehaviour* b = c->AsMonoBehaviour_()) {
         b->behaviourIndex_ = behaviours_.size();
         behaviours_.push_back(b);
         for (int k = 0; k < kHookListCount; ++k) {
-            b->hookSlot_[k] = static_cast<uint32_t>(hookLists_[k].size());
+            const size_t slot = hookLists_[k].size();
+            b->hookSlot_[k] = static_cast<uint32_t>(slot);
             hookLists_[k].push_back(b);
+            if (slot / 64 >= hookOn_[k].size()) hookOn_[k].push_back(0);
         }
     }
     SyncComponent(c);
+}
+
+void World::SyncHooks(Component* c) {
+    MonoBehaviour* b = c->AsMonoBehaviour_();
+    if (b == nullptr) return;
+    const bool on = b->enabledState_ && b->started_;
+    for (int k = 0; k < kHookListCount; ++k)
+        if (b->hookSlot_[k] != UINT32_MAX)
+            SetHookBit(static_cast<HookList>(k), b->hookSlot_[k], on);
 }
 
 void World::SyncComponent(Component* c) {
@@ -314,6 +343,7 @@ void World::SyncComponent(Component* c) {
                       !c->isDestroyRequested() && !go->isDestroyRequested();
     if (want != c->enabledState_) {
         c->enabledState_ = want;
+        SyncHooks(c);
         if (want) {
             c->InternalEnable();
         } else {
@@ -456,9 +486,10 @@ void World::DestroyGameObjectNow(GameObject* go) {
         // By index: OnDisable is user code and may add components.
         for (size_t i = 0; i < g->components_.size(); ++i) {
             Component* c = g->components_[i].get();
-            if (auto* b = dynamic_cast<MonoBehaviour*>(c)) scheduler_.StopAll(b);
+            if (MonoBehaviour* b = c->AsMonoBehaviour_()) scheduler_.StopAll(b);
             if (c->enabledState_) {
                 c->enabledState_ = false;
+                SyncHooks(c);
                 c->InternalDisable();
             }
         }
@@ -472,7 +503,7 @@ void World::DestroyGameObjectNow(GameObject* go) {
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
         GameObject* g = *it;
         for (const auto& c : g->components_)
-            if (auto* b = dynamic_cast<MonoBehaviour*>(c.get())) {
+            if (MonoBehaviour* b = c->AsMonoBehaviour_()) {
                 CancelInvokes(b, nullptr);
                 UnlistBehaviour(b);
             }
@@ -491,13 +522,14 @@ void World::DestroyGameObjectNow(GameObject* go) {
 void World::DestroyComponentNow(Component* c) {
     GameObject* go = c->gameObject_;
     c->destroyRequested_ = true;
-    if (auto* b = dynamic_cast<MonoBehaviour*>(c)) scheduler_.StopAll(b);
+    if (MonoBehaviour* b = c->AsMonoBehaviour_()) scheduler_.StopAll(b);
     if (c->enabledState_) {
         c->enabledState_ = false;
+        SyncHooks(c);
         c->InternalDisable();
     }
     if (c->awakened_) c->InternalDestroy();
-    if (auto* b = dynamic_cast<MonoBehaviour*>(c)) {
+    if (MonoBehaviour* b = c->AsMonoBehaviour_()) {
         CancelInvokes(b, nullptr);
         UnlistBehaviour(b);
     }
@@ -518,14 +550,23 @@ void World::CompactBehaviours() {
     behaviours_.resize(w);
     for (int k = 0; k < kHookListCount; ++k) {
         std::vector<MonoBehaviour*>& list = hookLists_[k];
+        std::vector<uint64_t>& on = hookOn_[k];
         size_t out = 0;
         for (size_t r = 0; r < list.size(); ++r) {
             MonoBehaviour* b = list[r];
             if (b == nullptr) continue;
+            const bool bitOn = (on[r / 64] >> (r % 64)) & 1u;
             b->hookSlot_[k] = static_cast<uint32_t>(out);
-            list[out++] = b;
+            list[out] = b;
+            // out <= r: the word written is at or before the one read, and bit r is already read.
+            uint64_t& word = on[out / 64];
+            const uint64_t mask = uint64_t{1} << (out % 64);
+            word = bitOn ? (word | mask) : (word & ~mask);
+            ++out;
         }
         list.resize(out);
+        on.resize((out + 63) / 64);
+        if (out % 64 != 0) on.back() &= (uint64_t{1} << (out % 64)) - 1;
     }
     behavioursDirty_ = false;
 }

@@ -15,6 +15,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/TypeCast.h"
 #include "engine/core/WorldSystem.h"
 #include "engine/coro/CoroutineScheduler.h"
 
@@ -64,7 +65,7 @@ public:
     template <class T>
     T* GetSystem() const {
         for (const auto& s : systems_)
-            if (auto* p = dynamic_cast<T*>(s.get())) return p;
+            if (auto* p = TypeCast<T>(s.get())) return p;
         return nullptr;
     }
     template <class T, class... Args>
@@ -154,6 +155,8 @@ private:
     void RunHook(HookList list);
     void Unlist(MonoBehaviour* b, HookList list);
     void UnlistBehaviour(MonoBehaviour* b);
+    // Keeps the behaviour's hook entries' switch in step with whether it may get calls.
+    void SyncHooks(Component* c);
     void DestroyEverything();
 
     struct InvokeEntry {
@@ -183,6 +186,11 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<MonoBehaviour*> behaviours_;  // creation order; null where destroyed
     std::vector<MonoBehaviour*> hookLists_[kHookListCount];
+    // One bit per list entry: the behaviour is active, enabled and started. Most listed
+    // behaviours are switched off (pooled objects, hidden screens); a pass skips them a word
+    // at a time instead of visiting each.
+    std::vector<uint64_t> hookOn_[kHookListCount];
+    void SetHookBit(HookList list, uint32_t slot, bool on);
     bool behavioursDirty_ = false;  // null entries in behaviours_ or the hook lists
     std::vector<Ref<MonoBehaviour>> pendingStarts_;
     std::vector<Ref<MonoBehaviour>> startScratch_;
@@ -220,7 +228,7 @@ T* World::FindObjectOfType(bool includeInactive) const {
     for (const auto& go : objects_) {
         if (!includeInactive && !go->activeInHierarchy()) continue;
         for (const auto& c : go->components())
-            if (auto* p = dynamic_cast<T*>(c.get())) return p;
+            if (auto* p = TypeCast<T>(c.get())) return p;
     }
     return nullptr;
 }
@@ -231,7 +239,7 @@ std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
     for (const auto& go : objects_) {
         if (!includeInactive && !go->activeInHierarchy()) continue;
         for (const auto& c : go->components())
-            if (auto* p = dynamic_cast<T*>(c.get())) out.push_back(p);
+            if (auto* p = TypeCast<T>(c.get())) out.push_back(p);
     }
     return out;
 }

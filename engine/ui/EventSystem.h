@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/TypeCast.h"
 #include "engine/core/WorldSystem.h"
 #include "engine/math/Vector2.h"
 #include "engine/ui/PointerEventData.h"
@@ -101,7 +102,7 @@ GameObject* EventSystem::GetEventHandler(GameObject* go) {
     for (Transform* t = go ? go->transform() : nullptr; t != nullptr; t = t->parent()) {
         GameObject* g = t->gameObject();
         for (const auto& c : g->components())
-            if (dynamic_cast<H*>(c.get()) != nullptr && c->isActiveAndEnabled()) return g;
+            if (TypeCast<H>(c.get()) != nullptr && c->isActiveAndEnabled()) return g;
     }
     return nullptr;
 }
@@ -114,7 +115,7 @@ bool EventSystem::Execute(GameObject* go, F&& fn) {
     for (size_t i = 0; i < go->components().size(); ++i) {
         Component* c = go->components()[i].get();
         if (!c->isActiveAndEnabled()) continue;
-        if (H* h = dynamic_cast<H*>(c)) {
+        if (H* h = TypeCast<H>(c)) {
             fn(*h);
             any = true;
         }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,57 @@ TEST(LifecycleOrder, PerFrameHooksKeepCreationOrderThroughDestroysAndAdditions) 
     made[2]->SetEnabled(true);
     EXPECT_EQ(frame(), (Lines{"Fa", "Fc", "Fd", "Fe", "Ua", "Uc", "Ud", "Uu", "Ue", "La", "Lc",
                               "Ld", "Le"}));
+}
+
+TEST(LifecycleOrder, HookCallsFollowSwitchesMadeEarlierInTheSamePass) {
+    // More behaviours than fit one word of the world's switch bits, so that the pass crosses
+    // words while earlier hooks switch later behaviours off and on.
+    journal.clear();
+    struct Counted : MonoBehaviour {
+        std::function<void()> onUpdate;
+        int updates = 0;
+        void Update() override {
+            ++updates;
+            if (onUpdate) onUpdate();
+        }
+    };
+    TestWorld world;
+    std::vector<Counted*> all;
+    for (int i = 0; i < 150; ++i)
+        all.push_back(world.Add<Counted>("n" + std::to_string(i)));
+    world.Step();
+    for (Counted* c : all)
+        ASSERT_EQ(c->updates, 1);
+    all[20]->gameObject()->SetActive(false);
+    all[140]->gameObject()->SetActive(false);
+    world.Step();
+    // Early in the pass: switch a later one off, a later inactive one back on (it has started,
+    // so it runs in this pass as the one switched off does not), and destroy another.
+    all[3]->onUpdate = [&] {
+        all[10]->SetEnabled(false);
+        all[20]->gameObject()->SetActive(true);
+        all[100]->SetEnabled(false);
+        all[140]->gameObject()->SetActive(true);
+        engine::Object::Destroy(all[70]->gameObject());
+        all[3]->onUpdate = nullptr;
+    };
+    world.Step();
+    EXPECT_EQ(all[10]->updates, 2);
+    EXPECT_EQ(all[20]->updates, 2);
+    EXPECT_EQ(all[100]->updates, 2);
+    EXPECT_EQ(all[140]->updates, 2);
+    EXPECT_EQ(all[70]->updates, 3);  // destroyed at the end of the frame
+    EXPECT_EQ(all[149]->updates, 3);
+    // After the destroyed entry is squeezed out, the bits still belong to the right behaviours.
+    world.Step();
+    EXPECT_EQ(all[100]->updates, 2);
+    EXPECT_EQ(all[140]->updates, 3);
+    EXPECT_EQ(all[69]->updates, 4);
+    EXPECT_EQ(all[71]->updates, 4);
+    EXPECT_EQ(all[149]->updates, 4);
+    all[100]->SetEnabled(true);
+    world.Step();
+    EXPECT_EQ(all[100]->updates, 3);
 }
 
 }  // namespace
