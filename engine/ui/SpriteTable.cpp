@@ -88,6 +88,7 @@ bool SpriteTable::LoadFile(const std::string& file, content::ContentErrors& erro
 void SpriteTable::Add(Sprite sprite) {
     if (!sprite) return;
     sprites_[sprite.name()] = std::move(sprite);
+    ++version_;
 }
 
 Sprite SpriteTable::Find(std::string_view name) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -25,7 +26,13 @@ public:
     bool LoadJson(const nlohmann::json& json, const std::string& displayName,
                   content::ContentErrors& errors);
     void Add(Sprite sprite);
-    void Clear() { sprites_.clear(); }
+    void Clear() {
+        sprites_.clear();
+        ++version_;
+    }
+    // Changes whenever the set of sprites does: a layout checked against one version of the
+    // table need not be checked again while it holds.
+    uint64_t version() const { return version_; }
 
     // None when the name is unknown.
     Sprite Find(std::string_view name) const;
@@ -43,6 +50,7 @@ public:
 
 private:
     std::unordered_map<std::string, Sprite> sprites_;
+    uint64_t version_ = 0;
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <set>
+#include <unordered_map>
 
 #include "engine/content/ContentFiles.h"
 #include "engine/content/ContentValidators.h"
@@ -602,14 +603,21 @@ void ValidateUiLayout(const nlohmann::json& json, const std::string& file,
 
 UiLayout UiLayout::FromJson(const nlohmann::json& json, const std::string& displayName,
                             RectTransform* parent, const Options& options) {
+    const SpriteTable& sprites = options.sprites ? *options.sprites : SpriteTable::Default();
     UiLayout out;
     out.file_ = displayName;
-    const SpriteTable& sprites = options.sprites ? *options.sprites : SpriteTable::Default();
     CheckDocument(json, displayName, out.errors_, sprites);
     if (!out.errors_.ok()) {
         Debug::LogError("[UI] cannot load ", displayName, ":\n", out.errors_.ToString());
         return out;
     }
+    return Build(json, displayName, parent, sprites);
+}
+
+UiLayout UiLayout::Build(const nlohmann::json& json, const std::string& displayName,
+                         RectTransform* parent, const SpriteTable& sprites) {
+    UiLayout out;
+    out.file_ = displayName;
     World* world = World::current();
     if (world == nullptr) {
         out.errors_.Add(displayName, "$", "no world to build the widgets in");
@@ -645,15 +653,63 @@ UiLayout UiLayout::FromJson(const nlohmann::json& json, const std::string& displ
     return out;
 }
 
+namespace {
+
+// The menus and the mission's screens are built again on every visit, from the same few files.
+// A file is read, parsed and checked once while it stays as it was (same size and time) and the
+// sprite table it was checked against is unchanged; an edited file is read again.
+struct CachedLayout {
+    std::filesystem::file_time_type time;
+    std::uintmax_t size = 0;
+    std::shared_ptr<const nlohmann::json> json;
+    const SpriteTable* checkedWith = nullptr;
+    uint64_t checkedVersion = 0;
+};
+
+CachedLayout* CachedLayoutFor(const std::filesystem::path& path) {
+    thread_local std::unordered_map<std::string, CachedLayout> cache;
+    std::error_code ec;
+    const auto time = std::filesystem::last_write_time(path, ec);
+    if (ec) return nullptr;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec) return nullptr;
+    CachedLayout& entry = cache[path.string()];
+    if (entry.json && (entry.time != time || entry.size != size)) entry = CachedLayout{};
+    entry.time = time;
+    entry.size = size;
+    return &entry;
+}
+
+}  // namespace
+
 UiLayout UiLayout::Load(const std::string& file, RectTransform* parent, const Options& options) {
     UiLayout out;
     out.file_ = file;
-    auto json = content::ReadJsonFile(content::ContentPath(file), out.errors_, file);
+    const std::filesystem::path path = content::ContentPath(file);
+    CachedLayout* cached = CachedLayoutFor(path);
+    std::shared_ptr<const nlohmann::json> json = cached ? cached->json : nullptr;
     if (!json) {
+        auto read = content::ReadJsonFile(path, out.errors_, file);
+        if (!read) {
+            Debug::LogError("[UI] cannot load ", file, ":\n", out.errors_.ToString());
+            return out;
+        }
+        json = std::make_shared<const nlohmann::json>(std::move(*read));
+        if (cached) cached->json = json;
+    }
+    const SpriteTable& sprites = options.sprites ? *options.sprites : SpriteTable::Default();
+    if (cached && cached->checkedWith == &sprites && cached->checkedVersion == sprites.version())
+        return Build(*json, file, parent, sprites);
+    CheckDocument(*json, file, out.errors_, sprites);
+    if (!out.errors_.ok()) {
         Debug::LogError("[UI] cannot load ", file, ":\n", out.errors_.ToString());
         return out;
     }
-    return FromJson(*json, file, parent, options);
+    if (cached) {
+        cached->checkedWith = &sprites;
+        cached->checkedVersion = sprites.version();
+    }
+    return Build(*json, file, parent, sprites);
 }
 
 UiLayout UiLayout::Load(const std::string& file, Canvas* canvas, const Options& options) {

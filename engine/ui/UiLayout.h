@@ -91,6 +91,9 @@ public:
     }
 
 private:
+    // Builds a document that was already checked against `sprites`.
+    static UiLayout Build(const nlohmann::json& json, const std::string& displayName,
+                          RectTransform* parent, const SpriteTable& sprites);
     void MissingComponent_(std::string_view path, const std::type_info& type);
 
     Ref<GameObject> root_;

@@ -38,7 +38,8 @@ TEST(TypeCast, AnswersLikeDynamicCastOnFirstAndRepeatedLookups) {
                 EXPECT_EQ(engine::TypeCast<Button>(p), dynamic_cast<Button*>(p));
                 EXPECT_EQ(engine::TypeCast<MonoBehaviour>(p), dynamic_cast<MonoBehaviour*>(p));
                 const Component* cp = p;
-                EXPECT_EQ(engine::TypeCast<const Clickable>(cp), dynamic_cast<const Clickable*>(cp));
+                EXPECT_EQ(engine::TypeCast<const Clickable>(cp),
+                          dynamic_cast<const Clickable*>(cp));
             }
         }
     }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "engine/content/ContentFiles.h"
@@ -222,6 +224,35 @@ TEST_F(UiLayoutFiles, SpriteTableRecordsExistingPicturesAndPlaceholders) {
     EXPECT_FALSE(table.LoadJson(*bad, "ui/sprites.json", errors));
     EXPECT_EQ(errors.size(), 3u) << errors.ToString();
     EXPECT_EQ(table.size(), 1u) << "only the valid entry is taken";
+}
+
+TEST_F(UiLayoutFiles, ALayoutLoadedAgainFollowsEditsToItsFileAndToTheSpriteTable) {
+    // Layouts are kept between loads; an edited file or a changed sprite table is seen at once.
+    const std::filesystem::path root = std::filesystem::path(::testing::TempDir()) / "layouts";
+    std::filesystem::create_directories(root / "ui");
+    engine::content::SetContentRootOverride(root);
+    auto write = [&](const std::string& text) {
+        std::ofstream(root / "ui" / "screen.json", std::ios::trunc) << text;
+    };
+    auto load = [&] {
+        return UiLayout::Load("ui/screen.json", static_cast<engine::RectTransform*>(nullptr),
+                              options);
+    };
+    UiWorld world;
+    LogCapture log;
+    write(R"({"root": {"name": "A", "kind": "image", "sprite": "coin"}})");
+    EXPECT_EQ(load().root()->name, "A");
+    EXPECT_EQ(load().root()->name, "A");
+    write(R"({"root": {"name": "Bee", "kind": "image", "sprite": "coin"}})");
+    EXPECT_EQ(load().root()->name, "Bee");
+    write(R"({"root": {"name": "Bee", "kind": "imag", "sprite": "coin"}})");
+    EXPECT_FALSE(load().ok());
+    write(R"({"root": {"name": "Bee", "kind": "image", "sprite": "coin"}})");
+    ASSERT_TRUE(load().ok());
+    sprites.Clear();
+    UiLayout again = load();
+    EXPECT_FALSE(again.ok()) << "the sprite is gone from the table";
+    EXPECT_NE(again.errorMessage().find("coin"), std::string::npos) << again.errorMessage();
 }
 
 TEST(RichText, StrippingKeepsWhatTheRendererWouldShow) {
