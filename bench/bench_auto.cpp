@@ -1,7 +1,8 @@
 // bench-deps: sniper_frontend engine_nav
 // `sniper auto`'s whole run as a scripted scenario plays it: start-up with the simulated
-// services, then the bot through the city's three missions. The goals: at least 1,000 simulated
-// seconds per wall second, and below 200 MB resident at the peak (ru_maxrss of the process).
+// services, then the bot through every mission of the shipped campaign. The goals: at least
+// 1,000 simulated seconds per wall second, and below 200 MB resident at the peak (ru_maxrss of
+// the process).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -10,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/content/ContentFiles.h"
 #include "engine/core/Debug.h"
 #include "engine/nav/NavMeshBuilder.h"
 #include "frontend/ScenarioRunner.h"
@@ -22,12 +24,27 @@ double PeakResidentMB() {
     return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
 
-void BM_AutoThreeMissions(benchmark::State& state) {
+int CampaignLength() {
+    engine::content::ContentErrors errors;
+    auto missions = engine::content::ReadJsonFile(engine::content::ContentPath("missions.json"),
+                                                  errors, "missions.json");
+    if (!missions || !missions->contains("campaign")) return 0;
+    return static_cast<int>((*missions)["campaign"].size());
+}
+
+void BM_AutoCampaign(benchmark::State& state) {
     engine::Debug::SetMinimumLevel(engine::LogLevel::Error);
+    const int missions = CampaignLength();
+    if (missions == 0) {
+        state.SkipWithError("cannot read the campaign from missions.json");
+        return;
+    }
     const nlohmann::json autoplay = {{"do", "autoplay"}, {"timeout", 900}};
-    const nlohmann::json scenario = {
-        {"seed", 1},
-        {"steps", {autoplay, autoplay, autoplay, {{"do", "snapshot"}, {"name", "end"}}}}};
+    nlohmann::json steps = nlohmann::json::array();
+    for (int i = 0; i < missions; ++i)
+        steps.push_back(autoplay);
+    steps.push_back({{"do", "snapshot"}, {"name", "end"}});
+    const nlohmann::json scenario = {{"seed", 1}, {"steps", steps}};
     // Cold: the map's navigation mesh is built in the run, as on a first start. Warm: it comes
     // from the cache, as on every later start (`sniper auto` keeps it in the data folder).
     const bool cold = state.range(0) == 0;
@@ -45,14 +62,15 @@ void BM_AutoThreeMissions(benchmark::State& state) {
     }
     state.counters["sim_per_wall"] = wall > 0 ? simulated / wall : 0.0;
     state.counters["sim_s"] = simulated / static_cast<double>(state.iterations());
+    state.counters["missions"] = missions;
     state.counters["peak_rss_mb"] = PeakResidentMB();
 }
-BENCHMARK(BM_AutoThreeMissions)
+BENCHMARK(BM_AutoCampaign)
     ->ArgName("warm_navmesh")
     ->Arg(0)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+    ->Iterations(2);
 
 }  // namespace
 
