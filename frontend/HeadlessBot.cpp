@@ -37,11 +37,16 @@ constexpr const char* kReloading = UI "ControllerCanves/ControllerHudBase/Reload
 constexpr const char* kFireFace =
     UI "ControllerCanves/ControllerHudBase/MainFireBtn/FireButtonFace";
 constexpr const char* kFireArea = UI "ControllerCanves/ControllerHudBase/TouchFireBtn";
+constexpr const char* kWeaponSwitch = UI "ControllerCanves/ControllerHudBase/MainWeaponChangeBtn";
+// The switch shows the weapon it would hand over: the rifle's picture while the pistol is out.
+constexpr const char* kRifleOffered =
+    UI "ControllerCanves/ControllerHudBase/MainWeaponChangeBtn/SniperShowIcon";
 constexpr const char* kSniperScope = UI "PlayerHudCanves/SniperScopeBaseObject";
 constexpr const char* kPistolScope = UI "PlayerHudCanves/PistolScopeBaseObject";
 constexpr const char* kMarkers = UI "PlayerHudCanves/HudScreenBase";
 constexpr const char* kKills = UI "PlayerHudCanves/PlayerHud/NumberOfTotalEnemiesKills";
 constexpr const char* kEnemies = UI "PlayerHudCanves/PlayerHud/Enemies/NumberOfEnemies";
+constexpr const char* kRounds = UI "PlayerHudCanves/PlayerHud/Bullets/NumberOfBulletsText";
 constexpr const char* kBossShow = UI "PlayerHudCanves/PlayerHud/BossShowBase";
 constexpr const char* kVipShow = UI "Banners/VipShowBase";
 constexpr const char* kHardPopup = UI "HardTargetPopupObject";
@@ -98,6 +103,12 @@ constexpr double kBodyStaysSeconds = 8.0;
 constexpr double kGiveUpSeconds = 90.0;
 // Seconds a target the view cannot turn to is left alone before another try.
 constexpr double kOutOfReachSeconds = 10.0;
+// Seconds a target may stand still out of the view's reach, with nothing else to shoot, before
+// the mission is started again: standing still, it will not come into reach.
+constexpr double kParkedSeconds = 25.0;
+// Frames a player waits to see how a shot went (a hit's pop-up, a kill on the counter) before
+// the next.
+constexpr int kShotSettleFrames = 12;
 // Frames a player gives a count-up before moving on.
 constexpr int kEndScreenFrames = 90;
 
@@ -215,6 +226,8 @@ void HeadlessBot::Act() {
             triedRewarded_.clear();
             dead_.clear();
             outOfReach_.clear();
+            parkedSince_ = -1;
+            wideFov_ = 0;
             idleSince_ = -1;
             givingUp_ = false;
             missesAt_.clear();
@@ -295,7 +308,7 @@ void HeadlessBot::ReadCues() {
     if (kills.empty()) kills = TextOf(kEnemies);
     const bool killed = !killText_.empty() && kills != killText_;
     killText_ = kills;
-    if (killed) idleSince_ = -1;  // the mission goes on
+    if (killed) idleSince_ = parkedSince_ = -1;  // the mission goes on
 
     ++framesSinceShot_;
     if (!shotAnswered_ && framesSinceShot_ <= 60 && (newPopup || killed)) {
@@ -324,7 +337,7 @@ bool HeadlessBot::ActOnScreens() {
             cooldown_ = 10;
             // The mission starts again with new agents and markers.
             givingUp_ = false;
-            idleSince_ = -1;
+            idleSince_ = parkedSince_ = -1;
             dead_.clear();
             outOfReach_.clear();
             missesAt_.clear();
@@ -389,6 +402,8 @@ void HeadlessBot::Fight() {
         int rank = 0;  // 3 head in clear view, 2 head behind something, 1 marker at the edge
         float score = 1e9f;
     };
+    // The view's width with the weapon down, to tell a zoomed view (weapon up) by.
+    if (!holding_) wideFov_ = std::max(wideFov_, camera->fieldOfView);
     Candidate best;
     const Vector3 eye = camera->transform()->position();
     const Vector3 forward = camera->transform()->forward();
@@ -469,12 +484,26 @@ void HeadlessBot::Fight() {
     // starts the mission again from the pause screen.
     const double now = engine::Time::unscaledTimeAsDouble;
     if (idleSince_ < 0) idleSince_ = now;
-    if (now - idleSince_ > kGiveUpSeconds && ui->CanClick(kPauseBtn)) {
+    // A target that stood still where the view cannot turn, seen there again lately, with
+    // nothing else to shoot: waiting longer will not bring it into reach.
+    const bool parked = best.id == 0 && parkedSince_ >= 0 && now - parkedSince_ > kParkedSeconds &&
+                        now - parkedLast_ < kOutOfReachSeconds + 5.0;
+    if ((parked || now - idleSince_ > kGiveUpSeconds) && ui->CanClick(kPauseBtn)) {
         report_("stuck: nothing in reach; starting the mission again");
         if (holding_) ReleaseFire(false);
         StopLooking();
         givingUp_ = true;
         ui->Click(kPauseBtn);
+        cooldown_ = 10;
+        return;
+    }
+    // A sniper's job: the rifle, not the pistol a mission starts with. It is also heard where
+    // its shots land, so the others take their posts at once instead of walking over to look at
+    // a body in silence, where one may stop beside the route out of every view's reach.
+    if (!holding_ && Shown(kRifleOffered) && ui->CanClick(kWeaponSwitch)) {
+        report_("weapon: rifle");
+        StopLooking();
+        ui->Click(kWeaponSwitch);
         cooldown_ = 10;
         return;
     }
@@ -488,7 +517,14 @@ void HeadlessBot::Fight() {
     // The view will turn no further and the target is still far off: it is out of reach from
     // here for now; look at the others.
     if (stuckFrames_ >= 30 && aimError_ > 2.0f) {
-        outOfReach_[best.id] = engine::Time::unscaledTimeAsDouble;
+        outOfReach_[best.id] = now;
+        if (best.id != parkedAt_ || parkedSince_ < 0 ||
+            Vector3::Angle(best.direction, parkedDirection_) > 1.0f) {
+            parkedAt_ = best.id;
+            parkedDirection_ = best.direction;
+            parkedSince_ = now;
+        }
+        parkedLast_ = now;
         stuckFrames_ = 0;
         if (holding_) ReleaseFire(false);
         return;
@@ -497,18 +533,25 @@ void HeadlessBot::Fight() {
     const bool weaponUp = Shown(kSniperScope) || Shown(kPistolScope);
     if (!holding_) {
         if (aimError_ > 20.0f) return;  // turn towards the target first
+        // See how the last shot went before the next: a target it killed is not shot again.
+        if (!shotAnswered_ && framesSinceShot_ < kShotSettleFrames) return;
+        // "0/5": the clip is empty and the reload comes before any shot.
+        if (NumberIn(TextOf(kRounds), 1) == 0) return;
         const char* control = ui->CanClick(kFireArea) ? kFireArea : kFireFace;
         engine::UiAutomation::Result r = ui->Press(control);
         if (!r) return;
         holding_ = true;
         pointer_ = r.pointerId;
         holdFrames_ = 0;
+        // The view still zoomed in: the weapon is up from the last shot, and a tap fires at once.
+        stillRaised_ = camera->fieldOfView < wideFov_ - 1.0f;
         return;
     }
     ++holdFrames_;
-    // Hold long enough for the release to fire at once, and until the crosshair is on a head
-    // nothing stands in front of.
-    if (holdFrames_ >= 32 && weaponUp && best.clear && aimError_ < 0.35f) ReleaseFire(true);
+    // Hold long enough to raise the weapon, so the release fires at once (a weapon still up
+    // needs only a tap), and until the crosshair is on a head nothing stands in front of.
+    const int holdNeeded = stillRaised_ ? 2 : 32;
+    if (holdFrames_ >= holdNeeded && weaponUp && best.clear && aimError_ < 0.35f) ReleaseFire(true);
     if (holdFrames_ > 600) ReleaseFire(weaponUp);  // no shot found; lift and look again
 }
 

@@ -46,8 +46,11 @@ struct MissionLine {
 // ("Mouse X", "Mouse Y") and pressing a system dialog's button. It never reads game state
 // (agents, health, controller flags) and never sets anything but those controls.
 //
-// Targets are the agents the HUD marks; the head drawn just under an on-screen marker is where
-// to aim, and a marker at the screen's edge is where to turn. Aiming learns the look controls
+// It plays with the rifle, switching from the pistol a mission starts with. Targets are the
+// agents the HUD marks; the head drawn just under an on-screen marker is where to aim, and a
+// marker at the screen's edge is where to turn. The first shot takes a long hold to raise the
+// weapon; while the view stays zoomed in the weapon is still up and a tap fires, once the last
+// shot's outcome showed and the clip's count is not 0. Aiming learns the look controls
 // as a player does: it watches how far the view turns for a given push of the axes and pushes
 // accordingly, so it needs no sensitivity value. A kill is known from the HUD's counter, a hit
 // from a damage pop-up.
@@ -56,7 +59,8 @@ struct MissionLine {
 // video plays it takes the plain way), then the plain way: the hard-target popup, the reward
 // box, the boss's extra gold, the win screen's claim, the lose screen's revive and skip, and
 // any open system dialog (its first button). Stuck at a point with nothing it can reach for
-// a minute and a half, it starts the mission again from the pause screen.
+// a minute and a half, or sooner when the one target left stands still where the view cannot
+// turn, it starts the mission again from the pause screen.
 class HeadlessBot {
 public:
     using Reporter = std::function<void(const std::string&)>;
@@ -135,6 +139,8 @@ private:
     bool holding_ = false;
     int pointer_ = -1;
     int holdFrames_ = 0;
+    bool stillRaised_ = false;  // the hold began with the weapon still up from the last shot
+    float wideFov_ = 0;         // the camera's field of view with the weapon down, degrees
     float aimError_ = 1e9f;
 
     // What the last shot was at, and the cues that tell how it went.
@@ -147,8 +153,14 @@ private:
     int popupsShown_ = 0;
     std::unordered_map<int, double> dead_;        // marker → when it was taken for down
     std::unordered_map<int, double> outOfReach_;  // marker → when the view could not reach it
-    double idleSince_ = -1;  // since when the bot stood at a point with no kill; -1: not so
-    bool givingUp_ = false;  // the pause screen is opened to start the mission again
+    // The last target found out of reach, where it was (direction from the view) and since when
+    // it has stood there; parkedSince_ -1: none since the last kill.
+    int parkedAt_ = 0;
+    engine::Vector3 parkedDirection_;
+    double parkedSince_ = -1;
+    double parkedLast_ = -1;  // when it was last found there
+    double idleSince_ = -1;   // since when the bot stood at a point with no kill; -1: not so
+    bool givingUp_ = false;   // the pause screen is opened to start the mission again
     std::unordered_map<int, int> missesAt_;
 
     // The look controls as learned: degrees the view turns per frame for one unit of axis.
