@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -45,6 +46,46 @@ void WriteTransform(NavMeshAgent& agent, AgentState& s) {
     s.written = true;
 }
 
+bool SameBits(const Vector3& a, const Vector3& b) {
+    return std::memcmp(&a, &b, sizeof(Vector3)) == 0;
+}
+
+uint64_t SerialOf(const AgentState& s) {
+    return s.system != nullptr ? s.system->meshSerial_() : 0;
+}
+
+// findCorners of the agent's corridor, through its cache.
+template <int N>
+int Corners(AgentState& s, nav_internal::CornerCache<N>& cache, const NavMeshImpl& nm,
+            int areaMask) {
+    const uint64_t serial = SerialOf(s);
+    if (cache.corridorVersion == s.corridorVersion && cache.mesh == &nm &&
+        cache.meshSerial == serial && cache.areaMask == areaMask)
+        return cache.count;
+    dtQueryFilter filter;
+    NavMeshImpl::MakeFilter(areaMask, filter);
+    cache.count =
+        s.corridor.findCorners(cache.verts, cache.flags, cache.polys, N, nm.query, &filter);
+    cache.corridorVersion = s.corridorVersion;
+    cache.mesh = &nm;
+    cache.meshSerial = serial;
+    cache.areaMask = areaMask;
+    return cache.count;
+}
+
+Vector3 Surface(const AgentState& s, nav_internal::SurfaceMemo& memo, const NavMeshImpl& nm,
+                Vector3 p) {
+    const uint64_t serial = SerialOf(s);
+    if (memo.valid && memo.mesh == &nm && memo.meshSerial == serial && SameBits(memo.in, p))
+        return memo.out;
+    memo.in = p;
+    memo.out = nm.Surface(p);
+    memo.mesh = &nm;
+    memo.meshSerial = serial;
+    memo.valid = true;
+    return memo.out;
+}
+
 void StopMoving(AgentState& s) {
     s.moveVelocity = s.velocity = s.desiredVelocity = Vector3::zero;
 }
@@ -61,6 +102,7 @@ bool PutOnMesh(NavMeshAgent& agent, AgentState& s, NavMeshImpl& nm, Vector3 at) 
         s.corridorReady = true;
     }
     s.corridor.reset(ref, &p.x);
+    ++s.corridorVersion;
     s.position = nm.Surface(p);
     s.steering = s.position;
     s.onMesh = true;
@@ -86,6 +128,7 @@ bool PlanTo(NavMeshAgent& agent, AgentState& s, NavMeshImpl& nm, Vector3 target)
             end = V(closest);
     }
     s.corridor.setCorridor(&end.x, s.path, n);
+    ++s.corridorVersion;
     s.hasPath = true;
     s.status = partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
     s.destination = nm.Surface(end);
@@ -169,7 +212,10 @@ void NavMeshAgent::ResetPath() {
     auto& s = *state_ptr_;
     s.hasPath = false;
     s.status = NavMeshPathStatus::PathInvalid;
-    if (s.corridorReady) s.corridor.reset(s.corridor.getFirstPoly(), s.corridor.getPos());
+    if (s.corridorReady) {
+        s.corridor.reset(s.corridor.getFirstPoly(), s.corridor.getPos());
+        ++s.corridorVersion;
+    }
 }
 
 bool NavMeshAgent::hasPath() const {
@@ -202,18 +248,16 @@ float NavMeshAgent::remainingDistance() const {
     auto& s = *state_ptr_;
     NavMeshImpl* nm = MeshOf(s);
     if (!s.hasPath || nm == nullptr) return 0.0f;
-    dtQueryFilter filter;
-    NavMeshImpl::MakeFilter(areaMask, filter);
-    const int n = s.corridor.findCorners(s.cornerVerts, s.cornerFlags, s.cornerPolys,
-                                         AgentState::kMaxCornersLong, nm->query, &filter);
+    const auto& corners = s.longCorners;
+    const int n = Corners(s, s.longCorners, *nm, areaMask);
     Vector3 prev = V(s.corridor.getPos());
     float sum = 0.0f;
     for (int i = 0; i < n; ++i) {
-        const Vector3 c = V(&s.cornerVerts[i * 3]);
+        const Vector3 c = V(&corners.verts[i * 3]);
         sum += Vector3::Distance(prev, c);
         prev = c;
     }
-    if (n > 0 && (s.cornerFlags[n - 1] & DT_STRAIGHTPATH_END) == 0)
+    if (n > 0 && (corners.flags[n - 1] & DT_STRAIGHTPATH_END) == 0)
         sum += Vector3::Distance(prev, V(s.corridor.getTarget()));
     return sum;
 }
@@ -224,13 +268,10 @@ void NavMeshAgent::GetPathCorners(NavMeshPath& path) const {
     path.status = s.hasPath ? s.status : NavMeshPathStatus::PathInvalid;
     NavMeshImpl* nm = MeshOf(s);
     if (!s.hasPath || nm == nullptr) return;
-    dtQueryFilter filter;
-    NavMeshImpl::MakeFilter(areaMask, filter);
-    const int n = s.corridor.findCorners(s.cornerVerts, s.cornerFlags, s.cornerPolys,
-                                         AgentState::kMaxCornersLong, nm->query, &filter);
+    const int n = Corners(s, s.longCorners, *nm, areaMask);
     path.corners.push_back(s.position);
     for (int i = 0; i < n; ++i)
-        path.corners.push_back(nm->Surface(V(&s.cornerVerts[i * 3])));
+        path.corners.push_back(nm->Surface(V(&s.longCorners.verts[i * 3])));
 }
 
 bool NavMeshAgent::CalculatePath(Vector3 target, NavMeshPath& path) const {
@@ -270,22 +311,19 @@ void NavMeshAgent::Step_(float dt) {
     }
     if (!(dt > 0.0f)) return;
 
-    dtQueryFilter filter;
-    NavMeshImpl::MakeFilter(areaMask, filter);
     const Vector3 navPos = V(s.corridor.getPos());
     int n = 0;
     bool endInView = false;
     float toEnd = 0.0f;
     Vector3 steer = navPos;
     if (s.hasPath) {
-        n = s.corridor.findCorners(s.cornerVerts, s.cornerFlags, s.cornerPolys,
-                                   AgentState::kMaxCorners, nm->query, &filter);
+        n = Corners(s, s.steps, *nm, areaMask);
         if (n > 0) {
-            steer = V(s.cornerVerts);
-            endInView = (s.cornerFlags[n - 1] & DT_STRAIGHTPATH_END) != 0;
+            steer = V(s.steps.verts);
+            endInView = (s.steps.flags[n - 1] & DT_STRAIGHTPATH_END) != 0;
             Vector3 prev = navPos;
             for (int i = 0; i < n; ++i) {
-                const Vector3 c = V(&s.cornerVerts[i * 3]);
+                const Vector3 c = V(&s.steps.verts[i * 3]);
                 toEnd += Vector3::Distance(prev, c);
                 prev = c;
             }
@@ -326,22 +364,41 @@ void NavMeshAgent::Step_(float dt) {
     }
     if (step.sqrMagnitude() > 0.0f) {
         const Vector3 target = navPos + step;
+        dtQueryFilter filter;
+        NavMeshImpl::MakeFilter(areaMask, filter);
         s.corridor.movePosition(&target.x, nm->query, &filter);
+        ++s.corridorVersion;
     }
-    const Vector3 now = nm->Surface(V(s.corridor.getPos()));
+    const Vector3 now = Surface(s, s.placed, *nm, V(s.corridor.getPos()));
     s.velocity = (now - s.position) / dt;
     s.position = now;
     s.moveVelocity = stopsHere ? Vector3::zero : v;
-    s.steering = n > 0 ? nm->Surface(steer) : s.position;
-    WriteTransform(*this, s);
+    s.steering = n > 0 ? Surface(s, s.steered, *nm, steer) : s.position;
 
+    bool turns = false;
+    Quaternion turned;
     if (updateRotation) {
         Vector3 face = desired.sqrMagnitude() > 1e-6f ? desired : Vector3(v.x, 0.0f, v.z);
         if (face.sqrMagnitude() > 1e-6f) {
             const Quaternion goal = Quaternion::LookRotation(face);
-            t->SetRotation(Quaternion::RotateTowards(t->rotation(), goal, angularSpeed * dt));
+            turned = Quaternion::RotateTowards(t->rotation(), goal, angularSpeed * dt);
+            turns = true;
         }
     }
+    // A walking agent both moves and turns: one write marks its hierarchy (a whole skeleton)
+    // moved once instead of twice, and gives the same local values as the two writes did.
+    if (turns && updatePosition) {
+        const Vector3 want = s.position + Vector3(0, baseOffset, 0);
+        if ((t->position() - want).sqrMagnitude() > 0.0f)
+            t->SetPositionAndRotation(want, turned);
+        else
+            t->SetRotation(turned);
+        s.lastWritten = s.position;
+        s.written = true;
+        return;
+    }
+    WriteTransform(*this, s);
+    if (turns) t->SetRotation(turned);
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/render/Camera.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
@@ -14,6 +15,14 @@ namespace {
 // Camera space looks down -z; the transform looks down +z.
 constexpr Matrix4x4 kFlipZ{Vector4{1, 0, 0, 0}, Vector4{0, 1, 0, 0}, Vector4{0, 0, -1, 0},
                            Vector4{0, 0, 0, 1}};
+
+// Bit for bit, so that -0 against 0 or a NaN only costs a rebuild, never a stale matrix. The
+// keys are all floats, without padding.
+template <typename T>
+bool SameBits(const T& a, const T& b) {
+    static_assert(sizeof(T) % sizeof(float) == 0);
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 }  // namespace
 
 Camera::~Camera() {
@@ -48,11 +57,55 @@ float Camera::aspect() const {
     return r.height > 0.0f ? r.width / r.height : 1.0f;
 }
 
-Matrix4x4 Camera::worldToCameraMatrix() const {
+const Matrix4x4& Camera::View_() const {
     const Transform* t = transform();
-    const Matrix4x4 worldToLocal = Matrix4x4::Rotate(Quaternion::Inverse(t->rotation())) *
-                                   Matrix4x4::Translate(-t->position());
-    return kFlipZ * worldToLocal;
+    ViewKey key;
+    key.position = t->position();
+    key.rotation = t->rotation();
+    if (!viewValid_ || !SameBits(key, viewKey_)) {
+        view_ = kFlipZ * (Matrix4x4::Rotate(Quaternion::Inverse(key.rotation)) *
+                          Matrix4x4::Translate(-key.position));
+        viewKey_ = key;
+        viewValid_ = true;
+        viewProjectionValid_ = false;
+    }
+    return view_;
+}
+
+const Matrix4x4& Camera::Projection_() const {
+    ProjectionKey key;
+    key.orthographic = orthographic ? 1.0f : 0.0f;
+    key.size = orthographicSize;
+    key.fov = fieldOfView;
+    key.nearPlane = nearClipPlane;
+    key.farPlane = farClipPlane;
+    key.aspect = aspect();
+    if (!projectionValid_ || !SameBits(key, projectionKey_)) {
+        if (key.orthographic != 0.0f) {
+            const float h = key.size, w = key.size * key.aspect;
+            projection_ = Matrix4x4::Ortho(-w, w, -h, h, key.nearPlane, key.farPlane);
+        } else {
+            projection_ = Matrix4x4::Perspective(key.fov, key.aspect, key.nearPlane, key.farPlane);
+        }
+        projectionKey_ = key;
+        projectionValid_ = true;
+        viewProjectionValid_ = false;
+    }
+    return projection_;
+}
+
+const Matrix4x4& Camera::ViewProjection_() const {
+    const Matrix4x4& projection = Projection_();
+    const Matrix4x4& view = View_();
+    if (!viewProjectionValid_) {
+        viewProjection_ = projection * view;
+        viewProjectionValid_ = true;
+    }
+    return viewProjection_;
+}
+
+Matrix4x4 Camera::worldToCameraMatrix() const {
+    return View_();
 }
 
 Matrix4x4 Camera::cameraToWorldMatrix() const {
@@ -61,15 +114,11 @@ Matrix4x4 Camera::cameraToWorldMatrix() const {
 }
 
 Matrix4x4 Camera::projectionMatrix() const {
-    if (orthographic) {
-        const float h = orthographicSize, w = orthographicSize * aspect();
-        return Matrix4x4::Ortho(-w, w, -h, h, nearClipPlane, farClipPlane);
-    }
-    return Matrix4x4::Perspective(fieldOfView, aspect(), nearClipPlane, farClipPlane);
+    return Projection_();
 }
 
 Vector3 Camera::ProjectCameraPoint(Vector3 p) const {
-    const Vector4 clip = projectionMatrix() * Vector4(p.x, p.y, p.z, 1.0f);
+    const Vector4 clip = Projection_() * Vector4(p.x, p.y, p.z, 1.0f);
     float w = clip.w;
     // A point in the camera's own plane projects to infinity; keep the numbers finite.
     if (std::fabs(w) < 1e-7f) w = w < 0.0f ? -1e-7f : 1e-7f;
@@ -77,7 +126,7 @@ Vector3 Camera::ProjectCameraPoint(Vector3 p) const {
 }
 
 Vector3 Camera::WorldToViewportPoint(Vector3 position) const {
-    return ProjectCameraPoint(worldToCameraMatrix().MultiplyPoint3x4(position));
+    return ProjectCameraPoint(View_().MultiplyPoint3x4(position));
 }
 
 Vector3 Camera::ViewportToScreenPoint(Vector3 v) const {
@@ -126,7 +175,7 @@ Ray Camera::ScreenPointToRay(Vector3 position) const {
 }
 
 bool Camera::IsVisible(const Bounds& bounds) const {
-    const Matrix4x4 m = projectionMatrix() * worldToCameraMatrix();
+    const Matrix4x4& m = ViewProjection_();
     const Vector4 r0 = m.GetRow(0), r1 = m.GetRow(1), r2 = m.GetRow(2), r3 = m.GetRow(3);
     // The six planes of the view volume, from the rows of the view-projection matrix.
     const Vector4 planes[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};

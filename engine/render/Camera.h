@@ -83,6 +83,29 @@ private:
 
     // Camera-space point → viewport point.
     Vector3 ProjectCameraPoint(Vector3 p) const;
+    // The matrices above, rebuilt only when what they are made of changed: HUD markers and
+    // visibility tests project many points per frame through one camera pose. The keys are the
+    // inputs' exact values, so a cached matrix is the one a fresh build would give.
+    const Matrix4x4& View_() const;
+    const Matrix4x4& Projection_() const;
+    const Matrix4x4& ViewProjection_() const;
+
+    struct ViewKey {
+        Vector3 position;
+        Quaternion rotation;
+    };
+    struct ProjectionKey {
+        float orthographic;  // 0 or 1: a float keeps the key free of padding
+        float size, fov, nearPlane, farPlane, aspect;
+    };
+    mutable ViewKey viewKey_{};
+    mutable ProjectionKey projectionKey_{};
+    mutable Matrix4x4 view_;
+    mutable Matrix4x4 projection_;
+    mutable Matrix4x4 viewProjection_;
+    mutable bool viewValid_ = false;
+    mutable bool projectionValid_ = false;
+    mutable bool viewProjectionValid_ = false;
 
     float aspectOverride_ = -1.0f;
     RenderSystem* system_ = nullptr;

@@ -1,5 +1,7 @@
 #include "game/core/HudUiScript.h"
 
+#include <cstring>
+
 #include "engine/core/GameObject.h"
 #include "engine/math/Quaternion.h"
 #include "engine/render/Camera.h"
@@ -40,7 +42,17 @@ void HudUiScript::LateUpdate() {
             else if (p.x < XOffset.x)
                 RotationInUse.z = -90.0f;
             if (p.y > ScreenClamps.y + YOffset.y) RotationInUse = engine::Vector3(0, 0, 180.0f);
-            transform()->SetLocalRotation(engine::Quaternion::Euler(RotationInUse));
+            // One of four turns, nearly always the one the marker already has: rebuilt and
+            // written only on a change.
+            if (!turnValid_ || std::memcmp(&RotationInUse, &turnFor_, sizeof turnFor_) != 0) {
+                turnFor_ = RotationInUse;
+                turn_ = engine::Quaternion::Euler(RotationInUse);
+                turnStored_ = engine::Quaternion::Normalize(turn_);  // as the transform keeps it
+                turnValid_ = true;
+            }
+            const engine::Quaternion had = transform()->localRotation();
+            if (std::memcmp(&had, &turnStored_, sizeof had) != 0)
+                transform()->SetLocalRotation(turn_);
         }
         p = hud::ClampToMargins(p, ScreenClamps, XOffset, YOffset);
     }

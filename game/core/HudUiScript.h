@@ -2,6 +2,7 @@
 
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Quaternion.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 
@@ -33,4 +34,9 @@ public:
 
 protected:
     void LateUpdate() override;
+
+private:
+    engine::Vector3 turnFor_;
+    engine::Quaternion turn_, turnStored_;
+    bool turnValid_ = false;
 };

@@ -87,6 +87,30 @@ struct NavMeshImpl {
               const dtQueryFilter& filter, NavMeshPath& path);
 };
 
+// The corners of an agent's corridor as findCorners last gave them, with what they were found
+// from. The corners are a function of the corridor (position, target, polygons), the mesh and
+// the filter only, so an agent that stands still, or keeps its corridor, reuses them.
+template <int N>
+struct CornerCache {
+    uint64_t corridorVersion = 0;  // 0: nothing cached
+    uint64_t meshSerial = 0;
+    const NavMeshImpl* mesh = nullptr;
+    int areaMask = 0;
+    int count = 0;
+    float verts[3 * N];
+    unsigned char flags[N];
+    dtPolyRef polys[N];
+};
+
+// One point put on the surface, and where it went: the source surface is sampled again only
+// when the point (or the mesh) changes.
+struct SurfaceMemo {
+    const NavMeshImpl* mesh = nullptr;
+    uint64_t meshSerial = 0;
+    Vector3 in, out;
+    bool valid = false;
+};
+
 struct AgentState {
     static constexpr int kMaxPath = 512;
     static constexpr int kMaxCorners = 4;
@@ -108,9 +132,12 @@ struct AgentState {
     Vector3 lastWritten;
     bool written = false;
     dtPolyRef path[kMaxPath];
-    float cornerVerts[3 * kMaxCornersLong];
-    unsigned char cornerFlags[kMaxCornersLong];
-    dtPolyRef cornerPolys[kMaxCornersLong];
+    // Rises on every change to the corridor; the corner caches compare it.
+    uint64_t corridorVersion = 1;
+    CornerCache<kMaxCorners> steps;            // what Step_ steers by
+    CornerCache<kMaxCornersLong> longCorners;  // remaining distance and path corners
+    SurfaceMemo placed;                        // the agent's own position
+    SurfaceMemo steered;                       // the corner it heads for
 };
 
 }  // namespace engine::nav_internal

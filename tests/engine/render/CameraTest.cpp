@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <ostream>
 #include <string>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
+#include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 #include "engine/render/Camera.h"
@@ -93,6 +96,77 @@ TEST_F(CameraTest, ProjectionFollowsTheCamerasPlacement) {
     cam->fieldOfView = 25.0f;
     const float zoomed = cam->WorldToScreenPoint({15, 3, -3}).y - 360.0f;
     EXPECT_NEAR(zoomed / wide, kTan30 / std::tan(12.5f * Mathf::Deg2Rad), 1e-3f);
+}
+
+// The camera keeps its matrices between calls; every input they are made of must reach them
+// at once, within the frame, including a move of a parent and a change of the screen.
+TEST_F(CameraTest, MatricesFollowEveryChangeBetweenCalls) {
+    engine::Transform* rig = world.Create("Rig")->transform();
+    Camera* cam = MakeCamera({0, 1, 0});
+    cam->transform()->SetParent(rig, false);
+    const auto fresh = [&] {
+        const engine::Transform* t = cam->transform();
+        const engine::Matrix4x4 view =
+            engine::Matrix4x4::Scale({1, 1, -1}) *
+            (engine::Matrix4x4::Rotate(Quaternion::Inverse(t->rotation())) *
+             engine::Matrix4x4::Translate(-t->position()));
+        const engine::Matrix4x4 projection =
+            cam->orthographic
+                ? engine::Matrix4x4::Ortho(-cam->orthographicSize * cam->aspect(),
+                                           cam->orthographicSize * cam->aspect(),
+                                           -cam->orthographicSize, cam->orthographicSize,
+                                           cam->nearClipPlane, cam->farClipPlane)
+                : engine::Matrix4x4::Perspective(cam->fieldOfView, cam->aspect(),
+                                                 cam->nearClipPlane, cam->farClipPlane);
+        return std::pair{view, projection};
+    };
+    // Off to the side of the view axis: in view at 16:9, out of it on an upright screen.
+    const engine::Bounds ahead({0, 1, 10}, {1, 1, 1});
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        bool aheadVisible;
+    };
+    const Change changes[] = {
+        {"nothing", [] {}, true},
+        {"the rig moves",
+         [&] {
+             rig->SetPosition({3, 0, -2});
+         },
+         true},
+        {"the rig turns away", [&] { rig->SetRotation(Quaternion::Euler(0, 180, 0)); }, false},
+        {"the camera turns back",
+         [&] { cam->transform()->SetLocalRotation(Quaternion::Euler(0, 180, 0)); }, true},
+        {"a scope's field of view", [&] { cam->fieldOfView = 20.0f; }, true},
+        {"the screen turns upright", [] { Screen::SetResolution(720, 1280); }, false},
+        {"a fixed aspect", [&] { cam->SetAspect(3.0f); }, true},
+        {"the near plane", [&] { cam->nearClipPlane = 1.0f; }, true},
+        {"the far plane cuts the box", [&] { cam->farClipPlane = 5.0f; }, false},
+        {"orthographic",
+         [&] {
+             cam->orthographic = true;
+             cam->farClipPlane = 100.0f;
+         },
+         true},
+        {"a smaller size", [&] { cam->orthographicSize = 2.0f; }, true},
+    };
+    for (const Change& c : changes) {
+        // Use the matrices before the change, so that a stale copy would be there to find.
+        (void)cam->WorldToScreenPoint({1, 2, 3});
+        (void)cam->IsVisible(ahead);
+        c.apply();
+        const auto [view, projection] = fresh();
+        for (int i = 0; i < 16; ++i) {
+            EXPECT_EQ(cam->worldToCameraMatrix()[i], view[i]) << c.what << " view " << i;
+            EXPECT_EQ(cam->projectionMatrix()[i], projection[i]) << c.what << " proj " << i;
+        }
+        const Vector3 p{0.5f, 1.5f, 8.0f};
+        const engine::Vector4 clip = projection * (view * engine::Vector4(p.x, p.y, p.z, 1.0f));
+        const Vector3 viewport = cam->WorldToViewportPoint(p);
+        EXPECT_NEAR(viewport.x, (clip.x / clip.w + 1.0f) * 0.5f, 1e-5f) << c.what;
+        EXPECT_NEAR(viewport.y, (clip.y / clip.w + 1.0f) * 0.5f, 1e-5f) << c.what;
+        EXPECT_EQ(cam->IsVisible(ahead), c.aheadVisible) << c.what;
+    }
 }
 
 TEST_F(CameraTest, ScreenPointToRayRoundTrip) {
