@@ -112,6 +112,9 @@ bool ShapeDimsChanged(const ColliderState* cs) {
 void InstallAllocator() {
     static const bool installed = [] {
         btAlignedAllocSetCustom(BulletAlloc, BulletFree);
+        // Bullet waits two seconds at rest before a body sleeps; the engine we stand in for
+        // about 0.4 s. Resting corpses stop costing steps that much sooner.
+        gDeactivationTime = 0.4f;
         return true;
     }();
     (void)installed;
@@ -247,6 +250,9 @@ void WorldImpl::CreateObject(ColliderState* cs) {
 
 void WorldImpl::DestroyObject(ColliderState* cs) {
     if (cs->object) {
+        wokenTriggers_.erase(
+            std::remove(wokenTriggers_.begin(), wokenTriggers_.end(), cs->object.get()),
+            wokenTriggers_.end());
         dynamics_->removeCollisionObject(cs->object.get());
         cs->object.reset();
     }
@@ -358,7 +364,9 @@ void WorldImpl::ApplyMode(BodyState* bs) {
     if (rb->isKinematic()) {
         b->setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
         b->setMassProps(0.0f, btVector3(0, 0, 0));
-        b->forceActivationState(DISABLE_DEACTIVATION);
+        // Awake until a step finds it still; then it sleeps until its transform moves it.
+        b->activate(true);
+        bs->moved = true;
     } else {
         b->setCollisionFlags(flags);
         const float mass = std::max(rb->mass(), 1e-4f);
@@ -393,13 +401,17 @@ void WorldImpl::PlaceBodyFromTransform(BodyState* bs, bool teleport) {
     const Quaternion rot = t->rotation();
     const btTransform pose = ToBt(t->position() + rot * bs->centerOfMass, rot);
     btRigidBody* b = bs->body.get();
+    bs->syncedVersion = t->worldVersion();
+    const bool kinematic = bs->owner->isKinematic();
+    // A kinematic part whose transform was touched without moving stays as it is (and asleep).
+    if (kinematic && bs->placed && !teleport && b->getWorldTransform() == pose) return;
     b->setWorldTransform(pose);
     // Kinematic bodies keep their previous pose so Bullet derives their velocity from the move.
     if (teleport || !bs->placed) b->setInterpolationWorldTransform(pose);
     bs->placed = true;
-    if (!bs->owner->isKinematic()) b->activate(true);
+    b->activate(true);
+    if (kinematic) bs->moved = true;
     if (bs->inWorld) dynamics_->updateSingleAabb(b);
-    bs->syncedVersion = t->worldVersion();
 }
 
 void WorldImpl::RebuildBody(BodyState* bs) {
@@ -577,8 +589,15 @@ void WorldImpl::Sync() {
                 if (ShapeDimsChanged(cs)) {
                     ColliderChanged(cs);
                 } else {
-                    cs->object->setWorldTransform(PoseOf(g));
-                    dynamics_->updateSingleAabb(cs->object.get());
+                    btCollisionObject* obj = cs->object.get();
+                    obj->setWorldTransform(PoseOf(g));
+                    dynamics_->updateSingleAabb(obj);
+                    // Bullet tests a pair only when one side is awake, and kinematic parts
+                    // sleep while still: a moved trigger is awake for the next step.
+                    if (cs->owner->isTrigger() && obj->getActivationState() == ISLAND_SLEEPING) {
+                        obj->setActivationState(ACTIVE_TAG);
+                        wokenTriggers_.push_back(obj);
+                    }
                 }
             }
         }
@@ -611,16 +630,55 @@ void WorldImpl::Step(float dt) {
         const Vector3 pos = bs->hasPendingPosition ? bs->pendingPosition : t->position();
         const btTransform pose = ToBt(pos + rot * bs->centerOfMass, rot);
         bs->body->setWorldTransform(pose);
-        if (!bs->owner->isKinematic()) {
-            bs->body->setInterpolationWorldTransform(pose);
-            bs->body->activate(true);
-        }
+        if (!bs->owner->isKinematic()) bs->body->setInterpolationWorldTransform(pose);
+        bs->body->activate(true);
+        bs->moved = true;
         dynamics_->updateSingleAabb(bs->body.get());
     }
-    dynamics_->stepSimulation(dt, 0);
+    SleepStillKinematics();
+    if (AnythingAwake()) {
+        dynamics_->stepSimulation(dt, 0);
+    } else {
+        // With every body and trigger asleep Bullet would test no pair and move nothing; only
+        // its broadphase upkeep (pairs that stopped overlapping) is still due.
+        dynamics_->computeOverlappingPairs();
+    }
+    for (btCollisionObject* obj : wokenTriggers_)
+        obj->setActivationState(ISLAND_SLEEPING);
+    wokenTriggers_.clear();
     WriteBack();
     CollectContacts();
     DeliverEvents();
+}
+
+void WorldImpl::SleepStillKinematics() {
+    // A kinematic part that did not move since the last step has had its velocity taken to
+    // zero by that step; asleep, Bullet neither re-derives its velocity nor re-bounds it, and
+    // dynamic bodies resting on it may sleep too. Its contacts stay as they were.
+    for (BodyState* bs : bodies_) {
+        if (!bs->inWorld || !bs->owner->isKinematic()) continue;
+        btRigidBody* b = bs->body.get();
+        if (bs->moved) {
+            // Bullet puts a body without mass to sleep when it joins the world.
+            b->activate(true);
+            bs->moved = false;
+            continue;
+        }
+        if (b->getActivationState() == ISLAND_SLEEPING) continue;
+        b->setInterpolationWorldTransform(b->getWorldTransform());
+        b->setLinearVelocity(btVector3(0, 0, 0));
+        b->setAngularVelocity(btVector3(0, 0, 0));
+        b->setInterpolationLinearVelocity(btVector3(0, 0, 0));
+        b->setInterpolationAngularVelocity(btVector3(0, 0, 0));
+        b->setActivationState(ISLAND_SLEEPING);
+    }
+}
+
+bool WorldImpl::AnythingAwake() const {
+    if (!wokenTriggers_.empty()) return true;
+    for (const BodyState* bs : bodies_)
+        if (bs->inWorld && bs->body->isActive()) return true;
+    return false;
 }
 
 void WorldImpl::WriteBack() {

@@ -126,6 +126,7 @@ struct BodyState : Tag {
     bool dirty = true;
     bool inWorld = false;
     bool placed = false;  // set once the body has had a pose
+    bool moved = false;   // kinematic: its pose changed since the last step
     bool hasPendingPosition = false;
     bool hasPendingRotation = false;
     Vector3 pendingPosition;
@@ -227,6 +228,8 @@ private:
     void BuildJoint(JointState* js);
     void PurgePairs(const ColliderState* cs);
     void WriteBack();
+    void SleepStillKinematics();
+    bool AnythingAwake() const;
     void CollectContacts();
     void DeliverEvents();
     ColliderState* ColliderOf(const btCollisionObject* obj, int childIndex) const;
@@ -264,6 +267,7 @@ private:
     std::vector<Pair> currentPairs_;
     std::vector<PendingEvent> events_;
     std::vector<BodyState*> writeOrder_;
+    std::vector<btCollisionObject*> wokenTriggers_;
 };
 
 }  // namespace engine::physics_internal
