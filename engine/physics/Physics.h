@@ -26,6 +26,8 @@ public:
     // Settings, process-wide as the engine's project settings. Gravity is read at every step.
     static inline Vector3 gravity{0.0f, -9.81f, 0.0f};
     static inline bool queriesHitTriggers = true;
+    // Passes of the joint and contact solver per step, for worlds made after it is set.
+    static inline int defaultSolverIterations = 6;
     // Mesh colliders are one-sided for queries unless this is set: a triangle's front is the
     // side its clockwise winding faces, i.e. Cross(b - a, c - a).
     static inline bool queriesHitBackfaces = false;

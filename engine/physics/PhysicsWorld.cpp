@@ -130,6 +130,9 @@ WorldImpl::WorldImpl() {
                                                           solver_.get(), config_.get());
     // Static geometry is re-bounded by hand when it moves; Bullet need not do it every step.
     dynamics_->setForceUpdateAllAabbs(false);
+    // The engine we stand in for solves joints and contacts in 6 passes a step; Bullet's 10 cost
+    // the ragdolls 40 % more for no difference a player sees.
+    dynamics_->getSolverInfo().m_numIterations = Physics::defaultSolverIterations;
     appliedGravity_ = Physics::gravity;
     dynamics_->setGravity(ToBt(appliedGravity_));
     rayStack_.reserve(256);
@@ -386,7 +389,9 @@ void WorldImpl::ApplyMode(BodyState* bs) {
         b->setGravity(btVector3(0, 0, 0));
     }
     UpdateDamping(bs);
-    b->setSleepingThresholds(0.1f, 0.1f);
+    // Bullet compares speeds: energy per mass e is a speed of sqrt(2e), for turning as well.
+    const float speed = std::sqrt(2.0f * rb->sleepThreshold());
+    b->setSleepingThresholds(speed, speed);
 }
 
 void WorldImpl::BodyModeChanged(BodyState* bs) {

@@ -58,6 +58,11 @@ void Rigidbody::SetAngularDrag(float value) {
     ModeChanged_();
 }
 
+void Rigidbody::SetSleepThreshold(float value) {
+    sleepThreshold_ = std::max(value, 0.0f);
+    ModeChanged_();
+}
+
 Vector3 Rigidbody::velocity() const {
     const auto& s = *state_ptr_;
     return s.body ? FromBt(s.body->getLinearVelocity()) : s.initialVelocity;

@@ -40,6 +40,10 @@ public:
     void SetDrag(float value);
     float angularDrag() const { return angularDrag_; }
     void SetAngularDrag(float value);
+    // Kinetic energy per unit of mass below which the body may fall asleep once it has rested
+    // a moment (0.005: about 0.1 m/s). A body that may sleep sooner costs the steps less.
+    float sleepThreshold() const { return sleepThreshold_; }
+    void SetSleepThreshold(float value);
     // Kept for the game's settings; poses are written once per physics step either way.
     RigidbodyInterpolation interpolation = RigidbodyInterpolation::None;
 
@@ -88,6 +92,7 @@ private:
     float mass_ = 1.0f;
     float drag_ = 0.0f;
     float angularDrag_ = 0.05f;
+    float sleepThreshold_ = 0.005f;
 };
 
 }  // namespace engine

@@ -85,6 +85,10 @@ engine::Rigidbody* Bone(AIBodyHelperScript* helper, GameObject* go, bool head, f
     auto* body = go->AddComponent<engine::Rigidbody>();
     body->SetIsKinematic(true);
     body->SetMass(head ? 4.0f : 10.0f);
+    // A fallen body settles: its limbs neither spin on nor roll about once down, so it soon
+    // rests (and costs the physics nothing) until it is hidden.
+    body->SetAngularDrag(2.0f);
+    body->SetSleepThreshold(0.03f);
     if (parent != nullptr) {
         auto* joint = go->AddComponent<engine::CharacterJoint>();
         joint->SetConnectedBody(parent);
