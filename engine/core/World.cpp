@@ -144,7 +144,9 @@ void World::StepWith(double unscaledSeconds) {
         systems_[i]->OnEndOfFrame();
     ProcessDestroys(false);
     ProcessSceneLoads();
-    if (behavioursDirty_) CompactBehaviours();
+    // Vacated entries cost a pass nothing (their bit is off); squeezing them out is a walk over
+    // every list, so it waits until they are a fair share of them.
+    if (vacantEntries_ >= 64 + behaviours_.size() / 4) CompactBehaviours();
 }
 
 template <void (MonoBehaviour::*Hook)()>
@@ -183,14 +185,16 @@ void World::Unlist(MonoBehaviour* b, HookList list) {
     hookLists_[list][slot] = nullptr;
     SetHookBit(list, slot, false);
     slot = UINT32_MAX;
-    behavioursDirty_ = true;
+    ++vacantEntries_;
 }
 
 void World::UnlistBehaviour(MonoBehaviour* b) {
     for (int k = 0; k < kHookListCount; ++k)
         Unlist(b, static_cast<HookList>(k));
-    if (b->behaviourIndex_ < behaviours_.size()) behaviours_[b->behaviourIndex_] = nullptr;
-    behavioursDirty_ = true;
+    if (b->behaviourIndex_ < behaviours_.size()) {
+        behaviours_[b->behaviourIndex_] = nullptr;
+        ++vacantEntries_;
+    }
 }
 
 void World::RunPendingStarts() {
@@ -568,7 +572,7 @@ void World::CompactBehaviours() {
         on.resize((out + 63) / 64);
         if (out % 64 != 0) on.back() &= (uint64_t{1} << (out % 64)) - 1;
     }
-    behavioursDirty_ = false;
+    vacantEntries_ = 0;
 }
 
 // ---------------------------------------------------------------- scenes

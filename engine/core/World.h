@@ -191,7 +191,7 @@ private:
     // at a time instead of visiting each.
     std::vector<uint64_t> hookOn_[kHookListCount];
     void SetHookBit(HookList list, uint32_t slot, bool on);
-    bool behavioursDirty_ = false;  // null entries in behaviours_ or the hook lists
+    size_t vacantEntries_ = 0;  // null entries in behaviours_ and the hook lists
     std::vector<Ref<MonoBehaviour>> pendingStarts_;
     std::vector<Ref<MonoBehaviour>> startScratch_;
 

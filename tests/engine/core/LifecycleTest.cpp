@@ -192,18 +192,26 @@ TEST(LifecycleOrder, HookCallsFollowSwitchesMadeEarlierInTheSamePass) {
     EXPECT_EQ(all[20]->updates, 2);
     EXPECT_EQ(all[100]->updates, 2);
     EXPECT_EQ(all[140]->updates, 2);
-    EXPECT_EQ(all[70]->updates, 3);  // destroyed at the end of the frame
     EXPECT_EQ(all[149]->updates, 3);
-    // After the destroyed entry is squeezed out, the bits still belong to the right behaviours.
+    // Destroy enough that the lists are squeezed: the bits must still belong to the right
+    // behaviours afterwards.
+    std::vector<int> before;
+    for (int i = 0; i < 150; ++i)
+        before.push_back(i == 70 ? 0 : all[static_cast<size_t>(i)]->updates);  // 70 is gone
+    for (int i = 1; i < 140; i += 2)
+        if (i != 3) engine::Object::Destroy(all[i]->gameObject());
     world.Step();
-    EXPECT_EQ(all[100]->updates, 2);
-    EXPECT_EQ(all[140]->updates, 3);
-    EXPECT_EQ(all[69]->updates, 4);
-    EXPECT_EQ(all[71]->updates, 4);
-    EXPECT_EQ(all[149]->updates, 4);
+    world.Step();
+    for (int i = 0; i < 150; ++i) {
+        if ((i % 2 == 1 && i < 140 && i != 3) || i == 70) continue;
+        const bool off = i == 10 || i == 100;
+        SCOPED_TRACE(i);
+        EXPECT_EQ(all[i]->updates, before[static_cast<size_t>(i)] + (off ? 0 : 2));
+    }
     all[100]->SetEnabled(true);
     world.Step();
     EXPECT_EQ(all[100]->updates, 3);
+    EXPECT_EQ(all[149]->updates, before[149] + 3);
 }
 
 }  // namespace
