@@ -85,10 +85,11 @@ engine::Rigidbody* Bone(AIBodyHelperScript* helper, GameObject* go, bool head, f
     auto* body = go->AddComponent<engine::Rigidbody>();
     body->SetIsKinematic(true);
     body->SetMass(head ? 4.0f : 10.0f);
-    // A fallen body settles: its limbs neither spin on nor roll about once down, so it soon
-    // rests (and costs the physics nothing) until it is hidden.
+    // A fallen body settles: its limbs neither spin on nor roll about once down, and it rests
+    // once slower than half a metre a second (energy 0.125 per unit of mass; Bullet's own
+    // default is 0.8 m/s), so it costs the physics nothing until it is hidden.
     body->SetAngularDrag(2.0f);
-    body->SetSleepThreshold(0.03f);
+    body->SetSleepThreshold(0.125f);
     if (parent != nullptr) {
         auto* joint = go->AddComponent<engine::CharacterJoint>();
         joint->SetConnectedBody(parent);
