@@ -3,6 +3,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <new>
 
@@ -44,11 +45,71 @@ int MaskFor(int group) {
     }
 }
 
+// Bullet's broadphase frees and makes tree nodes again whenever a body falls asleep and wakes
+// (its proxy moves between the still and the moving tree), and keeps only one spare node. Small
+// blocks are kept here for reuse instead, so a warm world's steps do not go to the heap. The
+// lists live for the whole process (Bullet keeps static bodies of its own) and are guarded by a
+// spin lock, which is as trivially destructible as they are.
+struct SmallBlocks {
+    static constexpr size_t kHeader = 16;  // keeps the 16-byte alignment of operator new
+    static constexpr size_t kStep = 16;
+    static constexpr size_t kClasses = 32;  // blocks up to 512 bytes
+    struct Free {
+        Free* next;
+    };
+    Free* lists[kClasses] = {};
+    std::atomic_flag busy = ATOMIC_FLAG_INIT;
+
+    void Lock() {
+        while (busy.test_and_set(std::memory_order_acquire)) {
+        }
+    }
+    void Unlock() { busy.clear(std::memory_order_release); }
+};
+SmallBlocks g_blocks;
+
+#if defined(__SANITIZE_ADDRESS__)
+// Under the address checker every block goes to the heap, so that it still sees Bullet's own
+// use of freed memory.
+constexpr bool kPoolBlocks = false;
+#else
+constexpr bool kPoolBlocks = true;
+#endif
+
 void* BulletAlloc(size_t size) {
-    return ::operator new(size);
+    const size_t cls =
+        kPoolBlocks ? (size + SmallBlocks::kStep - 1) / SmallBlocks::kStep : SmallBlocks::kClasses;
+    char* raw = nullptr;
+    if (cls < SmallBlocks::kClasses) {
+        g_blocks.Lock();
+        if (SmallBlocks::Free* f = g_blocks.lists[cls]) {
+            g_blocks.lists[cls] = f->next;
+            raw = reinterpret_cast<char*>(f);
+        }
+        g_blocks.Unlock();
+        if (raw == nullptr)
+            raw =
+                static_cast<char*>(::operator new(SmallBlocks::kHeader + cls * SmallBlocks::kStep));
+    } else {
+        raw = static_cast<char*>(::operator new(SmallBlocks::kHeader + size));
+    }
+    *reinterpret_cast<size_t*>(raw) = cls;
+    return raw + SmallBlocks::kHeader;
 }
+
 void BulletFree(void* p) {
-    ::operator delete(p);
+    if (p == nullptr) return;
+    char* raw = static_cast<char*>(p) - SmallBlocks::kHeader;
+    const size_t cls = *reinterpret_cast<size_t*>(raw);
+    if (cls >= SmallBlocks::kClasses) {
+        ::operator delete(raw);
+        return;
+    }
+    auto* f = reinterpret_cast<SmallBlocks::Free*>(raw);
+    g_blocks.Lock();
+    f->next = g_blocks.lists[cls];
+    g_blocks.lists[cls] = f;
+    g_blocks.Unlock();
 }
 
 bool SameVector(Vector3 a, Vector3 b) {
