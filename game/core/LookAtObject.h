@@ -2,7 +2,6 @@
 
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
-#include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 
 namespace engine {
@@ -25,14 +24,4 @@ public:
 protected:
     void Start() override;
     void Update() override;
-
-private:
-    // What the last turn was worked out from. While none of it changed, turning again would
-    // write the same rotation, so the transform (and whatever syncs from it) is left alone.
-    struct Facing {
-        engine::Vector3 from, to;
-        engine::Quaternion parentRotation, local;
-    };
-    Facing facing_{};
-    bool facingValid_ = false;
 };

@@ -1,7 +1,5 @@
 #include "game/player/CiniCameraController.h"
 
-#include <cstring>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -18,21 +16,6 @@ constexpr float kTurnNearPoint = 3.0f;
 void MountOn(engine::Transform* camera, engine::Transform* parent) {
     if (camera != nullptr && parent != nullptr && camera->parent() != parent)
         camera->SetParent(parent, true);
-}
-
-template <typename T>
-bool SameBits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
-
-// The eases below settle on their goals; a write of the values already held would change
-// nothing but mark the hierarchy moved, so it is left out.
-void SetLocalIfChanged(engine::Transform* t, const engine::Vector3& p,
-                       const engine::Quaternion& q) {
-    const engine::Quaternion stored = engine::Quaternion::Normalize(q);
-    const engine::Vector3 hadP = t->localPosition();
-    const engine::Quaternion hadQ = t->localRotation();
-    if (!SameBits(p, hadP) || !SameBits(stored, hadQ)) t->SetLocalPositionAndRotation(p, q);
 }
 }  // namespace
 
@@ -115,38 +98,17 @@ void CiniCameraController::LateUpdate() {
             IsCameraPosHolderClose ? CameraClosePos.get() : CameraFarPos.get();
         if (goal != nullptr) {
             const float k = dt * LerpDelayForMainCameraPosHolder;
-            const engine::Vector3 p =
-                engine::Vector3::Slerp(holder->position(), goal->position(), k);
-            const engine::Quaternion q =
-                engine::Quaternion::Slerp(holder->rotation(), goal->rotation(), k);
-            const engine::Transform* parent = holder->parent();
-            if (parent == nullptr) {
-                SetLocalIfChanged(holder, p, q);
-            } else {
-                static_assert(sizeof(HolderPlacement) == 34 * sizeof(float), "compared as bytes");
-                HolderPlacement now;
-                now.parentWorld = parent->localToWorldMatrix();
-                now.parentRotation = parent->rotation();
-                now.position = p;
-                now.rotation = q;
-                now.localPosition = holder->localPosition();
-                now.localRotation = holder->localRotation();
-                if (!holderPlacedValid_ || !SameBits(now, holderPlaced_)) {
-                    holder->SetPositionAndRotation(p, q);
-                    now.localPosition = holder->localPosition();
-                    now.localRotation = holder->localRotation();
-                    holderPlaced_ = now;
-                    holderPlacedValid_ = true;
-                }
-            }
+            holder->SetPositionAndRotation(
+                engine::Vector3::Slerp(holder->position(), goal->position(), k),
+                engine::Quaternion::Slerp(holder->rotation(), goal->rotation(), k));
         }
     }
     if (!myPlayerCamera) return;
     engine::Transform* camera = myPlayerCamera->transform();
     MountOn(camera, BulletFollowPoint ? BulletFollowPoint.get() : holder);
     const float k = dt * LerpDelayForCamera;
-    SetLocalIfChanged(
-        camera, engine::Vector3::Slerp(camera->localPosition(), engine::Vector3::zero, k),
+    camera->SetLocalPositionAndRotation(
+        engine::Vector3::Slerp(camera->localPosition(), engine::Vector3::zero, k),
         engine::Quaternion::Slerp(camera->localRotation(), engine::Quaternion::identity, k));
 }
 
@@ -156,11 +118,8 @@ void CiniCameraController::FixedUpdate() {
     engine::Transform* point = CameraMovePoints[static_cast<size_t>(CameraMoveIndex)].get();
     if (point == nullptr) return;
     engine::Transform* base = CameraBaseHolder->transform();
-    if (engine::Vector3::Distance(base->localPosition(), point->position()) <= kTurnNearPoint) {
-        const engine::Quaternion q =
+    if (engine::Vector3::Distance(base->localPosition(), point->position()) <= kTurnNearPoint)
+        base->SetLocalRotation(
             engine::Quaternion::Slerp(base->localRotation(), point->rotation(),
-                                      engine::Time::fixedDeltaTime * LerpDelayBaseMoveRot);
-        const engine::Quaternion had = base->localRotation();
-        if (!SameBits(engine::Quaternion::Normalize(q), had)) base->SetLocalRotation(q);
-    }
+                                      engine::Time::fixedDeltaTime * LerpDelayBaseMoveRot));
 }

@@ -4,8 +4,6 @@
 
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
-#include "engine/math/Matrix4x4.h"
-#include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 
 namespace engine {
@@ -59,19 +57,4 @@ protected:
     void Awake() override;
     void LateUpdate() override;
     void FixedUpdate() override;
-
-private:
-    // The holder's last world placement and what it came to in its parent's space. Once the
-    // holder has settled on its goal the same placement comes round every frame; writing it
-    // again would cost an inverse of the parent for the very same local values.
-    struct HolderPlacement {
-        engine::Matrix4x4 parentWorld;
-        engine::Quaternion parentRotation;
-        engine::Vector3 position;
-        engine::Quaternion rotation;
-        engine::Vector3 localPosition;
-        engine::Quaternion localRotation;
-    };
-    HolderPlacement holderPlaced_{};
-    bool holderPlacedValid_ = false;
 };
