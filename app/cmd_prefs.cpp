@@ -15,16 +15,30 @@ namespace {
 using engine::PrefsStore;
 
 // Exit codes: 0 done, 1 no such key, 2 the store cannot be used (damaged, in use, unreadable).
-bool HasStore(const std::filesystem::path& folder) {
+enum class Store { Present, Absent, Unreadable };
+
+// A folder the user may not look into is not an empty one: saying "no saved progress" there
+// would tell a player their progress is gone when it is only out of reach.
+Store LookForStore(const std::filesystem::path& folder) {
     std::error_code ec;
-    if (std::filesystem::exists(folder / PrefsStore::kFileName, ec)) return true;
+    const bool there = std::filesystem::exists(folder / PrefsStore::kFileName, ec);
+    if (ec) {
+        std::fprintf(stderr,
+                     "sniper: cannot look into %s: %s. Any saved progress there is untouched; "
+                     "give your user read permission, or choose another data folder "
+                     "(--data-dir or SNIPER_DATA_DIR).\n",
+                     folder.c_str(), ec.message().c_str());
+        return Store::Unreadable;
+    }
+    if (there) return Store::Present;
     std::printf("no saved progress in %s\n", folder.c_str());
-    return false;
+    return Store::Absent;
 }
 
 int Dump(const app::GlobalOptions& options) {
     const auto folder = engine::ResolveDataFolder(options.dataDir);
-    if (!HasStore(folder)) return 0;
+    if (const Store store = LookForStore(folder); store != Store::Present)
+        return store == Store::Absent ? 0 : 2;
     auto opened = PrefsStore::Open(folder);
     if (!opened.ok()) {
         std::fprintf(stderr, "sniper: %s\n", opened.error.message().c_str());
@@ -45,7 +59,8 @@ int Dump(const app::GlobalOptions& options) {
 
 int Get(const app::GlobalOptions& options, const std::string& key) {
     const auto folder = engine::ResolveDataFolder(options.dataDir);
-    if (!HasStore(folder)) return 1;
+    if (const Store store = LookForStore(folder); store != Store::Present)
+        return store == Store::Absent ? 1 : 2;
     auto opened = PrefsStore::Open(folder);
     if (!opened.ok()) {
         std::fprintf(stderr, "sniper: %s\n", opened.error.message().c_str());

@@ -153,6 +153,31 @@ TEST(SniperProgram, AStoreTheUserMayNotWriteStopsTheRunWithAPermissionMessage) {
     }
 }
 
+// A folder the user may not look into once answered "no saved progress" and exit 0.
+TEST(SniperProgram, PrefsOnAFolderTheUserMayNotReadSayWhyAndFail) {
+    if (::geteuid() != 0 || ::getpwnam("nobody") == nullptr)
+        GTEST_SKIP() << "needs root to make a folder another user cannot read";
+    TempFolder root;
+    ::chmod(root.path().c_str(), 0755);
+    const fs::path data = root / "private";
+    ASSERT_EQ(RunSniper({"--data-dir", data.string(), "auto", "--missions", "1"}).code, 0);
+    ::chmod(data.c_str(), 0700);  // root's; nobody may not look in
+    RunOptions asNobody;
+    asNobody.unprivileged = true;
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"prefs", "dump"}, {"prefs", "get", "Gold_"}}) {
+        std::vector<std::string> all = {"--data-dir", data.string()};
+        all.insert(all.end(), args.begin(), args.end());
+        const Result r = RunSniper(all, asNobody);
+        SCOPED_TRACE(args.back());
+        EXPECT_EQ(r.code, 2) << r.out << r.err;
+        EXPECT_EQ(r.out.find("no saved progress"), std::string::npos) << r.out;
+        EXPECT_NE(r.err.find("cannot look into"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("Permission denied"), std::string::npos) << r.err;
+    }
+    EXPECT_GT(Gold(data), 0) << "the progress is still there";
+}
+
 // The disk refuses the store's writes part-way through a run, as a full disk would.
 TEST(SniperProgram, AWriteThatFailsMidRunIsReportedAndTheRunExitsNonZero) {
     TempFolder data;
