@@ -563,9 +563,7 @@ void World::CompactBehaviours() {
             b->hookSlot_[k] = static_cast<uint32_t>(out);
             list[out] = b;
             // out <= r: the word written is at or before the one read, and bit r is already read.
-            uint64_t& word = on[out / 64];
-            const uint64_t mask = uint64_t{1} << (out % 64);
-            word = bitOn ? (word | mask) : (word & ~mask);
+            SetHookBit(static_cast<HookList>(k), static_cast<uint32_t>(out), bitOn);
             ++out;
         }
         list.resize(out);

@@ -700,16 +700,12 @@ UiLayout UiLayout::Load(const std::string& file, RectTransform* parent, const Op
     const SpriteTable& sprites = options.sprites ? *options.sprites : SpriteTable::Default();
     if (cached && cached->checkedWith == &sprites && cached->checkedVersion == sprites.version())
         return Build(*json, file, parent, sprites);
-    CheckDocument(*json, file, out.errors_, sprites);
-    if (!out.errors_.ok()) {
-        Debug::LogError("[UI] cannot load ", file, ":\n", out.errors_.ToString());
-        return out;
-    }
-    if (cached) {
+    UiLayout built = FromJson(*json, file, parent, options);
+    if (cached && built.errors().ok()) {
         cached->checkedWith = &sprites;
         cached->checkedVersion = sprites.version();
     }
-    return Build(*json, file, parent, sprites);
+    return built;
 }
 
 UiLayout UiLayout::Load(const std::string& file, Canvas* canvas, const Options& options) {
