@@ -2,6 +2,9 @@
 # missing Debian packages and otherwise does nothing.
 JOBS ?= $(shell nproc)
 PRESET ?= debug
+# Warnings are errors in CI and in the debug preset, where developers see them; the release build
+# a player makes with `make run` only warns, so a newer compiler's new warning cannot stop it.
+CONFIGURE = cmake --preset $(1) $(if $(CI),-DSNIPER_WERROR=ON) >/dev/null
 
 .PHONY: all setup build test test-slow bench run asan tsan format format-check clean
 
@@ -11,17 +14,17 @@ setup:
 	@scripts/setup
 
 build: setup
-	@cmake --preset $(PRESET) >/dev/null
+	@$(call CONFIGURE,$(PRESET))
 	@cmake --build --preset $(PRESET) -j $(JOBS) -- --no-print-directory
 
 test: setup
-	@cmake --preset $(PRESET) >/dev/null
+	@$(call CONFIGURE,$(PRESET))
 	@cmake --build --preset $(PRESET) -j $(JOBS) -- --no-print-directory
 	@ctest --preset $(PRESET) -j $(JOBS)
 
 # Scenario tests that play whole missions; kept out of `make test` so it stays fast.
 test-slow: setup
-	@cmake --preset debug >/dev/null
+	@$(call CONFIGURE,debug)
 	@cmake --build --preset debug -j $(JOBS) -- --no-print-directory
 	@ctest --preset slow -j $(JOBS)
 
@@ -32,12 +35,12 @@ tsan:
 	@$(MAKE) --no-print-directory test PRESET=tsan
 
 bench: setup
-	@cmake --preset release >/dev/null
+	@$(call CONFIGURE,release)
 	@cmake --build --preset release -j $(JOBS) -- --no-print-directory
 	@scripts/run-benchmarks build/release/bench
 
 run: setup
-	@cmake --preset release >/dev/null
+	@$(call CONFIGURE,release)
 	@cmake --build --preset release -j $(JOBS) --target sniper -- --no-print-directory
 	@build/release/app/sniper $(ARGS)
 

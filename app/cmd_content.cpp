@@ -46,8 +46,8 @@ app::Registrar reg("content", [](CLI::App& root, const app::GlobalOptions& optio
     auto* check = content->add_subcommand(
         "check", "validate every content file; exits non-zero on any error");
     auto dir = std::make_shared<std::string>();
-    check->add_option("--dir", *dir,
-                      "content folder to check (default: the game's content folder)");
+    check->add_option("--dir", *dir, "content folder to check (default: the game's content folder)")
+        ->type_name("DIR");
     check->callback(
         [&options, &run, dir] { run = [&options, dir] { return Check(options, *dir); }; });
 });

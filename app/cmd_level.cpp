@@ -9,6 +9,7 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include "app/CommandLine.h"
 #include "app/Commands.h"
 #include "engine/content/ContentFiles.h"
 #include "scenes/GameContent.h"
@@ -21,7 +22,7 @@ constexpr const char* kMapNames[3] = {"City", "Factory", "Town"};
 
 struct DrawRequest {
     std::string map;
-    int mission = -1;
+    int mission = 0;  // counted from 1, as the player sees missions; 0: not given
     std::string output;
     std::string allDir;
     std::string events;
@@ -84,7 +85,8 @@ std::string PlayedAs(int mapIndex, int mission) {
 bool DrawOne(const mapfile::Map& map, int mapIndex, int mission, const std::string& events,
              const std::filesystem::path& output) {
     leveldrawing::DrawOptions options;
-    options.title = map.name + " mission " + std::to_string(mission) + " (" + map.file +
+    options.title = map.name + " mission " + std::to_string(mission + 1) + " (" + map.file +
+                    ", missionNumber " + std::to_string(mission) +
                     "): " + PlayedAs(mapIndex, mission);
     leveldrawing::ShotMarks shots;
     if (!events.empty()) {
@@ -126,7 +128,7 @@ int Draw(const DrawRequest& r) {
             }
             for (size_t m = 0; m < map->missions.size(); ++m) {
                 char name[64];
-                std::snprintf(name, sizeof name, "%s_%02zu.svg", kMapNames[i], m);
+                std::snprintf(name, sizeof name, "%s_%02zu.svg", kMapNames[i], m + 1);
                 const auto file = std::filesystem::path(r.allDir) / name;
                 if (!DrawOne(*map, i, static_cast<int>(m), r.events, file)) return 1;
                 ++drawn;
@@ -153,12 +155,16 @@ int Draw(const DrawRequest& r) {
         PrintErrors(errors);
         return 1;
     }
-    if (r.mission < 0 || r.mission >= static_cast<int>(map->missions.size())) {
-        std::fprintf(stderr, "sniper level draw: %s has missions 0 to %zu, no mission %d\n",
-                     map->file.c_str(), map->missions.size() - 1, r.mission);
+    if (r.mission < 1 || r.mission > static_cast<int>(map->missions.size())) {
+        std::fprintf(stderr,
+                     "sniper level draw: %s has missions 1 to %zu (counted from 1), no mission "
+                     "%d\n",
+                     map->file.c_str(), map->missions.size(), r.mission);
         return 2;
     }
-    return DrawOne(*map, mapIndex, r.mission, r.events, r.output) ? 0 : 1;
+    if (!DrawOne(*map, mapIndex, r.mission - 1, r.events, r.output)) return 1;
+    std::printf("%s mission %d drawn in %s\n", kMapNames[mapIndex], r.mission, r.output.c_str());
+    return 0;
 }
 
 app::Registrar reg("level", [](CLI::App& root, const app::GlobalOptions&,
@@ -168,13 +174,20 @@ app::Registrar reg("level", [](CLI::App& root, const app::GlobalOptions&,
     auto* draw = level->add_subcommand(
         "draw", "top-down SVG of a mission with its authoring markers and routes");
     auto r = std::make_shared<DrawRequest>();
-    draw->add_option("--map", r->map, "City, Factory or Town");
+    draw->add_option("--map", r->map, "City, Factory or Town")->type_name("MAP");
     draw->add_option("--mission", r->mission,
-                     "the mission's index within its map (missionNumber in missions.json)");
-    draw->add_option("-o,--output", r->output, "the SVG file to write");
-    draw->add_option("--all", r->allDir, "draw every mission of every map into this folder");
+                     "the mission within its map, counted from 1 (missionNumber + 1 in "
+                     "missions.json)")
+        ->type_name("N")
+        ->check(app::WholeNumber(1, 999))
+        ->default_str("");
+    draw->add_option("-o,--output", r->output, "the SVG file to write")->type_name("FILE");
+    draw->add_option("--all", r->allDir,
+                     "draw every mission of every map into this folder (City_01.svg, ...)")
+        ->type_name("DIR");
     draw->add_option("--events", r->events,
-                     "a run's event log (events.jsonl): draw its impacts and alarm spheres");
+                     "a run's event log (events.jsonl): draw its impacts and alarm spheres")
+        ->type_name("FILE");
     draw->callback([&run, r] { run = [r] { return Draw(*r); }; });
 });
 

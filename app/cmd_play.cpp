@@ -1,18 +1,21 @@
 // `sniper auto` and the default `sniper`: play the game headless with the bot, printing
 // progress, on the simulated clock.
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 
 #include <unistd.h>
 #include <nlohmann/json.hpp>
 
+#include "app/CommandLine.h"
 #include "app/Commands.h"
 #include "app/GameSession.h"
 #include "app/WindowPlay.h"
@@ -39,7 +42,7 @@ struct AutoOptions {
     double minutesPerMission = 10.0;
     bool hash = false;
     bool json = false;  // mission lines and the summary as JSON lines
-    double fps = 0;     // 0: the global default
+    double fps = 60.0;  // simulated frames per second
 };
 
 // Where a run stands, on one line that rewrites itself; only when a person watches.
@@ -76,6 +79,13 @@ private:
 
 double Seconds(std::chrono::steady_clock::duration d) {
     return std::chrono::duration<double>(d).count();
+}
+
+// JSON carries what is meaningful, not the float noise of a sum of frame times:
+// "simSeconds": 43.52, not 43.51666666666477.
+double Rounded(double v, int decimals) {
+    const double scale = std::pow(10.0, decimals);
+    return std::round(v * scale) / scale;
 }
 
 // FNV-1a over what a run shows: its mission lines, its frame count and the store it leaves. The
@@ -125,7 +135,7 @@ private:
 int RunAuto(const GlobalOptions& globalOptions, const AutoOptions& autoOptions) {
     StopSignals signals;
     GlobalOptions options = globalOptions;
-    if (autoOptions.fps > 0) options.fps = autoOptions.fps;
+    options.fps = autoOptions.fps;
     const auto wallStart = std::chrono::steady_clock::now();
     std::string error;
     std::unique_ptr<GameSession> session = GameSession::Open(options, error);
@@ -182,8 +192,8 @@ int RunAuto(const GlobalOptions& globalOptions, const AutoOptions& autoOptions) 
                                       {"hits", m.hits},
                                       {"accuracy", m.accuracy},
                                       {"earnings", m.earnings},
-                                      {"simSeconds", m.simSeconds},
-                                      {"wallSeconds", wall}};
+                                      {"simSeconds", Rounded(m.simSeconds, 2)},
+                                      {"wallSeconds", Rounded(wall, 3)}};
             std::printf("%s\n", j.dump().c_str());
         } else {
             std::printf("%s, %.2f s wall\n", text, wall);
@@ -234,9 +244,9 @@ int RunAuto(const GlobalOptions& globalOptions, const AutoOptions& autoOptions) 
                                   {"earnings", totals.earnings},
                                   {"nextLevel", level},
                                   {"saved", store.writeFailures() == 0},
-                                  {"simSeconds", simSeconds},
-                                  {"wallSeconds", wallSeconds},
-                                  {"speed", speed}};
+                                  {"simSeconds", Rounded(simSeconds, 2)},
+                                  {"wallSeconds", Rounded(wallSeconds, 3)},
+                                  {"speed", Rounded(speed, 1)}};
         std::printf("%s\n", j.dump().c_str());
     } else {
         std::printf("sniper: %.1f s simulated in %.2f s wall (%.0fx real time)\n", simSeconds,
@@ -289,37 +299,23 @@ int RunAuto(const GlobalOptions& globalOptions, const AutoOptions& autoOptions) 
 
 AutoOptions g_auto;
 
-// CLI11's range checks print their bounds with every digit of a double; say it plainly.
-CLI::Validator Positive(bool whole) {
-    return CLI::Validator(
-        [whole](std::string& text) -> std::string {
-            try {
-                size_t used = 0;
-                const double v =
-                    whole ? static_cast<double>(std::stol(text, &used)) : std::stod(text, &used);
-                if (used == text.size() && (whole ? v >= 1 : v > 0)) return {};
-            } catch (const std::exception&) {
-            }
-            return std::string(whole ? "must be a whole number of 1 or more"
-                                     : "must be a number above 0") +
-                   ", got \"" + text + "\"";
-        },
-        whole ? "N>=1" : "X>0");
-}
-
 Registrar reg("auto", [](CLI::App& root, const GlobalOptions& options, std::function<int()>& run) {
     CLI::App* cmd =
         root.add_subcommand("auto", "play headless: the bot plays missions through the UI");
     cmd->add_option("--missions", g_auto.missions, "missions to play before stopping")
-        ->check(Positive(true))
+        ->type_name("N")
+        ->check(WholeNumber(1, std::numeric_limits<int>::max()))
         ->capture_default_str();
     cmd->add_option("--minutes-per-mission", g_auto.minutesPerMission,
                     "game time allowed per mission asked for; the run stops, exit 1, once "
                     "missions x this much game time has passed")
-        ->check(Positive(false))
+        ->type_name("M")
+        ->check(NumberAbove(0))
         ->capture_default_str();
-    cmd->add_option("--fps", g_auto.fps, "simulated frames per second (default 60)")
-        ->check(Positive(false));
+    cmd->add_option("--fps", g_auto.fps, "simulated frames per second")
+        ->type_name("F")
+        ->check(NumberAbove(0))
+        ->capture_default_str();
     cmd->add_flag("--json", g_auto.json,
                   "print each mission and the summary as a JSON object per line");
     cmd->add_flag("--hash", g_auto.hash,

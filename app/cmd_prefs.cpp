@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include <CLI/CLI.hpp>
 
@@ -81,7 +82,18 @@ int Get(const app::GlobalOptions& options, const std::string& key) {
 
 int Reset(const app::GlobalOptions& options) {
     const auto folder = engine::ResolveDataFolder(options.dataDir);
-    auto moved = PrefsStore::MoveAside(folder);
+    // A sound store moved aside is a backup the player may want back; only a damaged one is
+    // "broken". Opening it is how to tell; it is closed again before the move.
+    std::string_view label = "backup";
+    {
+        std::error_code ec;
+        if (std::filesystem::exists(folder / PrefsStore::kFileName, ec)) {
+            auto opened = PrefsStore::Open(folder);
+            if (!opened.ok() && opened.error.kind == engine::PrefsError::Kind::Damaged)
+                label = "broken";
+        }
+    }
+    auto moved = PrefsStore::MoveAside(folder, label);
     if (!moved.ok()) {
         std::fprintf(stderr, "sniper: %s\n", moved.error.message().c_str());
         return 2;
@@ -105,7 +117,9 @@ app::Registrar reg("prefs", [](CLI::App& root, const app::GlobalOptions& options
         ->callback([&options, &run] { run = [&options] { return Dump(options); }; });
     auto* get = prefs->add_subcommand("get", "print the value of one key");
     auto key = std::make_shared<std::string>();
-    get->add_option("KEY", *key, "the key")->required();
+    get->add_option("KEY", *key, "the key, as `prefs dump` prints it without quotes")
+        ->type_name("KEY")
+        ->required();
     get->callback([&options, &run, key] { run = [&options, key] { return Get(options, *key); }; });
     prefs
         ->add_subcommand("reset",

@@ -38,8 +38,11 @@ int RunScenario(const GlobalOptions& options, const RunOptions& run) {
 
 Registrar reg("run", [](CLI::App& root, const GlobalOptions& options, std::function<int()>& run) {
     CLI::App* cmd = root.add_subcommand("run", "play a scripted scenario (QA) and report");
-    cmd->add_option("scenario", g_run.scenario, "the scenario file (JSON)")->required();
-    cmd->add_option("--report", g_run.report, "write the JSON report (steps, snapshots) here");
+    cmd->add_option("scenario", g_run.scenario, "the scenario file (JSON)")
+        ->type_name("FILE")
+        ->required();
+    cmd->add_option("--report", g_run.report, "write the JSON report (steps, snapshots) here")
+        ->type_name("FILE");
     cmd->footer(
         "Exit codes: 0 every step held, 1 an until or expect step failed, 2 the scenario cannot "
         "be run.");

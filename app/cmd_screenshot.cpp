@@ -226,8 +226,10 @@ Registrar reg("screenshot", [](CLI::App& root, const GlobalOptions& options,
                                std::function<int()>& run) {
     CLI::App* cmd =
         root.add_subcommand("screenshot", "play a scripted run and render frames to PNG files");
-    cmd->add_option("scenario", g_shot.scenario, "scenario file (JSON)")->required();
-    cmd->add_option("out", g_shot.out, "PNG file of the last frame")->required();
+    cmd->add_option("scenario", g_shot.scenario, "scenario file (JSON)")
+        ->type_name("FILE")
+        ->required();
+    cmd->add_option("out", g_shot.out, "PNG file of the last frame")->type_name("FILE")->required();
     cmd->callback(
         [&options, &run] { run = [&options] { return RunScreenshot(options, g_shot); }; });
 });

@@ -2,9 +2,11 @@
 // and hosts the tools (content check, store maintenance, scripted runs).
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 #include <CLI/CLI.hpp>
 
+#include "app/CommandLine.h"
 #include "app/Commands.h"
 
 namespace app {
@@ -25,19 +27,18 @@ int main(int argc, char** argv) {
     app::GlobalOptions options;
     // Every option shows its default in --help.
     root.option_defaults()->always_capture_default();
+    root.formatter(std::make_shared<app::HelpFormatter>(&root));
     root.add_option("--data-dir", options.dataDir,
                     "folder of the saved progress and event log (default: $SNIPER_DATA_DIR, "
-                    "else $XDG_DATA_HOME/sniper, else ~/.local/share/sniper)");
+                    "else $XDG_DATA_HOME/sniper, else ~/.local/share/sniper)")
+        ->type_name("DIR");
     root.add_option("--profile", options.profile,
-                    "simulation profile (JSON) for device and SDKs (default: the built-in one)");
-    root.add_option("--seed", options.seed, "seed of the game's random numbers");
+                    "simulation profile (JSON) for device and SDKs (default: the built-in one)")
+        ->type_name("FILE");
+    root.add_option("--seed", options.seed, "seed of the game's random numbers")
+        ->type_name("N")
+        ->check(app::WholeNumber(0, 4294967295LL));
     root.add_flag("--verbose", options.verbose, "log state changes");
-    root.footer(
-        "Environment:\n"
-        "  SNIPER_DATA_DIR     data folder when --data-dir is not given\n"
-        "  SNIPER_CONTENT_DIR  folder of the game's content (default: a content/ folder beside "
-        "the program or above it, else the source tree's)\n"
-        "The options above may also follow the sub-command: `sniper auto --seed 3`.");
     // Sub-commands hand the options they do not know (the ones above) back to this level.
     root.fallthrough();
     root.require_subcommand(0, 1);
@@ -49,10 +50,7 @@ int main(int argc, char** argv) {
     try {
         root.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        // --help and --version are not errors; every other parse failure is a command that
-        // cannot run, which the program reports as 2 like every other start failure.
-        const int code = root.exit(e);
-        return code == 0 ? 0 : 2;
+        return app::ReportParseError(root, e);
     }
     if (run) return run();
     return app::DefaultPlay()(options);

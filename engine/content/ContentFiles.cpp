@@ -31,10 +31,11 @@ std::filesystem::path ContentRoot() {
     if (const char* env = std::getenv("SNIPER_CONTENT_DIR"); env != nullptr && *env != '\0')
         return std::filesystem::path(env);
     std::error_code ec;
-    // Installed layout first, then walk up from the build folder to the source tree.
+    // Installed layouts first (PREFIX/bin/sniper with PREFIX/share/sniper/content, or content/
+    // beside the program), then walk up from the build folder to the source tree.
     for (auto dir = ExecutableDir(); !dir.empty(); dir = dir.parent_path()) {
-        auto candidate = dir / "content";
-        if (std::filesystem::is_directory(candidate, ec)) return candidate;
+        for (auto candidate : {dir / "share" / "sniper" / "content", dir / "content"})
+            if (std::filesystem::is_directory(candidate, ec)) return candidate;
         if (dir == dir.parent_path()) break;
     }
 #ifdef SNIPER_SOURCE_CONTENT_DIR

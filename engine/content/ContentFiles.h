@@ -10,8 +10,9 @@
 
 namespace engine::content {
 
-// The content folder: $SNIPER_CONTENT_DIR when set, else `content/` next to the executable,
-// else the source tree's `content/` (for tests run from the build folder).
+// The content folder: $SNIPER_CONTENT_DIR when set, else the first `share/sniper/content/` or
+// `content/` in the executable's folder or one above it (an installed prefix, or the source
+// tree above a build folder), else the source tree's `content/`.
 std::filesystem::path ContentRoot();
 void SetContentRootOverride(std::optional<std::filesystem::path> root);
 

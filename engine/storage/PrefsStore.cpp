@@ -705,7 +705,7 @@ PrefsStore::OpenResult PrefsStore::Open(const fs::path& folder) {
     return result;
 }
 
-PrefsStore::MoveAsideResult PrefsStore::MoveAside(const fs::path& folder) {
+PrefsStore::MoveAsideResult PrefsStore::MoveAside(const fs::path& folder, std::string_view label) {
     MoveAsideResult result;
     const fs::path file = folder / kFileName;
     std::error_code ec;
@@ -722,9 +722,10 @@ PrefsStore::MoveAsideResult PrefsStore::MoveAside(const fs::path& folder) {
     std::tm local{};
     localtime_r(&now, &local);
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    std::string base = std::string(kFileName) + ".broken-" + stamp;
+    const std::string prefix = std::string(kFileName) + "." + std::string(label) + "-" + stamp;
+    std::string base = prefix;
     for (int n = 2; fs::exists(folder / base, ec); ++n)
-        base = std::string(kFileName) + ".broken-" + stamp + "-" + std::to_string(n);
+        base = prefix + "-" + std::to_string(n);
 
     // The companions keep their suffixes on the new name, so the moved set still opens as one
     // database for inspection.

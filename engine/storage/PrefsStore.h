@@ -72,9 +72,11 @@ public:
         bool ok() const { return error.kind == PrefsError::Kind::None; }
     };
     // Moves prefs.db (with its -wal, -shm and -journal files) aside as
-    // prefs.db.broken-YYYYMMDD-HHMMSS so that the next open starts empty. Refused while another
-    // process holds the folder.
-    static MoveAsideResult MoveAside(const std::filesystem::path& folder);
+    // prefs.db.<label>-YYYYMMDD-HHMMSS so that the next open starts empty. Refused while another
+    // process holds the folder. The label says why it was moved: "broken" for a damaged store,
+    // "backup" for a sound one the player chose to start over from.
+    static MoveAsideResult MoveAside(const std::filesystem::path& folder,
+                                     std::string_view label = "broken");
 
     ~PrefsStore();
     PrefsStore(const PrefsStore&) = delete;

@@ -9,17 +9,40 @@ using namespace app_testing;
 
 // ---------------------------------------------------------------- options and help
 
-TEST(SniperProgram, HelpShowsEveryDefaultAndTheEnvironment) {
+// Every command's help lists what it takes with its default, and the options every command
+// takes; the root's note about options after the command's name stays at the root.
+TEST(SniperProgram, EveryCommandsHelpTellsWhatItTakesWithItsDefaults) {
     const Result root = RunSniper({"--help"});
     EXPECT_EQ(root.code, 0);
-    for (const char* text : {"SNIPER_DATA_DIR", "SNIPER_CONTENT_DIR", "--seed UINT=1",
-                             "~/.local/share/sniper", "--profile"})
-        EXPECT_NE(root.out.find(text), std::string::npos) << text << "\n" << root.out;
-    const Result autoHelp = RunSniper({"auto", "--help"});
-    EXPECT_EQ(autoHelp.code, 0);
     for (const char* text :
-         {"--missions INT:N>=1=3", "--minutes-per-mission FLOAT:X>0=10", "130/143"})
-        EXPECT_NE(autoHelp.out.find(text), std::string::npos) << text << "\n" << autoHelp.out;
+         {"SNIPER_DATA_DIR", "SNIPER_CONTENT_DIR", "--seed N", "(default 1)",
+          "~/.local/share/sniper", "--profile FILE", "may also follow the command's name"})
+        EXPECT_NE(root.out.find(text), std::string::npos) << text << "\n" << root.out;
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<const char*> shown;
+    };
+    for (const Case& c : {
+             Case{{"auto", "--help"},
+                  {"--missions N", "(default 3)", "--minutes-per-mission M", "(default 10)",
+                   "--fps F", "(default 60)", "130/143"}},
+             Case{{"level", "draw", "--help"}, {"--mission N", "counted from 1"}},
+             Case{{"prefs", "--help"}, {"dump", "reset"}},
+             Case{{"run", "--help"}, {"--report FILE", "Exit codes"}},
+         }) {
+        SCOPED_TRACE(c.args.front());
+        const Result r = RunSniper(c.args);
+        EXPECT_EQ(r.code, 0) << r.err;
+        // CLI11's own notation ("INT:N>=1=3", "FLOAT:X>0=0") said one default and meant
+        // another.
+        for (const char* raw : {"INT:", "FLOAT", "UINT", "TEXT", "=0 "})
+            EXPECT_EQ(r.out.find(raw), std::string::npos) << raw << "\n" << r.out;
+        for (const char* text : c.shown)
+            EXPECT_NE(r.out.find(text), std::string::npos) << text << "\n" << r.out;
+        for (const char* common : {"--seed N", "--data-dir DIR", "--profile FILE", "--verbose"})
+            EXPECT_NE(r.out.find(common), std::string::npos) << common << "\n" << r.out;
+        EXPECT_EQ(r.out.find("may also follow"), std::string::npos) << r.out;
+    }
 }
 
 TEST(SniperProgram, GlobalOptionsWorkBeforeAndAfterTheSubCommand) {
@@ -50,18 +73,84 @@ TEST(SniperProgram, GlobalOptionsWorkBeforeAndAfterTheSubCommand) {
     EXPECT_EQ(dump.code, 0) << dump.err;
 }
 
-TEST(SniperProgram, BadCountsGetAReadableMessage) {
-    for (const char* bad : {"0", "-2", "many"}) {
-        SCOPED_TRACE(bad);
-        const Result r = RunSniper({"auto", "--missions", bad});
+// One voice for a command line that cannot run: the option, what it accepts, what was given;
+// an unknown command lists the commands. Always exit 2, never the parser's own wording.
+TEST(SniperProgram, ACommandLineThatCannotRunSaysWhatIsWrongInOneVoice) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* said;
+    };
+    for (const Case& c : {
+             Case{{"auto", "--missions", "0"},
+                  "--missions: must be a whole number from 1 to 2147483647, got \"0\""},
+             Case{{"auto", "--missions", "-2"}, "--missions: must be a whole number from 1"},
+             Case{{"auto", "--missions", "many"}, "got \"many\""},
+             Case{{"auto", "--missions", "99999999999"}, "got \"99999999999\""},
+             Case{{"--seed", "abc", "auto"},
+                  "--seed: must be a whole number from 0 to 4294967295, got \"abc\""},
+             Case{{"auto", "--seed", "-1"}, "--seed: must be a whole number from 0"},
+             Case{{"auto", "--minutes-per-mission", "0"}, "must be a number above 0, got \"0\""},
+             Case{{"auto", "--fps", "1e999"}, "--fps: must be a number above 0"},
+             Case{{"auto", "--missions"}, "--missions needs a value"},
+             Case{{"bogus-sub"},
+                  "unknown command \"bogus-sub\"; the commands of `sniper` are content, level, "
+                  "auto, play, prefs, run"},
+             Case{{"prefs", "frob"},
+                  "unknown command \"frob\"; the commands of `sniper prefs` "
+                  "are dump, get, reset"},
+             Case{{"prefs"}, "`sniper prefs` needs a command: dump, get, reset"},
+             Case{{"auto", "--bogus"}, "unknown option \"--bogus\" for `sniper auto`"},
+             Case{{"level", "draw", "--mission", "0"}, "--mission: must be a whole number from 1"},
+         }) {
+        SCOPED_TRACE(c.args.front() + (c.args.size() > 1 ? " " + c.args[1] : ""));
+        const Result r = RunSniper(c.args);
         EXPECT_EQ(r.code, 2) << "a command that cannot run exits 2, like any failed start";
-        EXPECT_NE(r.err.find("--missions: must be a whole number of 1 or more"), std::string::npos)
-            << r.err;
-        EXPECT_LT(LongestDigitRun(r.err), 12u) << r.err;
+        EXPECT_EQ(r.err.rfind("sniper: ", 0), 0u) << r.err;
+        EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+        for (const char* raw : {"Could not convert", "was not expected", "Run with --help"})
+            EXPECT_EQ(r.err.find(raw), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("--help` lists what it takes"), std::string::npos) << r.err;
     }
-    const Result r = RunSniper({"auto", "--minutes-per-mission", "0"});
-    EXPECT_EQ(r.code, 2);
-    EXPECT_NE(r.err.find("must be a number above 0"), std::string::npos) << r.err;
+}
+
+// --json carries what is meaningful, not the float noise of summed frame times.
+TEST(SniperProgram, JsonLinesRoundTheirTimes) {
+    TempFolder data;
+    const Result r =
+        RunSniper({"--data-dir", data.path().string(), "auto", "--missions", "1", "--json"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::istringstream lines(r.out);
+    int checked = 0;
+    for (std::string line; std::getline(lines, line);) {
+        for (const char* key : {"\"simSeconds\":", "\"wallSeconds\":", "\"speed\":"}) {
+            const size_t at = line.find(key);
+            if (at == std::string::npos) continue;
+            const size_t start = at + std::string(key).size();
+            const std::string number = line.substr(start, line.find_first_of(",}", start) - start);
+            const size_t dot = number.find('.');
+            EXPECT_TRUE(dot == std::string::npos || number.size() - dot - 1 <= 3)
+                << key << number << "\n"
+                << line;
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, 5) << r.out;
+}
+
+// A sound store set aside is a backup the player may want back, not a broken file.
+TEST(SniperProgram, PrefsResetNamesASoundStoreABackupAndADamagedOneBroken) {
+    TempFolder sound, damaged;
+    ASSERT_EQ(RunSniper({"--data-dir", sound.path().string(), "auto", "--missions", "1"}).code, 0);
+    fs::create_directories(damaged.path());
+    std::ofstream(damaged / engine::PrefsStore::kFileName) << "this is not a database at all";
+    for (const auto& [folder, name] :
+         {std::pair{&sound, "prefs.db.backup-"}, std::pair{&damaged, "prefs.db.broken-"}}) {
+        SCOPED_TRACE(name);
+        const Result r = RunSniper({"--data-dir", folder->path().string(), "prefs", "reset"});
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_NE(r.out.find(name), std::string::npos) << r.out;
+        EXPECT_FALSE(fs::exists(*folder / engine::PrefsStore::kFileName));
+    }
 }
 
 // ---------------------------------------------------------------- runs

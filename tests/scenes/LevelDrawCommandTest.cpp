@@ -93,8 +93,11 @@ protected:
 };
 
 TEST_F(LevelDraw, EveryMarkerAndRouteOfTheMissionIsDrawnInItsColour) {
-    const Result run = Run("level draw --map City --mission 0 -o '" + file("m.svg").string() + "'");
+    const Result run = Run("level draw --map City --mission 1 -o '" + file("m.svg").string() + "'");
     ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("City mission 1 drawn in " + file("m.svg").string()),
+              std::string::npos)
+        << "the file written is named: " << run.output;
     const std::string svg = Read(file("m.svg"));
     ASSERT_EQ(svg.rfind("<svg ", 0), 0u) << svg.substr(0, 200);
     EXPECT_NE(svg.find("</svg>"), std::string::npos);
@@ -154,7 +157,7 @@ TEST_F(LevelDraw, ARunsImpactsAndAlarmsOfThisMissionOnly) {
         << R"({"t":30,"frame":1800,"source":"game","event":"mission_shots","map":"City","mission":1,)"
            R"("impacts":[[0,1,20]],"alarms":[],"alarmRange":20})"
            "\n";
-    const Result run = Run("level draw --map city --mission 0 -o '" + file("m.svg").string() +
+    const Result run = Run("level draw --map city --mission 1 -o '" + file("m.svg").string() +
                            "' --events '" + file("events.jsonl").string() + "'");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const std::string svg = Read(file("m.svg"));
@@ -169,9 +172,10 @@ TEST_F(LevelDraw, AllDrawsEveryMissionOfEveryAuthoredMap) {
     const Result run = Run("level draw --all '" + file("pictures").string() + "'");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("2 missions drawn"), std::string::npos) << run.output;
-    EXPECT_TRUE(fs::exists(file("pictures") / "City_00.svg"));
+    // Counted from 1, as the player and every other command count missions.
     EXPECT_TRUE(fs::exists(file("pictures") / "City_01.svg"));
-    EXPECT_NE(Read(file("pictures") / "City_01.svg").find("City mission 1"), std::string::npos);
+    EXPECT_TRUE(fs::exists(file("pictures") / "City_02.svg"));
+    EXPECT_NE(Read(file("pictures") / "City_02.svg").find("City mission 2"), std::string::npos);
 }
 
 TEST_F(LevelDraw, WhatCannotBeDrawnIsRefusedWithTheReason) {
@@ -184,17 +188,19 @@ TEST_F(LevelDraw, WhatCannotBeDrawnIsRefusedWithTheReason) {
         int exitCode;
         const char* message;
     } cases[] = {
-        {"level draw --map Harbour --mission 0 " + out, 2, "unknown map \"Harbour\""},
-        {"level draw --map City --mission 2 " + out, 2, "has missions 0 to 1, no mission 2"},
-        {"level draw --map Town --mission 0 " + out, 1, "maps/town.json: the map is not authored"},
-        {"level draw --map City --mission 0", 2, "give either -o"},
-        {"level draw --map City --mission 0 " + out + " --events '" + file("bad.jsonl").string() +
+        {"level draw --map Harbour --mission 1 " + out, 2, "unknown map \"Harbour\""},
+        {"level draw --map City --mission 3 " + out, 2,
+         "has missions 1 to 2 (counted from 1), no mission 3"},
+        {"level draw --map City --mission 0 " + out, 2, "--mission: must be a whole number from 1"},
+        {"level draw --map Town --mission 1 " + out, 1, "maps/town.json: the map is not authored"},
+        {"level draw --map City --mission 1", 2, "give either -o"},
+        {"level draw --map City --mission 1 " + out + " --events '" + file("bad.jsonl").string() +
              "'",
          1, "line 1.impacts[0]: expected [x, y, z]"},
-        {"level draw --map City --mission 0 " + out + " --events '" + file("none.jsonl").string() +
+        {"level draw --map City --mission 1 " + out + " --events '" + file("none.jsonl").string() +
              "'",
          1, "cannot read the event log"},
-        {"level draw --map City --mission 0 -o '" + file("no/such/dir/m.svg").string() + "'", 1,
+        {"level draw --map City --mission 1 -o '" + file("no/such/dir/m.svg").string() + "'", 1,
          "cannot write"},
     };
     for (const Case& c : cases) {
@@ -204,7 +210,7 @@ TEST_F(LevelDraw, WhatCannotBeDrawnIsRefusedWithTheReason) {
                                                                  << run.output;
     }
     std::ofstream(content() / "maps" / "city.json") << R"({"name": "City", "geometry": []})";
-    const Result broken = Run("level draw --map City --mission 0 " + out);
+    const Result broken = Run("level draw --map City --mission 1 " + out);
     EXPECT_EQ(broken.exitCode, 1);
     EXPECT_NE(broken.output.find("maps/city.json: $.missions"), std::string::npos) << broken.output;
 }
@@ -216,7 +222,7 @@ TEST(LevelDrawOfARun, ThePlayedMissionsShotsAreDrawn) {
         RunSniper("--seed 1 --data-dir '" + data.path().string() + "' auto --missions 1");
     ASSERT_EQ(play.exitCode, 0) << play.output;
     const fs::path svg = data / "city0.svg";
-    const Result draw = RunSniper("level draw --map City --mission 0 -o '" + svg.string() +
+    const Result draw = RunSniper("level draw --map City --mission 1 -o '" + svg.string() +
                                   "' --events '" + (data / "events.jsonl").string() + "'");
     ASSERT_EQ(draw.exitCode, 0) << draw.output;
     std::ifstream in(svg);
