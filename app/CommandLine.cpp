@@ -71,8 +71,8 @@ CLI::Validator NumberAbove(double floor) {
             errno = 0;
             char* end = nullptr;
             const double v = std::strtod(text.c_str(), &end);
-            const bool number = !text.empty() && end != nullptr && *end == '\0' && errno == 0 &&
-                                std::isfinite(v);
+            const bool number =
+                !text.empty() && end != nullptr && *end == '\0' && errno == 0 && std::isfinite(v);
             // Floats are what the options hold: a value beyond them is not a number here.
             if (number && v > floor && v <= 1e30) return {};
             return "must be a number above " + NumberText(floor) + ", got " + Quoted(text);
@@ -130,7 +130,8 @@ int ReportParseError(const CLI::App& root, const CLI::ParseError& error) {
     std::vector<std::string> extras = root.remaining(true);
     if (extras.empty()) {
         if (const auto colon = message.find(" expected: "); colon != std::string::npos)
-            extras.push_back(message.substr(colon + 11, message.find(' ', colon + 11) - colon - 11));
+            extras.push_back(
+                message.substr(colon + 11, message.find(' ', colon + 11) - colon - 11));
     }
     const std::string first = extras.empty() ? std::string() : extras.front();
     const bool extra = dynamic_cast<const CLI::ExtrasError*>(&error) != nullptr;
@@ -148,8 +149,8 @@ int ReportParseError(const CLI::App& root, const CLI::ParseError& error) {
         message = "`" + command + "` needs a command: " + SubcommandNames(at);
     } else if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr) {
         // "--missions: 1 required N missing" says what the parser counted, not what to do.
-        if (const auto colon = message.find(':'); colon != std::string::npos &&
-                                                  message.find("missing") != std::string::npos)
+        if (const auto colon = message.find(':');
+            colon != std::string::npos && message.find("missing") != std::string::npos)
             message = message.substr(0, colon) + " needs a value";
     }
     std::fprintf(stderr, "sniper: %s\n(`%s --help` lists what it takes)\n", message.c_str(),

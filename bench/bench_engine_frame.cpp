@@ -6,7 +6,8 @@
 // same world (plus behaviours with only LateUpdate) against a bare loop making the same virtual
 // calls and resuming equivalent routines (a minimal coroutine type with its own frame free
 // list). The two run interleaved in one process so that load on the machine hits both alike;
-// `ratio` is world time over bare time.
+// `ratio` is world time over bare time. BM_ResumedRoutinesAgainstBareLoop does the same for
+// routines alone.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -187,6 +188,17 @@ struct BareSeconds {
     void await_resume() const noexcept {}
 };
 
+struct BareNextFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(BareHandle h) const {
+        auto& p = h.promise();
+        p.predicate = nullptr;
+        p.deadline = 0.0;
+        p.suspendFrame = bareScheduler->frame;
+    }
+    void await_resume() const noexcept {}
+};
+
 template <class F>
 struct BareUntil {
     F predicate;
@@ -277,20 +289,14 @@ struct BareLoop {
 
 // ---------------------------------------------------------------- side by side
 
-void BM_WorldStepAgainstBareLoop(benchmark::State& state) {
-    engine::World world;
-    for (int i = 0; i < kMovers; ++i)
-        engine::GameObject::Create("Mover")->AddComponent<Mover>();
-    for (int i = 0; i < kWaiters; ++i)
-        engine::GameObject::Create("Waiter")->AddComponent<Waiter>();
-    for (int i = 0; i < kFollowers; ++i)
-        engine::GameObject::Create("Follower")->AddComponent<Follower>();
-    BareLoop bare;
+// Times the two sides in alternating batches, so that load on the machine hits both alike.
+template <class WorldStep, class BareStep>
+void SideBySide(benchmark::State& state, engine::World& world, WorldStep worldStep,
+                BareStep bareStep) {
     for (int i = 0; i < 600; ++i) {  // warm: every wait length seen, pools filled
-        world.Step();
-        bare.Step();
+        worldStep();
+        bareStep();
     }
-
     using Clock = std::chrono::steady_clock;
     constexpr int kBatch = 32;  // frames per timed batch, alternating sides
     Clock::duration worldTime{};
@@ -301,11 +307,11 @@ void BM_WorldStepAgainstBareLoop(benchmark::State& state) {
         bench_support::AllocationWindow window;
         const auto t0 = Clock::now();
         for (int i = 0; i < kBatch; ++i)
-            world.Step();
+            worldStep();
         const auto t1 = Clock::now();
         allocations += window.count();
         for (int i = 0; i < kBatch; ++i)
-            bare.Step();
+            bareStep();
         const auto t2 = Clock::now();
         worldTime += t1 - t0;
         bareTime += t2 - t1;
@@ -320,7 +326,68 @@ void BM_WorldStepAgainstBareLoop(benchmark::State& state) {
         static_cast<double>(allocations) / static_cast<double>(frames);
     state.counters["routines"] = static_cast<double>(world.coroutines().activeCount());
 }
+
+void BM_WorldStepAgainstBareLoop(benchmark::State& state) {
+    engine::World world;
+    for (int i = 0; i < kMovers; ++i)
+        engine::GameObject::Create("Mover")->AddComponent<Mover>();
+    for (int i = 0; i < kWaiters; ++i)
+        engine::GameObject::Create("Waiter")->AddComponent<Waiter>();
+    for (int i = 0; i < kFollowers; ++i)
+        engine::GameObject::Create("Follower")->AddComponent<Follower>();
+    BareLoop bare;
+    SideBySide(
+        state, world, [&world] { world.Step(); }, [&bare] { bare.Step(); });
+}
 BENCHMARK(BM_WorldStepAgainstBareLoop)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+
+// Only routines: 500 of them resumed every frame, against the bare scheduler resuming as many.
+// What the loop adds to each resume (its bookkeeping of waits, owners and phases) shows here
+// undiluted by behaviour calls.
+constexpr int kTickers = 500;
+
+struct Ticker : engine::MonoBehaviour {
+    int ticks = 0;
+    static engine::Coroutine Tick(Ticker* self) {
+        for (;;) {
+            ++self->ticks;
+            co_await engine::nextFrame;
+        }
+    }
+    void Start() override { StartCoroutine(Tick(this)); }
+};
+
+struct BareTicker {
+    int ticks = 0;
+    static BareTask Tick(BareTicker* self) {
+        for (;;) {
+            ++self->ticks;
+            co_await BareNextFrame{};
+        }
+    }
+};
+
+void BM_ResumedRoutinesAgainstBareLoop(benchmark::State& state) {
+    engine::World world;
+    for (int i = 0; i < kTickers; ++i)
+        engine::GameObject::Create("Ticker")->AddComponent<Ticker>();
+    BareScheduler scheduler;
+    bareScheduler = &scheduler;
+    std::vector<BareTicker> tickers(kTickers);
+    for (BareTicker& t : tickers)
+        scheduler.Start(BareTicker::Tick(&t));
+    auto bareStep = [&scheduler] {
+        ++scheduler.frame;
+        scheduler.time += kFrame;
+        scheduler.ResumeReady();
+    };
+    SideBySide(
+        state, world, [&world] { world.Step(); }, bareStep);
+    for (BareHandle h : scheduler.routines)
+        h.destroy();
+    bareScheduler = nullptr;
+}
+BENCHMARK(BM_ResumedRoutinesAgainstBareLoop)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
 }  // namespace
 

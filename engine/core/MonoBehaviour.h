@@ -97,6 +97,11 @@ protected:
 
 private:
     friend class World;
+    friend class CoroutineScheduler;
+
+    // Routines this behaviour owns, kept by the scheduler, so that stopping the routines of the
+    // many behaviours that own none (a scene unload) does not scan every routine.
+    uint32_t routinesOwned_ = 0;
 
     // The base versions of the per-frame hooks clear their bit, so the world stops calling a
     // hook a class does not override after the first frame.

@@ -156,24 +156,32 @@ void World::RunHook(HookList list) {
     // for the next pass (they have not started), so the bound is taken once.
     const uint8_t bit = MonoBehaviour::kHookBit[list];
     const size_t n = hookLists_[list].size();
+    MonoBehaviour* const* entries = hookLists_[list].data();
+    uint64_t epoch = hookEpoch_;
     for (size_t w = 0; w * 64 < n; ++w) {
-        // The word is re-read after every call: a hook may switch later behaviours off, or add
-        // behaviours (which move the vectors, so nothing is held across the call).
         uint64_t bits = hookOn_[list][w];
         while (bits != 0) {
             const int bitIndex = std::countr_zero(bits);
             const size_t i = w * 64 + static_cast<size_t>(bitIndex);
             if (i >= n) break;
-            MonoBehaviour* b = hookLists_[list][i];
+            MonoBehaviour* b = entries[i];
             (b->*Hook)();
             // Destroys are deferred to the end of the frame, so `b` is still alive here.
             if ((b->hooks_ & bit) == 0) Unlist(b, list);
-            bits = bitIndex == 63 ? 0 : hookOn_[list][w] & (~uint64_t{0} << (bitIndex + 1));
+            bits &= bits - 1;
+            // A hook may have switched later behaviours on or off, or added behaviours (which
+            // moves the lists): then the word and the list are read again, else nothing changed.
+            if (hookEpoch_ != epoch) {
+                epoch = hookEpoch_;
+                entries = hookLists_[list].data();
+                bits = bitIndex == 63 ? 0 : hookOn_[list][w] & (~uint64_t{0} << (bitIndex + 1));
+            }
         }
     }
 }
 
 void World::SetHookBit(HookList list, uint32_t slot, bool on) {
+    ++hookEpoch_;
     uint64_t& word = hookOn_[list][slot / 64];
     const uint64_t mask = uint64_t{1} << (slot % 64);
     word = on ? (word | mask) : (word & ~mask);
@@ -319,6 +327,7 @@ void World::RegisterComponent(Component* c) {
             hookLists_[k].push_back(b);
             if (slot / 64 >= hookOn_[k].size()) hookOn_[k].push_back(0);
         }
+        ++hookEpoch_;
     }
     SyncComponent(c);
 }

@@ -191,6 +191,9 @@ private:
     // at a time instead of visiting each.
     std::vector<uint64_t> hookOn_[kHookListCount];
     void SetHookBit(HookList list, uint32_t slot, bool on);
+    // Counts changes to the hook lists and their bits, so a pass re-reads them only after a
+    // hook changed them.
+    uint64_t hookEpoch_ = 0;
     size_t vacantEntries_ = 0;  // null entries in behaviours_ and the hook lists
     std::vector<Ref<MonoBehaviour>> pendingStarts_;
     std::vector<Ref<MonoBehaviour>> startScratch_;

@@ -93,12 +93,17 @@ struct WaitSpec {
 
 namespace coro_detail {
 void Suspend(Coroutine::Handle at, const WaitSpec& wait);
-}
+// The waits that carry no predicate, recorded without building a whole WaitSpec: they are most
+// of the suspensions of a frame.
+void SuspendTimed(Coroutine::Handle at, WaitSpec::Kind kind, double seconds);
+}  // namespace coro_detail
 
 // Resumes on the next frame, after Update.
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Coroutine::Handle h) const { coro_detail::Suspend(h, WaitSpec{}); }
+    void await_suspend(Coroutine::Handle h) const {
+        coro_detail::SuspendTimed(h, WaitSpec::Kind::NextFrame, 0.0);
+    }
     void await_resume() const noexcept {}
 };
 inline constexpr NextFrame nextFrame{};
@@ -110,7 +115,7 @@ struct WaitForSeconds {
     constexpr explicit WaitForSeconds(float s) : seconds(s) {}
     bool await_ready() const noexcept { return false; }
     void await_suspend(Coroutine::Handle h) const {
-        coro_detail::Suspend(h, WaitSpec{WaitSpec::Kind::Seconds, seconds});
+        coro_detail::SuspendTimed(h, WaitSpec::Kind::Seconds, seconds);
     }
     void await_resume() const noexcept {}
 };
@@ -121,7 +126,7 @@ struct WaitForSecondsRealtime {
     constexpr explicit WaitForSecondsRealtime(float s) : seconds(s) {}
     bool await_ready() const noexcept { return false; }
     void await_suspend(Coroutine::Handle h) const {
-        coro_detail::Suspend(h, WaitSpec{WaitSpec::Kind::SecondsRealtime, seconds});
+        coro_detail::SuspendTimed(h, WaitSpec::Kind::SecondsRealtime, seconds);
     }
     void await_resume() const noexcept {}
 };
@@ -130,7 +135,7 @@ struct WaitForSecondsRealtime {
 struct WaitForEndOfFrame {
     bool await_ready() const noexcept { return false; }
     void await_suspend(Coroutine::Handle h) const {
-        coro_detail::Suspend(h, WaitSpec{WaitSpec::Kind::EndOfFrame, 0.0});
+        coro_detail::SuspendTimed(h, WaitSpec::Kind::EndOfFrame, 0.0);
     }
     void await_resume() const noexcept {}
 };

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "engine/core/Debug.h"
+#include "engine/core/MonoBehaviour.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -39,6 +40,13 @@ void coro_detail::Suspend(Coroutine::Handle at, const WaitSpec& wait) {
     s->RecordWait(at.promise().routine, at, wait);
 }
 
+void coro_detail::SuspendTimed(Coroutine::Handle at, WaitSpec::Kind kind, double seconds) {
+    CoroutineScheduler* s = CoroutineScheduler::current();
+    assert(s != nullptr && at.promise().routine != UINT32_MAX &&
+           "a routine waited outside StartCoroutine");
+    s->RecordTimedWait(at.promise().routine, at, kind, seconds);
+}
+
 CoroutineScheduler::~CoroutineScheduler() {
     StopEverything();
 }
@@ -58,10 +66,12 @@ CoroutineHandle CoroutineScheduler::Start(MonoBehaviour* owner, Coroutine routin
     r.root = h;
     r.current = h;
     r.owner = owner;
+    if (owner != nullptr) ++owner->routinesOwned_;
     r.inUse = true;
     r.running = false;
     r.stopRequested = false;
-    r.wait = WaitSpec{};
+    r.waitKind = WaitSpec::Kind::NextFrame;
+    r.predicate = nullptr;
     r.suspendFrame = Time::frameCount;
     h.promise().routine = index;
     ++active_;
@@ -71,15 +81,31 @@ CoroutineHandle CoroutineScheduler::Start(MonoBehaviour* owner, Coroutine routin
 }
 
 void CoroutineScheduler::RecordWait(uint32_t index, Coroutine::Handle at, const WaitSpec& wait) {
+    if (wait.kind != WaitSpec::Kind::Predicate) {
+        RecordTimedWait(index, at, wait.kind, wait.seconds);
+        return;
+    }
     Routine& r = routines_[index];
     r.current = at;
-    if (wait.kind == WaitSpec::Kind::EndOfFrame) ++endOfFrameWaiting_;
-    r.wait = wait;
     r.suspendFrame = Time::frameCount;
-    if (wait.kind == WaitSpec::Kind::Seconds) {
-        r.deadline = Time::timeAsDouble + wait.seconds;
-    } else if (wait.kind == WaitSpec::Kind::SecondsRealtime) {
-        r.deadline = Time::unscaledTimeAsDouble + wait.seconds;
+    r.waitKind = WaitSpec::Kind::Predicate;
+    r.predicateObject = wait.predicateObject;
+    r.predicate = wait.predicate;
+    r.resumeWhen = wait.resumeWhen;
+}
+
+void CoroutineScheduler::RecordTimedWait(uint32_t index, Coroutine::Handle at, WaitSpec::Kind kind,
+                                         double seconds) {
+    Routine& r = routines_[index];
+    r.current = at;
+    r.suspendFrame = Time::frameCount;
+    r.waitKind = kind;
+    if (kind == WaitSpec::Kind::Seconds) {
+        r.deadline = Time::timeAsDouble + seconds;
+    } else if (kind == WaitSpec::Kind::SecondsRealtime) {
+        r.deadline = Time::unscaledTimeAsDouble + seconds;
+    } else if (kind == WaitSpec::Kind::EndOfFrame) {
+        ++endOfFrameWaiting_;
     }
 }
 
@@ -88,9 +114,13 @@ void CoroutineScheduler::Fail(uint32_t index) {
 }
 
 void CoroutineScheduler::ResumeAt(uint32_t index) {
-    ClearWait(routines_[index]);
-    routines_[index].running = true;
-    Coroutine::Handle h = routines_[index].current;
+    Routine& before = routines_[index];
+    // Only the kind matters once the wait is over: the next suspension records a whole new one.
+    if (before.waitKind == WaitSpec::Kind::EndOfFrame) --endOfFrameWaiting_;
+    before.waitKind = WaitSpec::Kind::NextFrame;
+    before.predicate = nullptr;
+    before.running = true;
+    const Coroutine::Handle h = before.current;
     h.resume();
     // The vector may have grown while the routine ran (it may start others).
     Routine& r = routines_[index];
@@ -99,8 +129,14 @@ void CoroutineScheduler::ResumeAt(uint32_t index) {
 }
 
 void CoroutineScheduler::ClearWait(Routine& r) {
-    if (r.wait.kind == WaitSpec::Kind::EndOfFrame) --endOfFrameWaiting_;
-    r.wait = WaitSpec{};
+    if (r.waitKind == WaitSpec::Kind::EndOfFrame) --endOfFrameWaiting_;
+    r.waitKind = WaitSpec::Kind::NextFrame;
+    r.predicate = nullptr;
+}
+
+void CoroutineScheduler::DropOwner(Routine& r) {
+    if (r.owner != nullptr) --r.owner->routinesOwned_;
+    r.owner = nullptr;
 }
 
 void CoroutineScheduler::Release(uint32_t index) {
@@ -109,7 +145,7 @@ void CoroutineScheduler::Release(uint32_t index) {
     Coroutine::Handle root = r.root;
     r.root = {};
     r.current = {};
-    r.owner = nullptr;
+    DropOwner(r);
     r.inUse = false;
     r.stopRequested = false;
     r.generation = r.generation + 1 == 0 ? 1 : r.generation + 1;
@@ -131,11 +167,15 @@ void CoroutineScheduler::Stop(CoroutineHandle handle) {
 }
 
 void CoroutineScheduler::StopAll(const MonoBehaviour* owner) {
-    for (uint32_t i = 0; i < routines_.size(); ++i) {
+    if (owner == nullptr || owner->routinesOwned_ == 0) return;
+    for (uint32_t i = 0; i < routines_.size() && owner->routinesOwned_ > 0; ++i) {
         Routine& r = routines_[i];
         if (!r.inUse || r.owner != owner) continue;
         if (r.running) {
+            // It ends when it next suspends, which may be after its owner is gone (a routine
+            // that destroys its own object): it no longer counts as the owner's.
             r.stopRequested = true;
+            DropOwner(r);
         } else {
             Release(i);
         }
@@ -153,32 +193,17 @@ bool CoroutineScheduler::IsRunning(CoroutineHandle handle) const {
     return r.inUse && r.generation == handle.generation && !r.stopRequested;
 }
 
-bool CoroutineScheduler::IsReady(uint32_t index, int frame) {
-    const Routine& r = routines_[index];
-    if (!r.inUse || r.running || r.stopRequested || r.suspendFrame >= frame) return false;
-    switch (r.wait.kind) {
-        case WaitSpec::Kind::NextFrame:
-            return true;
-        case WaitSpec::Kind::Seconds:
-            return Time::timeAsDouble >= r.deadline - kTimeEpsilon;
-        case WaitSpec::Kind::SecondsRealtime:
-            return Time::unscaledTimeAsDouble >= r.deadline - kTimeEpsilon;
-        case WaitSpec::Kind::Predicate:
-            return EvaluatePredicate(index);
-        case WaitSpec::Kind::EndOfFrame:
-            return false;
-    }
-    return false;
-}
-
 bool CoroutineScheduler::EvaluatePredicate(uint32_t index) {
     // The predicate is user code: it may start routines (the vector grows and moves) or stop
     // this one. Copy what it needs, and count the routine as running meanwhile so that a stop
     // from inside waits until the predicate returned instead of freeing the frame the
     // predicate's captures live in.
-    const WaitSpec wait = routines_[index].wait;
+    const Routine& waiting = routines_[index];
+    bool (*const predicate)(const void*) = waiting.predicate;
+    const void* const object = waiting.predicateObject;
+    const bool resumeWhen = waiting.resumeWhen;
     routines_[index].running = true;
-    const bool result = wait.predicate(wait.predicateObject) == wait.resumeWhen;
+    const bool result = predicate(object) == resumeWhen;
     Routine& r = routines_[index];
     r.running = false;
     if (r.stopRequested) {
@@ -193,8 +218,28 @@ void CoroutineScheduler::ResumeReady() {
     // Routines started during this phase ran already and carry this frame as their suspend
     // frame, so bounding by the current size is only an optimisation.
     const uint32_t n = static_cast<uint32_t>(routines_.size());
-    for (uint32_t i = 0; i < n; ++i)
-        if (IsReady(i, frame)) ResumeAt(i);
+    const double now = Time::timeAsDouble;
+    const double realNow = Time::unscaledTimeAsDouble;
+    for (uint32_t i = 0; i < n; ++i) {
+        // `r` is not used past a call that runs user code (predicate or resume).
+        const Routine& r = routines_[i];
+        if (!r.inUse || r.running || r.stopRequested || r.suspendFrame >= frame) continue;
+        // Most frequent first.
+        const WaitSpec::Kind kind = r.waitKind;
+        bool ready;
+        if (kind == WaitSpec::Kind::Seconds) {
+            ready = now >= r.deadline - kTimeEpsilon;
+        } else if (kind == WaitSpec::Kind::NextFrame) {
+            ready = true;
+        } else if (kind == WaitSpec::Kind::Predicate) {
+            ready = EvaluatePredicate(i);
+        } else if (kind == WaitSpec::Kind::SecondsRealtime) {
+            ready = realNow >= r.deadline - kTimeEpsilon;
+        } else {
+            ready = false;  // the end of the frame has its own phase
+        }
+        if (ready) ResumeAt(i);
+    }
 }
 
 void CoroutineScheduler::ResumeEndOfFrame() {
@@ -203,7 +248,7 @@ void CoroutineScheduler::ResumeEndOfFrame() {
     scratch_.clear();
     for (uint32_t i = 0; i < routines_.size(); ++i) {
         const Routine& r = routines_[i];
-        if (r.inUse && !r.running && !r.stopRequested && r.wait.kind == WaitSpec::Kind::EndOfFrame)
+        if (r.inUse && !r.running && !r.stopRequested && r.waitKind == WaitSpec::Kind::EndOfFrame)
             scratch_.push_back(CoroutineHandle{i, r.generation});
     }
     // Only those waiting when the phase began: a routine that waits for the end of the frame
@@ -214,7 +259,7 @@ void CoroutineScheduler::ResumeEndOfFrame() {
         const CoroutineHandle h = scratch_[k];
         if (!IsRunning(h)) continue;
         const Routine& r = routines_[h.index];
-        if (!r.running && r.wait.kind == WaitSpec::Kind::EndOfFrame) ResumeAt(h.index);
+        if (!r.running && r.waitKind == WaitSpec::Kind::EndOfFrame) ResumeAt(h.index);
     }
 }
 

@@ -34,6 +34,8 @@ public:
 
     // Called by the awaitables through coro_detail::Suspend.
     void RecordWait(uint32_t routine, Coroutine::Handle at, const WaitSpec& wait);
+    void RecordTimedWait(uint32_t routine, Coroutine::Handle at, WaitSpec::Kind kind,
+                         double seconds);
     // A nested frame failed: the whole routine ends at its next suspension.
     void Fail(uint32_t routine);
 
@@ -41,27 +43,34 @@ public:
     static void SetCurrent_(CoroutineScheduler* s) { current_ = s; }
 
 private:
+    // One cache line: the frame loop visits every routine each frame.
     struct Routine {
         Coroutine::Handle root;
-        Coroutine::Handle current;  // the innermost frame, the one to resume
-        const MonoBehaviour* owner = nullptr;
+        Coroutine::Handle current;       // the innermost frame, the one to resume
+        MonoBehaviour* owner = nullptr;  // counted in its routinesOwned_ while set
+        double deadline = 0.0;           // of a Seconds or SecondsRealtime wait
+        const void* predicateObject = nullptr;
+        bool (*predicate)(const void*) = nullptr;
         uint32_t generation = 1;
-        uint32_t nextFree = UINT32_MAX;
+        union {
+            int suspendFrame = 0;  // while in use
+            uint32_t nextFree;     // while free
+        };
+        WaitSpec::Kind waitKind = WaitSpec::Kind::NextFrame;
+        bool resumeWhen = true;  // of a predicate wait
         bool inUse = false;
         bool running = false;
         bool stopRequested = false;
-        WaitSpec wait;
-        double deadline = 0.0;
-        int suspendFrame = 0;
     };
+    static_assert(sizeof(Routine) <= 64, "a routine's bookkeeping fits one cache line");
 
-    // Both may run user code (wait predicates); they index the vector afresh after each call.
-    bool IsReady(uint32_t index, int frame);
+    // May run user code (wait predicates); callers index the vector afresh after each call.
     bool EvaluatePredicate(uint32_t index);
     void ResumeAt(uint32_t index);
     void Release(uint32_t index);
     // A routine's wait ends (it resumes or is released).
     void ClearWait(Routine& r);
+    void DropOwner(Routine& r);
 
     std::vector<Routine> routines_;
     std::vector<CoroutineHandle> scratch_;
