@@ -6,8 +6,11 @@
 #include "engine/core/Debug.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
+#include "engine/nav/NavMeshBuilder.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "scenes/GameContent.h"
+#include "scenes/MapFile.h"
+#include "scenes/MapGeometry.h"
 #include "scenes/SceneBuilders.h"
 #include "scenes/SceneWiring.h"
 
@@ -24,6 +27,19 @@ void CheckSceneBuilds(engine::content::ContentErrors& errors) {
     const engine::LogLevel level = engine::Debug::minimumLevel();
     engine::Debug::SetMinimumLevel(engine::LogLevel::Off);
     engine::PlayerPrefs::UseFreshMemoryStore();
+    // The maps' navigation meshes are most of the work and independent of each other: build
+    // them side by side first, and the scene builds below take them from the cache.
+    {
+        std::vector<engine::NavMeshBuilder::Input> meshes;
+        for (const auto& map : content->maps) {
+            if (!map) continue;
+            engine::NavMeshBuilder::Input in;
+            AppendMapNavGeometry(*map, in.vertices, in.triangles);
+            in.settings = MapNavMeshSettings();
+            if (!in.triangles.empty()) meshes.push_back(std::move(in));
+        }
+        engine::NavMeshBuilder::BuildAll(meshes);
+    }
     {
         engine::World world;
         RegisterScenes();

@@ -1,5 +1,7 @@
 #include "scenes/MapGeometry.h"
 
+#include "scenes/MapFile.h"
+
 namespace scenes {
 
 void AppendBoxTriangles(const engine::Vector3& center, const engine::Quaternion& rotation,
@@ -25,6 +27,21 @@ void AppendBoxTriangles(const engine::Vector3& center, const engine::Quaternion&
         triangles.insert(triangles.end(), {base + f[0], base + f[1], base + f[2]});
         triangles.insert(triangles.end(), {base + f[0], base + f[2], base + f[3]});
     }
+}
+
+void AppendMapNavGeometry(const mapfile::Map& map, std::vector<engine::Vector3>& vertices,
+                          std::vector<int>& triangles) {
+    for (const mapfile::Geometry& g : map.geometry)
+        if (g.collider)
+            AppendBoxTriangles(g.pose.position, engine::Quaternion::Euler(g.pose.rotation), g.size,
+                               vertices, triangles);
+}
+
+engine::NavMeshBuildSettings MapNavMeshSettings() {
+    engine::NavMeshBuildSettings settings;
+    settings.agentRadius = 0.4f;
+    settings.agentHeight = 1.8f;
+    return settings;
 }
 
 }  // namespace scenes

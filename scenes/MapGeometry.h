@@ -4,6 +4,11 @@
 
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
+#include "engine/nav/NavMeshBuildSettings.h"
+
+namespace mapfile {
+struct Map;
+}
 
 namespace scenes {
 
@@ -11,5 +16,11 @@ namespace scenes {
 void AppendBoxTriangles(const engine::Vector3& center, const engine::Quaternion& rotation,
                         const engine::Vector3& size, std::vector<engine::Vector3>& vertices,
                         std::vector<int>& triangles);
+
+// What a map's navigation mesh is built from: every colliding piece of its geometry, in file
+// order, and the agent the game's characters are.
+void AppendMapNavGeometry(const mapfile::Map& map, std::vector<engine::Vector3>& vertices,
+                          std::vector<int>& triangles);
+engine::NavMeshBuildSettings MapNavMeshSettings();
 
 }  // namespace scenes

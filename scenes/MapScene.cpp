@@ -300,8 +300,6 @@ void BuildMap(engine::Scene& scene, MissionLevelTypes type) {
             } else {
                 go->AddComponent<engine::BoxCollider>()->SetSize(g.size);
             }
-            AppendBoxTriangles(g.pose.position, Quaternion::Euler(g.pose.rotation), g.size,
-                               navVertices, navTriangles);
         }
         byName[g.name] = go;
     }
@@ -312,10 +310,8 @@ void BuildMap(engine::Scene& scene, MissionLevelTypes type) {
         if (barrel) Mark(barrel, SpwanGizmoType::Explosive);
     }
 
-    engine::NavMeshBuildSettings settings;
-    settings.agentRadius = 0.4f;
-    settings.agentHeight = 1.8f;
-    auto mesh = engine::NavMeshBuilder::Build(navVertices, navTriangles, settings);
+    AppendMapNavGeometry(*map, navVertices, navTriangles);
+    auto mesh = engine::NavMeshBuilder::Build(navVertices, navTriangles, MapNavMeshSettings());
     if (!mesh) SceneWiring::Fail(map->file, "$.geometry", "the navigation mesh could not be built");
     if (mesh) CheckPointsOnMesh(*map, *mesh);
     engine::NavMeshSystem::Get()->SetNavMesh(std::move(mesh), &scene);

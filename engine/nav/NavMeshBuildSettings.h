@@ -2,10 +2,13 @@
 
 namespace engine {
 
-// How the walkable voxels are cut into regions before they become polygons. Watershed gives the
-// most even polygons but needs a distance field and is by far the slowest; layers cut almost as
-// well on open ground with buildings and cost a fraction; monotone is cheapest and leaves long
-// thin polygons.
+// How the walkable voxels are cut into regions before they become polygons. Measured on the
+// shipped maps (bench_nav_partition, one build each, this voxel size): watershed builds fastest
+// of the two that path well (City 209 ms, Factory 265, Town 190; its regions have no holes to
+// merge into the polygon step) but turns some corners over a metre from the obstacle they
+// round; layers build slower (241, 494, 341 ms) with paths within about 2 % of watershed's and
+// corners at the agent's radius, which is what the map tests hold them to; monotone builds in
+// about 120 ms but leaves long thin polygons whose corridors run up to half again as long.
 enum class NavMeshPartition { Watershed, Monotone, Layers };
 
 // How a navigation mesh is carved out of level geometry: the agent it is built for and the

@@ -5,12 +5,15 @@
 #include <Recast.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 #include "engine/core/Debug.h"
@@ -78,12 +81,17 @@ struct CacheEntry {
 
 // Most recent first. Maps are loaded again and again in a session (and in tests); their
 // geometry does not change, so neither does their mesh.
+// Guarded by CacheMutex(): BuildAll builds several meshes at once.
 std::vector<CacheEntry>& Cache() {
     static std::vector<CacheEntry> cache;
     return cache;
 }
+std::mutex& CacheMutex() {
+    static std::mutex m;
+    return m;
+}
 constexpr size_t kCacheSize = 4;
-int g_recastBuilds = 0;
+std::atomic<int> g_recastBuilds = 0;
 
 bool BuildRegions(rcContext& ctx, NavMeshPartition partition, const rcConfig& cfg,
                   rcCompactHeightfield& chf) {
@@ -465,15 +473,18 @@ std::unique_ptr<NavMesh> NavMeshBuilder::Build(const std::vector<Vector3>& verti
         }
     }
     const uint64_t key = KeyOf(vertices, triangles, settings);
-    auto& cache = Cache();
-    for (size_t i = 0; i < cache.size(); ++i) {
-        if (cache[i].key != key || cache[i].vertexCount != vertices.size() ||
-            cache[i].indexCount != triangles.size())
-            continue;
-        CacheEntry hit = cache[i];
-        cache.erase(cache.begin() + static_cast<std::ptrdiff_t>(i));
-        cache.insert(cache.begin(), hit);
-        return std::make_unique<NavMesh>(std::make_unique<nav_internal::NavMeshImpl>(hit.data));
+    {
+        std::lock_guard<std::mutex> lock(CacheMutex());
+        auto& cache = Cache();
+        for (size_t i = 0; i < cache.size(); ++i) {
+            if (cache[i].key != key || cache[i].vertexCount != vertices.size() ||
+                cache[i].indexCount != triangles.size())
+                continue;
+            CacheEntry hit = cache[i];
+            cache.erase(cache.begin() + static_cast<std::ptrdiff_t>(i));
+            cache.insert(cache.begin(), hit);
+            return std::make_unique<NavMesh>(std::make_unique<nav_internal::NavMeshImpl>(hit.data));
+        }
     }
     const bool onDisk = !DiskCacheFolder().empty();
     std::shared_ptr<const NavMeshData> data =
@@ -484,9 +495,23 @@ std::unique_ptr<NavMesh> NavMeshBuilder::Build(const std::vector<Vector3>& verti
         if (!data) return nullptr;
         if (onDisk) WriteDiskCache(key, vertices, triangles, tile);
     }
-    cache.insert(cache.begin(), CacheEntry{key, vertices.size(), triangles.size(), data});
-    if (cache.size() > kCacheSize) cache.pop_back();
+    {
+        std::lock_guard<std::mutex> lock(CacheMutex());
+        auto& cache = Cache();
+        cache.insert(cache.begin(), CacheEntry{key, vertices.size(), triangles.size(), data});
+        if (cache.size() > kCacheSize) cache.pop_back();
+    }
     return std::make_unique<NavMesh>(std::make_unique<nav_internal::NavMeshImpl>(data));
+}
+
+void NavMeshBuilder::BuildAll(const std::vector<Input>& inputs) {
+    nav_internal::InstallAllocators();
+    std::vector<std::thread> threads;
+    threads.reserve(inputs.size());
+    for (const Input& in : inputs)
+        threads.emplace_back([&in] { (void)Build(in.vertices, in.triangles, in.settings); });
+    for (std::thread& t : threads)
+        t.join();
 }
 
 void NavMeshBuilder::CollectColliderGeometry(const Transform* root, int layerMask,
@@ -531,6 +556,7 @@ int NavMeshBuilder::RecastBuilds_() {
 }
 
 void NavMeshBuilder::ClearCache_() {
+    std::lock_guard<std::mutex> lock(CacheMutex());
     Cache().clear();
 }
 

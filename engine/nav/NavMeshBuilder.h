@@ -30,6 +30,15 @@ public:
                                         std::vector<int>& triangles);
     static std::unique_ptr<NavMesh> BuildFromColliders(const Transform* root, int layerMask,
                                                        const NavMeshBuildSettings& settings = {});
+    // Builds the meshes of several inputs at once, each on a thread of its own, into the
+    // caches, so that the Build calls that follow take them from there. What fails is logged
+    // and built (and logged) again by the Build that needs it.
+    struct Input {
+        std::vector<Vector3> vertices;
+        std::vector<int> triangles;
+        NavMeshBuildSettings settings;
+    };
+    static void BuildAll(const std::vector<Input>& inputs);
     // Empty (the default) keeps no files. A damaged, stale or foreign file is never trusted: it
     // is reported, rebuilt and written again.
     static void SetDiskCacheFolder(const std::filesystem::path& folder);
