@@ -59,8 +59,7 @@ MapInput LoadInput(int mapIndex) {
     return in;
 }
 
-std::unique_ptr<engine::NavMesh> Build(const MapInput& in, NavMeshPartition partition,
-                                       double& ms) {
+std::unique_ptr<engine::NavMesh> Build(const MapInput& in, NavMeshPartition partition, double& ms) {
     engine::NavMeshBuildSettings settings = scenes::MapNavMeshSettings();
     settings.partition = partition;
     engine::NavMeshBuilder::ClearCache_();

@@ -490,7 +490,20 @@ void World::CollectSubtree(GameObject* go, std::vector<GameObject*>& out) {
 }
 
 void World::DestroyGameObjectNow(GameObject* go) {
-    std::vector<GameObject*> subtree;
+    // OnDisable and OnDestroy may destroy other objects at once: each nesting level keeps a
+    // list of its own, reused from one destroy to the next so a warm frame allocates nothing.
+    if (destroyDepth_ == subtreeScratch_.size())
+        subtreeScratch_.push_back(std::make_unique<std::vector<GameObject*>>());
+    std::vector<GameObject*>& subtree = *subtreeScratch_[destroyDepth_];
+    ++destroyDepth_;
+    struct Leave {
+        size_t& depth;
+        std::vector<GameObject*>& list;
+        ~Leave() {
+            list.clear();
+            --depth;
+        }
+    } leave{destroyDepth_, subtree};
     CollectSubtree(go, subtree);
     for (GameObject* g : subtree)
         g->destroyRequested_ = true;

@@ -146,6 +146,8 @@ private:
     void DestroyGameObjectNow(GameObject* go);
     void DestroyComponentNow(Component* c);
     void CollectSubtree(GameObject* go, std::vector<GameObject*>& out);
+    std::vector<std::unique_ptr<std::vector<GameObject*>>> subtreeScratch_;
+    size_t destroyDepth_ = 0;
     void SetSceneRecursive(GameObject* go, Scene* scene);
     void CompactBehaviours();
     // Per-frame hooks go through lists of the behaviours whose class does work in them, in
@@ -206,7 +208,6 @@ private:
 
     std::vector<InvokeEntry> invokes_;
     std::vector<DestroyRequest> destroys_;
-    std::vector<GameObject*> subtreeScratch_;
 
     std::vector<SceneEntry> sceneEntries_;  // may move on registration: hold build indices
     std::vector<LoadRequest> loadRequests_;
