@@ -332,12 +332,21 @@ Registrar reg("auto", [](CLI::App& root, const GlobalOptions& options, std::func
     // `--window` tries the window whatever the environment says.
     static bool forceWindow = false;
     CLI::App* play = root.add_subcommand("play", "play in a window (headless without a display)");
-    play->add_flag("--window", forceWindow, "open the window even when no display is named");
+    play->add_flag("--window", forceWindow, "insist on the window: exit 2 when none can open");
     DefaultPlay() = [](const GlobalOptions& o) {
-        if (forceWindow || DisplayAvailable()) {
-            const int code = PlayInWindow(o);
-            if (code != kNoWindow) return code;
+        std::string whyNot;
+        const int code = PlayInWindow(o, whyNot);
+        if (code != kNoWindow) return code;
+        if (forceWindow) {
+            // Asked for a window: a bot playing on the player's save instead would change
+            // progress nobody asked to change.
+            std::fprintf(stderr,
+                         "sniper: cannot play in a window: %s; nothing was played (`sniper auto` "
+                         "plays headless)\n",
+                         whyNot.c_str());
+            return 2;
         }
+        std::printf("sniper: %s, so the bot plays headless\n", whyNot.c_str());
         return RunAuto(o, AutoOptions{});
     };
     play->callback([&options, &run] { run = [&options] { return DefaultPlay()(options); }; });

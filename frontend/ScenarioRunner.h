@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -18,14 +20,35 @@ struct ScenarioOutcome {
     nlohmann::json report;
 };
 
+// What a screenshot step draws with. The runner knows nothing of OpenGL; a front end that can
+// render hands one in.
+class ScenarioCamera {
+public:
+    virtual ~ScenarioCamera() = default;
+    // Writes a PNG of what the window would show now, at the screen's size.
+    virtual bool Shoot(const std::filesystem::path& file, bool overlay, std::string& error) = 0;
+};
+
+struct ScenarioOptions {
+    ScenarioOptions(std::filesystem::path folder = {}) : dataFolder(std::move(folder)) {}
+    // Where the run keeps its event log; empty: a folder of its own under the system's
+    // temporary folder, removed afterwards. The store is always in memory.
+    std::filesystem::path dataFolder;
+    // Opened at the first screenshot step. Unset, or null with a reason: the scenario cannot be
+    // run here (exit 2), since a missing picture must never pass for a taken one.
+    std::function<std::unique_ptr<ScenarioCamera>(std::string& error)> openCamera;
+};
+
 class ScenarioRunner {
 public:
-    // Runs in `dataFolder` (its store and event log start fresh there); empty: a folder of its
-    // own under the system's temporary folder, removed afterwards.
     static ScenarioOutcome Run(const nlohmann::json& scenario, const std::string& source,
-                               const std::filesystem::path& dataFolder = {});
+                               const ScenarioOptions& options = {});
+    // Reads the file first: anything that is not a readable JSON object (a folder, bytes that
+    // are not UTF-8, a number beyond the double range) is a scenario that cannot be run.
     static ScenarioOutcome RunFile(const std::filesystem::path& file,
-                                   const std::filesystem::path& dataFolder = {});
+                                   const ScenarioOptions& options = {});
+    // Text made safe for a JSON report: bytes that are not UTF-8 become "\xNN".
+    static std::string Printable(const std::string& text);
 };
 
 }  // namespace frontend
