@@ -38,6 +38,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/PointerHandlers.h"
 #include "frontend/HeadlessBot.h"
+#include "frontend/InputRecording.h"
 #include "game/core/GameManager.h"
 #include "game/player/ControllerManager.h"
 #include "scenes/GameContent.h"
@@ -70,6 +71,8 @@ const std::set<std::string> kConditionKeys = {"scene", "visible", "interactable"
 const std::set<std::string> kConditionFields = {"scene",    "visible", "interactable", "text",
                                                 "store",    "session", "remote",       "equals",
                                                 "contains", "atLeast", "not"};
+
+const json kNoEntries = json::array();
 
 constexpr const char* kFireArea =
     "MissionCanvas/MissionUi/ControllerCanves/ControllerHudBase/TouchFireBtn";
@@ -261,7 +264,13 @@ public:
         : s_(scenario),
           source_(std::move(source)),
           folder_(options.dataFolder),
-          openCamera_(options.openCamera) {}
+          openCamera_(options.openCamera),
+          afterFrame_(options.afterFrame) {}
+    // A replay, or a scenario that starts from one.
+    void SetRecording(const Recording* recording, std::string file) {
+        recording_ = recording;
+        recordingFile_ = std::move(file);
+    }
     ~ScenarioRun() { Close(); }
 
     static const std::map<std::string, StepKind>& Kinds();
@@ -274,8 +283,29 @@ public:
             return Fail(out, 2, bad.Message(source_));
         }
         std::string error;
+        std::unique_ptr<Recording> loaded;
+        if (s_.contains("replay")) {
+            // Relative to the working directory, as the scenario's own path is.
+            loaded = Recording::Read(s_["replay"].get<std::string>(), error);
+            if (!loaded) return Fail(out, 2, source_ + ": field 'replay': " + error);
+            SetRecording(loaded.get(), s_["replay"].get<std::string>());
+        }
         if (!Open(error)) return Fail(out, 2, source_ + ": " + error);
         report_["scenario"] = source_;
+        if (recording_ != nullptr) {
+            const int until = s_.value("until", -1);
+            if (until > recording_->frames)
+                return Fail(out, 2,
+                            source_ + ": field 'until': frame " + std::to_string(until) +
+                                " is past the recording's end (frame " +
+                                std::to_string(recording_->frames) + ")");
+            const ScenarioOutcome replayed = PlayRecording(until);
+            report_["replay"] = replayed.report;
+            if (replayed.exitCode != 0) {
+                out.report = report_;
+                return Fail(out, replayed.exitCode, source_ + ": " + replayed.message);
+            }
+        }
         report_["steps"] = json::array();
         const json& steps = s_["steps"];
         for (size_t i = 0; i < steps.size(); ++i) {
@@ -318,6 +348,12 @@ private:
             return false;
         }
         json profileDoc = s_.value("profile", json::object());
+        if (recording_ != nullptr) {
+            profileDoc = recording_->start.value("profile", json::object());
+            // The device the run had, not one of this folder's own.
+            if (recording_->start.contains("deviceId") && profileDoc.is_object())
+                profileDoc["device"]["deviceId"] = recording_->start["deviceId"];
+        }
         if (s_.contains("remote")) {
             json& rc = profileDoc["remoteConfig"];
             if (!rc.is_object()) rc = json::object();
@@ -340,8 +376,10 @@ private:
         std::filesystem::remove(folder_ / engine::EventLog::kFileName, ec);
         store_ = engine::PrefsStore::InMemory();
         engine::PlayerPrefs::Install(store_.get());
-        if (s_.contains("store"))
-            for (const json& e : s_["store"]) {
+        const json& seeded =
+            recording_ != nullptr ? recording_->start["store"] : s_.value("store", kNoEntries);
+        for (const json& e : seeded)
+            if (e.is_object() && e.contains("key") && e.contains("type") && e.contains("value")) {
                 const std::string key = e["key"];
                 const std::string type = e["type"];
                 if (type == "int") engine::PlayerPrefs::SetInt(key, e["value"].get<int>());
@@ -357,11 +395,12 @@ private:
         }
         engine::EventLog::Install(log_.get());
         // The screen a picture shows; the same for every run, so layouts (and runs) repeat.
-        const json screen = s_.value("screen", json::array({1280, 720}));
+        const json& from = recording_ != nullptr ? recording_->start : s_;
+        const json screen = from.value("screen", json::array({1280, 720}));
         engine::Screen::SetResolution(screen[0].get<int>(), screen[1].get<int>());
         engine::WorldConfig config;
-        config.seed = s_.value("seed", 1u);
-        config.frameTime = s_.value("frameTime", 1.0 / 60.0);
+        config.seed = from.value("seed", 1u);
+        config.frameTime = from.value("frameTime", 1.0 / 60.0);
         frameTime_ = config.frameTime;
         world_ = std::make_unique<engine::World>(config);
         platform_ =
@@ -395,8 +434,74 @@ private:
         }
     }
 
-    void Frame() { world_->Step(); }
+    void Frame() {
+        world_->Step();
+        if (afterFrame_ && !afterFrame_()) stopped_ = true;
+    }
 
+public:
+    // Plays the recording's input frame by frame, comparing checkpoints as they come.
+    ScenarioOutcome PlayRecording(int until) {
+        ScenarioOutcome out;
+        const Recording& r = *recording_;
+        const int end = until >= 0 ? std::min(until, r.frames) : r.frames;
+        InputPlayback playback(r, platform_.get());
+        RunFingerprint fingerprint;
+        size_t c = 0;
+        int agreed = 0, differs = -1, compared = 0;
+        while (fingerprint.frames() < end && !stopped_) {
+            playback.BeforeFrame();
+            Frame();
+            const uint64_t h = fingerprint.Frame();
+            if (h == 0) continue;
+            const int frame = fingerprint.frames();
+            while (c < r.checkpoints.size() && r.checkpoints[c].frame < frame)
+                ++c;
+            if (c == r.checkpoints.size() || r.checkpoints[c].frame != frame) continue;
+            ++compared;
+            if (differs < 0 && r.checkpoints[c].hash != h) differs = frame;
+            if (differs < 0) agreed = frame;
+        }
+        const bool whole = fingerprint.frames() == r.frames;
+        const uint64_t hash = fingerprint.Final();
+        char hex[17];
+        std::snprintf(hex, sizeof(hex), "%016llx", static_cast<unsigned long long>(hash));
+        char recorded[17];
+        std::snprintf(recorded, sizeof(recorded), "%016llx",
+                      static_cast<unsigned long long>(r.hash));
+        out.report = {{"recording", recordingFile_},
+                      {"frames", fingerprint.frames()},
+                      {"recordedFrames", r.frames},
+                      {"checkpointsCompared", compared},
+                      {"hash", hex},
+                      {"recordedHash", recorded}};
+        if (whole && differs < 0 && hash != r.hash) differs = r.frames;
+        if (differs >= 0) {
+            out.exitCode = 1;
+            out.report["firstDifferentFrame"] = differs;
+            out.report["lastAgreeingFrame"] = agreed;
+            out.message = "the replay of " + recordingFile_ +
+                          " differs from the recording at frame " + std::to_string(differs) +
+                          " (the first checkpoint that differs; it agreed at frame " +
+                          std::to_string(agreed) + ")";
+        } else {
+            out.message = "replayed " + recordingFile_ + " to frame " +
+                          std::to_string(fingerprint.frames()) +
+                          (whole ? std::string(", game hash ") + hex + " as recorded"
+                                 : ", every checkpoint as recorded");
+        }
+        out.report["passed"] = out.exitCode == 0;
+        return out;
+    }
+
+    ScenarioOutcome ReplayOnly(int until) {
+        ScenarioOutcome out;
+        std::string error;
+        if (!Open(error)) return Fail(out, 2, recordingFile_ + ": " + error);
+        return PlayRecording(until);
+    }
+
+private:
     // Whether the condition holds now, and what was there instead.
     bool Holds(const json& c, std::string& seen) {
         engine::UiAutomation* ui = engine::UiAutomation::Get();
@@ -747,6 +852,10 @@ private:
     std::string source_;
     std::filesystem::path folder_;
     std::function<std::unique_ptr<ScenarioCamera>(std::string&)> openCamera_;
+    std::function<bool()> afterFrame_;
+    const Recording* recording_ = nullptr;
+    std::string recordingFile_;
+    bool stopped_ = false;
     bool removeFolder_ = false;
     std::unique_ptr<engine::PrefsStore> store_;
     std::unique_ptr<engine::EventLog> log_;
@@ -865,7 +974,7 @@ void Validate(const json& s) {
     for (auto it = s.begin(); it != s.end(); ++it)
         Require(kTopFields.count(it.key()) > 0, -1, it.key(),
                 "unknown field (description, seed, frameTime, screen, store, remote, profile, "
-                "steps)");
+                "replay, until, steps)");
     if (s.contains("seed"))
         Require(s["seed"].is_number_integer() && s["seed"].get<int64_t>() >= 0 &&
                     s["seed"].get<int64_t>() <= 0xffffffffll,
@@ -874,6 +983,20 @@ void Validate(const json& s) {
         Require(s["frameTime"].is_number() && s["frameTime"].get<double>() > 0 &&
                     s["frameTime"].get<double>() <= 1.0,
                 -1, "frameTime", "must be a number of seconds above 0 and at most 1");
+    if (s.contains("replay")) {
+        Require(s["replay"].is_string() && !s["replay"].get<std::string>().empty(), -1, "replay",
+                "must be the path of a recording");
+        // The recording holds the start of the run; a second one would be ignored.
+        for (const char* field : {"seed", "frameTime", "screen", "store", "remote", "profile"})
+            Require(!s.contains(field), -1, field,
+                    "cannot go with 'replay': the recording holds the run's start");
+    }
+    if (s.contains("until")) {
+        Require(s.contains("replay"), -1, "until", "goes with 'replay' only");
+        Require(s["until"].is_number_integer() && s["until"].get<int64_t>() >= 0 &&
+                    s["until"].get<int64_t>() <= (1 << 30),
+                -1, "until", "must be a frame number of 0 or more");
+    }
     if (s.contains("screen"))
         CheckPair(s["screen"], -1, "screen", true, 16, 8192, "[width, height] in pixels");
     if (s.contains("store")) {
@@ -959,6 +1082,27 @@ ScenarioOutcome ScenarioRunner::Run(const json& scenario, const std::string& sou
                                     const ScenarioOptions& options) {
     ScenarioRun run(scenario, source, options);
     return run.Go();
+}
+
+ScenarioOutcome ScenarioRunner::Replay(const std::filesystem::path& file, int until,
+                                       const ScenarioOptions& options) {
+    ScenarioOutcome out;
+    std::string error;
+    const std::unique_ptr<Recording> recording = Recording::Read(file, error);
+    if (!recording) {
+        out.exitCode = 2;
+        out.message = Printable(error);
+        out.report = {
+            {"recording", Printable(file.string())}, {"error", out.message}, {"passed", false}};
+        return out;
+    }
+    const json none = json::object();
+    // Always a folder of its own: a replay never touches the player's data.
+    ScenarioOptions own = options;
+    own.dataFolder.clear();
+    ScenarioRun run(none, Printable(file.string()), own);
+    run.SetRecording(recording.get(), Printable(file.string()));
+    return run.ReplayOnly(until);
 }
 
 ScenarioOutcome ScenarioRunner::RunFile(const std::filesystem::path& file,

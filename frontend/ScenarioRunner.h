@@ -37,6 +37,8 @@ struct ScenarioOptions {
     // Opened at the first screenshot step. Unset, or null with a reason: the scenario cannot be
     // run here (exit 2), since a missing picture must never pass for a taken one.
     std::function<std::unique_ptr<ScenarioCamera>(std::string& error)> openCamera;
+    // After every frame (a window shows it); false ends a replay there.
+    std::function<bool()> afterFrame;
 };
 
 class ScenarioRunner {
@@ -47,6 +49,13 @@ public:
     // are not UTF-8, a number beyond the double range) is a scenario that cannot be run.
     static ScenarioOutcome RunFile(const std::filesystem::path& file,
                                    const ScenarioOptions& options = {});
+    // Plays a recording (see InputRecording.h) from its start, headless on the simulated
+    // clock, to its end or to frame `until` (-1: the end). Exit 0 when every checkpoint and
+    // the end agree with the recording, 1 when the replay differs (the message names the first
+    // frame it differs at), 2 when the file is refused (not a recording, a newer version, cut
+    // short or damaged). Nothing of the player's data folder is read or written.
+    static ScenarioOutcome Replay(const std::filesystem::path& file, int until,
+                                  const ScenarioOptions& options = {});
     // Text made safe for a JSON report: bytes that are not UTF-8 become "\xNN".
     static std::string Printable(const std::string& text);
 };

@@ -22,8 +22,7 @@ OffscreenCamera::~OffscreenCamera() {
 
 bool OffscreenCamera::Shoot(const std::filesystem::path& file, bool overlay, std::string& error) {
     shots_->renderer().showOverlay = overlay;
-    return shots_->RenderToPng(engine::Screen::width, engine::Screen::height, file.string(),
-                               error);
+    return shots_->RenderToPng(engine::Screen::width, engine::Screen::height, file.string(), error);
 }
 
 }  // namespace frontend

@@ -45,8 +45,9 @@ std::unique_ptr<PrivateDisplay> PrivateDisplay::Start(std::string& error) {
     if (DisplayNamed()) return nullptr;
     const std::string xvfb = FindOnPath("Xvfb");
     if (xvfb.empty()) {
-        error = "there is no display (DISPLAY is not set) and Xvfb is not installed to draw "
-                "without one (Debian: apt-get install xvfb)";
+        error =
+            "there is no display (DISPLAY is not set) and Xvfb is not installed to draw "
+            "without one (Debian: apt-get install xvfb)";
         return nullptr;
     }
     int fds[2];
@@ -56,8 +57,8 @@ std::unique_ptr<PrivateDisplay> PrivateDisplay::Start(std::string& error) {
     }
     // The server picks a free display number itself and writes it to the pipe once it is ready.
     const std::string fd = std::to_string(fds[1]);
-    std::vector<std::string> args = {xvfb,     "-displayfd", fd,    "-screen", "0",
-                                      "1280x720x24", "-nolisten",  "tcp", "-nocursor"};
+    std::vector<std::string> args = {xvfb,          "-displayfd", fd,    "-screen",  "0",
+                                     "1280x720x24", "-nolisten",  "tcp", "-nocursor"};
     std::vector<char*> argv;
     for (std::string& a : args)
         argv.push_back(a.data());
