@@ -218,8 +218,7 @@ std::unique_ptr<Recording> Recording::Read(const std::filesystem::path& file, st
     }
     std::string line;
     if (!std::getline(in, line) || line.rfind(kMagic, 0) != 0) {
-        error = name + ": not a recording of this game (it does not start with \"" + kMagic +
-                "\")";
+        error = name + ": not a recording of this game (it does not start with \"" + kMagic + "\")";
         return nullptr;
     }
     int version = 0;
@@ -229,8 +228,8 @@ std::unique_ptr<Recording> Recording::Read(const std::filesystem::path& file, st
     }
     if (version > kVersion) {
         error = name + ": made by a newer version of the game (recording version " +
-                std::to_string(version) + "; this one reads version " +
-                std::to_string(kVersion) + ")";
+                std::to_string(version) + "; this one reads version " + std::to_string(kVersion) +
+                ")";
         return nullptr;
     }
     auto r = std::make_unique<Recording>();
@@ -239,14 +238,16 @@ std::unique_ptr<Recording> Recording::Read(const std::filesystem::path& file, st
         return nullptr;
     }
     r->start = json::parse(line, nullptr, false);
-    if (!r->start.is_object() || !r->start.contains("seed") || !r->start["seed"].is_number_unsigned() ||
-        !r->start.contains("frameTime") || !r->start["frameTime"].is_number() ||
-        !(r->start["frameTime"].get<double>() > 0) || !r->start.contains("store") ||
-        !r->start["store"].is_array() ||
+    if (!r->start.is_object() || !r->start.contains("seed") ||
+        !r->start["seed"].is_number_unsigned() || !r->start.contains("frameTime") ||
+        !r->start["frameTime"].is_number() || !(r->start["frameTime"].get<double>() > 0) ||
+        !r->start.contains("store") || !r->start["store"].is_array() ||
         (r->start.contains("screen") &&
          !(r->start["screen"].is_array() && r->start["screen"].size() == 2 &&
-           r->start["screen"][0].is_number_integer() && r->start["screen"][1].is_number_integer()))) {
-        error = name + ": damaged: line 2 is not the start of a run (seed, frameTime, screen, store)";
+           r->start["screen"][0].is_number_integer() &&
+           r->start["screen"][1].is_number_integer()))) {
+        error =
+            name + ": damaged: line 2 is not the start of a run (seed, frameTime, screen, store)";
         return nullptr;
     }
     for (const json& e : r->start["store"]) {
@@ -255,10 +256,10 @@ std::unique_ptr<Recording> Recording::Read(const std::filesystem::path& file, st
                                      : "";
         const bool ok = e.is_object() && e.contains("key") && e["key"].is_string() &&
                         e.contains("value") &&
-                        (type == "int"     ? e["value"].is_number_integer() &&
+                        (type == "int" ? e["value"].is_number_integer() &&
                                              e["value"].get<int64_t>() >= INT32_MIN &&
                                              e["value"].get<int64_t>() <= INT32_MAX
-                         : type == "float" ? e["value"].is_number()
+                         : type == "float"  ? e["value"].is_number()
                          : type == "string" ? e["value"].is_string()
                                             : false);
         if (!ok) {
@@ -326,34 +327,6 @@ std::unique_ptr<Recording> Recording::Read(const std::filesystem::path& file, st
     return r;
 }
 
-bool Recording::Write(const std::filesystem::path& file, std::string& error) const {
-    std::string out = std::string(kMagic) + " " + std::to_string(kVersion) + "\n" + start.dump() +
-                      "\n";
-    int last = 0;
-    size_t c = 0;
-    auto checkpointsUpTo = [&](int frame) {
-        for (; c < checkpoints.size() && checkpoints[c].frame <= frame; ++c) {
-            out += std::to_string(checkpoints[c].frame - last) + " h " + Hex(checkpoints[c].hash) +
-                   "\n";
-            last = checkpoints[c].frame;
-        }
-    };
-    for (const InputEvent& e : events) {
-        checkpointsUpTo(e.frame - 1);
-        AppendEvent(out, e.frame - last, e.kind, e.id, e.x, e.y, e.name);
-        last = e.frame;
-    }
-    checkpointsUpTo(1 << 30);
-    out += "end " + std::to_string(frames) + " " + Hex(hash) + "\n";
-    std::ofstream f(file, std::ios::binary);
-    f << out;
-    if (!f) {
-        error = "cannot write " + file.string();
-        return false;
-    }
-    return true;
-}
-
 std::unique_ptr<InputRecorder> InputRecorder::Open(const std::filesystem::path& file,
                                                    const json& start, std::string& error) {
     std::unique_ptr<InputRecorder> r(new InputRecorder());
@@ -415,8 +388,8 @@ void InputRecorder::Flush() {
 }
 
 bool InputRecorder::Finish(std::string& error) {
-    buffer_ += "end " + std::to_string(fingerprint_.frames()) + " " + Hex(fingerprint_.Final()) +
-               "\n";
+    buffer_ +=
+        "end " + std::to_string(fingerprint_.frames()) + " " + Hex(fingerprint_.Final()) + "\n";
     Flush();
     if (file_ != nullptr && std::fclose(file_) != 0) failed_ = true;
     file_ = nullptr;
@@ -431,20 +404,20 @@ json RecordingStart(unsigned seed, double frameTime, const std::string& profileF
                   {"screen", {engine::Screen::width, engine::Screen::height}}};
     json store = json::array();
     for (const engine::PrefsEntry& e : engine::PlayerPrefs::store().Entries()) {
-            json v;
-            switch (e.type) {
-                case engine::PrefType::Int:
-                    v = e.intValue;
-                    break;
-                case engine::PrefType::Float:
-                    v = e.floatValue;
-                    break;
-                case engine::PrefType::String:
-                    v = e.stringValue;
-                    break;
-            }
-            store.push_back({{"key", e.key}, {"type", engine::PrefTypeName(e.type)}, {"value", v}});
+        json v;
+        switch (e.type) {
+            case engine::PrefType::Int:
+                v = e.intValue;
+                break;
+            case engine::PrefType::Float:
+                v = e.floatValue;
+                break;
+            case engine::PrefType::String:
+                v = e.stringValue;
+                break;
         }
+        store.push_back({{"key", e.key}, {"type", engine::PrefTypeName(e.type)}, {"value", v}});
+    }
     start["store"] = store;
     json profile = json::object();
     if (!profileFile.empty()) {

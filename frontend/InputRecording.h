@@ -81,7 +81,6 @@ struct Recording {
     // Refuses (null, with the reason) a file that is not a recording, one of a newer version,
     // or one cut short (no end line, a damaged line).
     static std::unique_ptr<Recording> Read(const std::filesystem::path& file, std::string& error);
-    bool Write(const std::filesystem::path& file, std::string& error) const;
 };
 
 // Writes a run's input to a recording file as it is fed, so a run that dies leaves a file that

@@ -64,8 +64,8 @@ struct BadScenario {
     }
 };
 
-const std::set<std::string> kTopFields = {"description", "seed",   "frameTime", "screen",
-                                          "store",       "remote", "profile",   "steps"};
+const std::set<std::string> kTopFields = {"description", "seed",    "frameTime", "screen", "store",
+                                          "remote",      "profile", "replay",    "until",  "steps"};
 const std::set<std::string> kConditionKeys = {"scene", "visible", "interactable", "text",
                                               "store", "session", "remote"};
 const std::set<std::string> kConditionFields = {"scene",    "visible", "interactable", "text",
