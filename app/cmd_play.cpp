@@ -228,13 +228,13 @@ int RunAuto(const GlobalOptions& globalOptions, const AutoOptions& autoOptions) 
     while (!engine::Application::quitRequested() && g_stopSignal == 0 &&
            bot.missionsCompleted() < autoOptions.missions &&
            engine::Time::unscaledTimeAsDouble < limit) {
+        if (recorder) recorder->SampleAxes();
         world.Step();
         if (recorder)
             recorder->FrameDone();
         else
             fingerprint.Frame();
         bot.Act();
-        if (recorder) recorder->SampleAxes();
         ++frames;
         progress.Update(bot.missionsFinished(), engine::Time::unscaledTimeAsDouble);
         if (!splashLeft && engine::SceneManager::GetSceneByName("Splash") == nullptr) {

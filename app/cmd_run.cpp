@@ -16,6 +16,7 @@ namespace {
 struct RunOptions {
     std::string scenario;
     std::string report;
+    std::string record;
 };
 RunOptions g_run;
 
@@ -26,6 +27,7 @@ int RunScenario(const GlobalOptions& options, const RunOptions& run) {
     // own; it never touches the player's saved progress.
     frontend::ScenarioOptions scenario(options.dataDir);
     scenario.openCamera = frontend::OffscreenCamera::Open;
+    scenario.record = run.record;
     const frontend::ScenarioOutcome out = frontend::ScenarioRunner::RunFile(run.scenario, scenario);
     int code = out.exitCode;
     if (!run.report.empty()) {
@@ -50,6 +52,8 @@ Registrar reg("run", [](CLI::App& root, const GlobalOptions& options, std::funct
     CLI::App* cmd = root.add_subcommand("run", "play a scripted scenario (QA) and report");
     cmd->add_option("scenario", g_run.scenario, "the scenario file (JSON)")->required();
     cmd->add_option("--report", g_run.report, "write the JSON report (steps, snapshots) here");
+    cmd->add_option("--record", g_run.record,
+                    "write the run's pointer, look and dialog input to this recording file");
     cmd->footer(
         "Exit codes: 0 every step held, 1 an until or expect step failed, 2 the scenario cannot "
         "be run (or a screenshot step finds neither a display nor Xvfb).");

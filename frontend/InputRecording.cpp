@@ -178,7 +178,9 @@ uint64_t RunFingerprint::StateHash() {
         h.Value(e.x), h.Value(e.y), h.Value(e.z);
     }
     // What the player sees of the interface: a press the game has not acted on yet still shows.
-    if (engine::UiAutomation* ui = engine::UiAutomation::Get()) h.Text(ui->Dump(false).dump());
+    if (engine::UiAutomation* ui = engine::UiAutomation::Get())
+        for (const std::string& text : ui->VisibleTexts())
+            h.Text(text);
     HashStore(h);
     return h.value;
 }
@@ -397,8 +399,8 @@ bool InputRecorder::Finish(std::string& error) {
     return !failed_;
 }
 
-json RecordingStart(unsigned seed, double frameTime, const std::string& profileFile,
-                    const engine::DesktopPlatform* platform, std::string& error) {
+json RecordingStart(unsigned seed, double frameTime, const json& profile,
+                    const engine::DesktopPlatform* platform) {
     json start = {{"seed", seed},
                   {"frameTime", frameTime},
                   {"screen", {engine::Screen::width, engine::Screen::height}}};
@@ -419,6 +421,13 @@ json RecordingStart(unsigned seed, double frameTime, const std::string& profileF
         store.push_back({{"key", e.key}, {"type", engine::PrefTypeName(e.type)}, {"value", v}});
     }
     start["store"] = store;
+    start["profile"] = profile.is_object() ? profile : json::object();
+    if (platform != nullptr) start["deviceId"] = platform->deviceUniqueIdentifier();
+    return start;
+}
+
+json RecordingStart(unsigned seed, double frameTime, const std::string& profileFile,
+                    const engine::DesktopPlatform* platform, std::string& error) {
     json profile = json::object();
     if (!profileFile.empty()) {
         std::ifstream in(profileFile, std::ios::binary);
@@ -428,9 +437,7 @@ json RecordingStart(unsigned seed, double frameTime, const std::string& profileF
             return nullptr;
         }
     }
-    start["profile"] = profile;
-    if (platform != nullptr) start["deviceId"] = platform->deviceUniqueIdentifier();
-    return start;
+    return RecordingStart(seed, frameTime, profile, platform);
 }
 
 void InputPlayback::BeforeFrame() {

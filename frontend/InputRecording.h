@@ -93,7 +93,7 @@ public:
     ~InputRecorder();
 
     void Add(char kind, int id, float x, float y = 0, std::string_view name = {});
-    // The headless bot's look: what it fed the look axes since the last frame.
+    // Before each frame: what a script or the bot fed the look axes since the last one.
     void SampleAxes();
     // After each frame: the checkpoint it takes, if it takes one.
     void FrameDone();
@@ -119,6 +119,9 @@ private:
 // platform's device id.
 nlohmann::json RecordingStart(unsigned seed, double frameTime, const std::string& profileFile,
                               const engine::DesktopPlatform* platform, std::string& error);
+// The same with the profile's document at hand.
+nlohmann::json RecordingStart(unsigned seed, double frameTime, const nlohmann::json& profile,
+                              const engine::DesktopPlatform* platform);
 
 // Feeds a recording's events to the current world, frame by frame.
 class InputPlayback {

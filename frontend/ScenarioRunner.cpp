@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <climits>
 #include <cmath>
@@ -265,7 +266,8 @@ public:
           source_(std::move(source)),
           folder_(options.dataFolder),
           openCamera_(options.openCamera),
-          afterFrame_(options.afterFrame) {}
+          afterFrame_(options.afterFrame),
+          recordFile_(options.record) {}
     // A replay, or a scenario that starts from one.
     void SetRecording(const Recording* recording, std::string file) {
         recording_ = recording;
@@ -413,6 +415,16 @@ private:
         sdk::Sdks::Install(sdks_->services());
         world_->AddSystem<engine::DesktopPlatformSystem>(*platform_);
         scenes::RegisterScenes();
+        if (!recordFile_.empty()) {
+            recorder_ = InputRecorder::Open(
+                recordFile_,
+                RecordingStart(config.seed, config.frameTime, profileDoc, platform_.get()), error);
+            if (!recorder_) return false;
+            engine::UiAutomation::Get()->onFeed = [r = recorder_.get()](char kind, int id,
+                                                                        engine::Vector2 p) {
+                r->Add(kind, id, p.x, p.y);
+            };
+        }
         engine::SceneManager::LoadScene(ToInt(SceneNames::Splash));
         return true;
     }
@@ -420,6 +432,12 @@ private:
     void Close() {
         // The camera's renderer holds the world's meshes and textures: it goes first.
         camera_.reset();
+        if (recorder_) {
+            engine::UiAutomation::Get()->onFeed = nullptr;
+            std::string error;
+            recorder_->Finish(error);
+            recorder_.reset();
+        }
         if (world_) world_->Shutdown();
         world_.reset();
         sdk::Sdks::Uninstall();
@@ -435,7 +453,9 @@ private:
     }
 
     void Frame() {
+        if (recorder_) recorder_->SampleAxes();
         world_->Step();
+        if (recorder_) recorder_->FrameDone();
         if (afterFrame_ && !afterFrame_()) stopped_ = true;
     }
 
@@ -566,10 +586,13 @@ private:
     // A bot that plays as the headless run does, pressing a dialog's first button.
     std::unique_ptr<HeadlessBot> MakeBot() {
         auto bot = std::make_unique<HeadlessBot>([](const std::string&) {});
-        bot->SetDialogs([p = platform_.get()] {
+        bot->SetDialogs([p = platform_.get(), r = recorder_.get()] {
             const engine::DesktopPlatform::DialogRecord* open = p->openDialog();
-            return open != nullptr && !open->request.buttons.empty() &&
-                   p->PressDialogButton(open->id, 0);
+            if (open == nullptr || open->request.buttons.empty()) return false;
+            const int id = open->id;
+            if (!p->PressDialogButton(id, 0)) return false;
+            if (r != nullptr) r->Add('q', id, 0);
+            return true;
         });
         return bot;
     }
@@ -773,11 +796,15 @@ private:
             why = "no dialog is open to press '" + button + "'";
             return false;
         }
+        const int id = open->id;
+        const auto& labels = open->request.buttons;
+        const long index = std::find(labels.begin(), labels.end(), button) - labels.begin();
         if (!platform_->PressDialogButton(button)) {
             why = "the open dialog '" + open->request.title + "' has no button '" + button +
                   "' (it has " + json(open->request.buttons).dump() + ")";
             return false;
         }
+        if (recorder_) recorder_->Add('q', id, static_cast<float>(index));
         Frame();
         return true;
     }
@@ -853,6 +880,8 @@ private:
     std::filesystem::path folder_;
     std::function<std::unique_ptr<ScenarioCamera>(std::string&)> openCamera_;
     std::function<bool()> afterFrame_;
+    std::filesystem::path recordFile_;
+    std::unique_ptr<InputRecorder> recorder_;
     const Recording* recording_ = nullptr;
     std::string recordingFile_;
     bool stopped_ = false;

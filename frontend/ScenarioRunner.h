@@ -37,6 +37,10 @@ struct ScenarioOptions {
     // Opened at the first screenshot step. Unset, or null with a reason: the scenario cannot be
     // run here (exit 2), since a missing picture must never pass for a taken one.
     std::function<std::unique_ptr<ScenarioCamera>(std::string& error)> openCamera;
+    // Records the run's input (the pointer, look and dialog input of its steps and bots) to this
+    // file, for `sniper replay`. Pause, resume and network steps are not input and are not
+    // kept, so a scenario with them does not replay alike.
+    std::filesystem::path record;
     // After every frame (a window shows it); false ends a replay there.
     std::function<bool()> afterFrame;
 };

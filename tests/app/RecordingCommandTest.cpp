@@ -83,7 +83,8 @@ TEST_F(RecordingCommand, AReplayMissingOneInputNamesTheFirstFrameThatDiffers) {
     int frame = 0, tapFrame = -1;
     for (size_t i = 2; i < lines.size() && tapFrame < 0; ++i) {
         frame += std::stoi(lines[i]);
-        if (lines[i].find(" D ") != std::string::npos && lines[i + 1].find(" U ") != std::string::npos) {
+        if (lines[i].find(" D ") != std::string::npos &&
+            lines[i + 1].find(" U ") != std::string::npos) {
             tap = i;
             tapFrame = frame;
         }
@@ -119,7 +120,8 @@ TEST_F(RecordingCommand, FilesThatAreNotWholeRecordingsAreRefused) {
     std::vector<std::string> damaged = lines;
     damaged[4] = "3 Z 1";
     std::vector<std::string> badStore = lines;
-    badStore[1] = R"({"seed": 1, "frameTime": 0.0166, "store": [{"key": "Gold_", "type": "int", "value": "x"}]})";
+    badStore[1] =
+        R"({"seed": 1, "frameTime": 0.0166, "store": [{"key": "Gold_", "type": "int", "value": "x"}]})";
     const std::vector<Case> cases = {
         {"cut.rec", cut, "cut short: the end line is missing"},
         {"newer.rec", newer, "made by a newer version of the game (recording version 2"},
