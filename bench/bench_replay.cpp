@@ -18,7 +18,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 const nlohmann::json kMission = {
-    {"seed", 1}, {"steps", {{{"do", "autoplay"}, {"timeout", 900}}, {{"do", "snapshot"}, {"name", "end"}}}}};
+    {"seed", 1},
+    {"steps", {{{"do", "autoplay"}, {"timeout", 900}}, {{"do", "snapshot"}, {"name", "end"}}}}};
 
 std::filesystem::path RecordingFile() {
     return std::filesystem::temp_directory_path() / "sniper-bench-replay.rec";
@@ -46,7 +47,8 @@ void BM_BotMission(benchmark::State& state) {
     double frames = 0, wall = 0, simulated = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        const frontend::ScenarioOutcome out = frontend::ScenarioRunner::Run(kMission, "bench", options);
+        const frontend::ScenarioOutcome out =
+            frontend::ScenarioRunner::Run(kMission, "bench", options);
         wall += Seconds(t0);
         if (out.exitCode != 0) {
             state.SkipWithError(out.message.c_str());
@@ -65,7 +67,12 @@ void BM_BotMission(benchmark::State& state) {
                           : 0;
     }
 }
-BENCHMARK(BM_BotMission)->ArgName("record")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_BotMission)
+    ->ArgName("record")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 // The recording of the mission above, replayed: no bot reads the screen, so it should be faster.
 void BM_ReplayMission(benchmark::State& state) {
