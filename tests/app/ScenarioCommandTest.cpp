@@ -66,7 +66,9 @@ TEST(ScenarioCommand, ScreenshotsLandUnderTheWorkingDirectoryWithOrWithoutADispl
                                      << R"(, {"do": "screenshot", "file": "out/a.png"}]})";
     RunOptions options;
     options.env = kNoDisplay;
+    // Mesa keeps allocations for the life of the process and rasterises on threads of its own.
     options.env.push_back("ASAN_OPTIONS=detect_leaks=0");
+    options.env.push_back("LP_NUM_THREADS=0");
     options.workingDirectory = cwd.path();
     const Result r = RunSniper({"run", "shot.json", "--report", "out/report.json"}, options);
     ASSERT_EQ(r.code, 0) << r.err;
