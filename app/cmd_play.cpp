@@ -230,9 +230,10 @@ int RunAuto(const GlobalOptions& globalOptions, const AutoOptions& autoOptions) 
            engine::Time::unscaledTimeAsDouble < limit) {
         if (recorder) recorder->SampleAxes();
         world.Step();
+        // Checkpoints only when asked for: they read the whole shown interface.
         if (recorder)
             recorder->FrameDone();
-        else
+        else if (autoOptions.hash)
             fingerprint.Frame();
         bot.Act();
         ++frames;
