@@ -47,6 +47,7 @@ protected:
                                     (*folder_ / "mission.rec").string()});
         ASSERT_EQ(r.code, 0) << r.err;
         hash_ = GameHash(r.out);
+        runLine_ = r.out.substr(r.out.find("run hash"));
     }
     static void TearDownTestSuite() {
         delete folder_;
@@ -54,13 +55,17 @@ protected:
     }
     static fs::path Rec() { return *folder_ / "mission.rec"; }
     static TempFolder* folder_;
-    static std::string hash_;
+    static std::string hash_, runLine_;
 };
 TempFolder* RecordingCommand::folder_ = nullptr;
-std::string RecordingCommand::hash_;
+std::string RecordingCommand::hash_, RecordingCommand::runLine_;
 
 TEST_F(RecordingCommand, AReplayEndsWithTheHashTheRunPrinted) {
     ASSERT_EQ(hash_.size(), 16u);
+    // Recording watches the run; it must not change it.
+    const Result plain = RunSniper({"--data-dir", (*folder_ / "plain").string(), "--seed", "2",
+                                    "auto", "--missions", "1", "--hash"});
+    EXPECT_EQ(plain.out.substr(plain.out.find("run hash")), runLine_);
     const fs::path report = *folder_ / "replay.json";
     const Result r = RunSniper({"replay", Rec().string(), "--report", report.string()});
     ASSERT_EQ(r.code, 0) << r.err;
