@@ -252,6 +252,12 @@ std::unique_ptr<Recording> Recording::Read(const std::filesystem::path& file, st
             name + ": damaged: line 2 is not the start of a run (seed, frameTime, screen, store)";
         return nullptr;
     }
+    if (r->start.contains("screen"))
+        for (const json& side : r->start["screen"])
+            if (side.get<int64_t>() < 16 || side.get<int64_t>() > 8192) {
+                error = name + ": damaged: line 2: the screen must be 16 to 8192 pixels a side";
+                return nullptr;
+            }
     for (const json& e : r->start["store"]) {
         const std::string type = e.is_object() && e.contains("type") && e["type"].is_string()
                                      ? e["type"].get<std::string>()

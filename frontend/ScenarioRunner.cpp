@@ -334,6 +334,67 @@ public:
         return out;
     }
 
+    // Plays the recording's input frame by frame, comparing checkpoints as they come.
+    ScenarioOutcome PlayRecording(int until) {
+        ScenarioOutcome out;
+        const Recording& r = *recording_;
+        const int end = until >= 0 ? std::min(until, r.frames) : r.frames;
+        InputPlayback playback(r, platform_.get());
+        RunFingerprint fingerprint;
+        size_t c = 0;
+        int agreed = 0, differs = -1, compared = 0;
+        while (fingerprint.frames() < end && !stopped_) {
+            playback.BeforeFrame();
+            Frame();
+            const uint64_t h = fingerprint.Frame();
+            if (h == 0) continue;
+            const int frame = fingerprint.frames();
+            while (c < r.checkpoints.size() && r.checkpoints[c].frame < frame)
+                ++c;
+            if (c == r.checkpoints.size() || r.checkpoints[c].frame != frame) continue;
+            ++compared;
+            if (differs < 0 && r.checkpoints[c].hash != h) differs = frame;
+            if (differs < 0) agreed = frame;
+        }
+        const bool whole = fingerprint.frames() == r.frames;
+        const uint64_t hash = fingerprint.Final();
+        char hex[17];
+        std::snprintf(hex, sizeof(hex), "%016llx", static_cast<unsigned long long>(hash));
+        char recorded[17];
+        std::snprintf(recorded, sizeof(recorded), "%016llx",
+                      static_cast<unsigned long long>(r.hash));
+        out.report = {{"recording", recordingFile_},
+                      {"frames", fingerprint.frames()},
+                      {"recordedFrames", r.frames},
+                      {"checkpointsCompared", compared},
+                      {"hash", hex},
+                      {"recordedHash", recorded}};
+        if (whole && differs < 0 && hash != r.hash) differs = r.frames;
+        if (differs >= 0) {
+            out.exitCode = 1;
+            out.report["firstDifferentFrame"] = differs;
+            out.report["lastAgreeingFrame"] = agreed;
+            out.message = "the replay of " + recordingFile_ +
+                          " differs from the recording at frame " + std::to_string(differs) +
+                          " (the first checkpoint that differs; it agreed at frame " +
+                          std::to_string(agreed) + ")";
+        } else {
+            out.message = "replayed " + recordingFile_ + " to frame " +
+                          std::to_string(fingerprint.frames()) +
+                          (whole ? std::string(", game hash ") + hex + " as recorded"
+                                 : ", every checkpoint as recorded");
+        }
+        out.report["passed"] = out.exitCode == 0;
+        return out;
+    }
+
+    ScenarioOutcome ReplayOnly(int until) {
+        ScenarioOutcome out;
+        std::string error;
+        if (!Open(error)) return Fail(out, 2, recordingFile_ + ": " + error);
+        return PlayRecording(until);
+    }
+
 private:
     ScenarioOutcome& Fail(ScenarioOutcome& out, int code, std::string message) {
         out.exitCode = code;
@@ -459,69 +520,6 @@ private:
         if (afterFrame_ && !afterFrame_()) stopped_ = true;
     }
 
-public:
-    // Plays the recording's input frame by frame, comparing checkpoints as they come.
-    ScenarioOutcome PlayRecording(int until) {
-        ScenarioOutcome out;
-        const Recording& r = *recording_;
-        const int end = until >= 0 ? std::min(until, r.frames) : r.frames;
-        InputPlayback playback(r, platform_.get());
-        RunFingerprint fingerprint;
-        size_t c = 0;
-        int agreed = 0, differs = -1, compared = 0;
-        while (fingerprint.frames() < end && !stopped_) {
-            playback.BeforeFrame();
-            Frame();
-            const uint64_t h = fingerprint.Frame();
-            if (h == 0) continue;
-            const int frame = fingerprint.frames();
-            while (c < r.checkpoints.size() && r.checkpoints[c].frame < frame)
-                ++c;
-            if (c == r.checkpoints.size() || r.checkpoints[c].frame != frame) continue;
-            ++compared;
-            if (differs < 0 && r.checkpoints[c].hash != h) differs = frame;
-            if (differs < 0) agreed = frame;
-        }
-        const bool whole = fingerprint.frames() == r.frames;
-        const uint64_t hash = fingerprint.Final();
-        char hex[17];
-        std::snprintf(hex, sizeof(hex), "%016llx", static_cast<unsigned long long>(hash));
-        char recorded[17];
-        std::snprintf(recorded, sizeof(recorded), "%016llx",
-                      static_cast<unsigned long long>(r.hash));
-        out.report = {{"recording", recordingFile_},
-                      {"frames", fingerprint.frames()},
-                      {"recordedFrames", r.frames},
-                      {"checkpointsCompared", compared},
-                      {"hash", hex},
-                      {"recordedHash", recorded}};
-        if (whole && differs < 0 && hash != r.hash) differs = r.frames;
-        if (differs >= 0) {
-            out.exitCode = 1;
-            out.report["firstDifferentFrame"] = differs;
-            out.report["lastAgreeingFrame"] = agreed;
-            out.message = "the replay of " + recordingFile_ +
-                          " differs from the recording at frame " + std::to_string(differs) +
-                          " (the first checkpoint that differs; it agreed at frame " +
-                          std::to_string(agreed) + ")";
-        } else {
-            out.message = "replayed " + recordingFile_ + " to frame " +
-                          std::to_string(fingerprint.frames()) +
-                          (whole ? std::string(", game hash ") + hex + " as recorded"
-                                 : ", every checkpoint as recorded");
-        }
-        out.report["passed"] = out.exitCode == 0;
-        return out;
-    }
-
-    ScenarioOutcome ReplayOnly(int until) {
-        ScenarioOutcome out;
-        std::string error;
-        if (!Open(error)) return Fail(out, 2, recordingFile_ + ": " + error);
-        return PlayRecording(until);
-    }
-
-private:
     // Whether the condition holds now, and what was there instead.
     bool Holds(const json& c, std::string& seen) {
         engine::UiAutomation* ui = engine::UiAutomation::Get();
