@@ -242,7 +242,8 @@ std::unique_ptr<Recording> Recording::Read(const std::filesystem::path& file, st
     r->start = json::parse(line, nullptr, false);
     if (!r->start.is_object() || !r->start.contains("seed") ||
         !r->start["seed"].is_number_unsigned() || !r->start.contains("frameTime") ||
-        !r->start["frameTime"].is_number() || !(r->start["frameTime"].get<double>() > 0) ||
+        !r->start["frameTime"].is_number() ||
+        !(r->start["frameTime"].get<double>() > 0 && r->start["frameTime"].get<double>() <= 1) ||
         !r->start.contains("store") || !r->start["store"].is_array() ||
         (r->start.contains("screen") &&
          !(r->start["screen"].is_array() && r->start["screen"].size() == 2 &&
