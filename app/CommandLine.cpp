@@ -43,6 +43,7 @@ std::string CommandPath(const CLI::App& root, const CLI::App* app) {
 std::string SubcommandNames(const CLI::App* app) {
     std::string names;
     for (const CLI::App* sub : app->get_subcommands({})) {
+        if (sub->get_group().empty()) continue;  // hidden
         if (!names.empty()) names += ", ";
         names += sub->get_name();
     }

@@ -20,6 +20,7 @@
 #include "app/GameSession.h"
 #include "app/WindowPlay.h"
 #include "common/GameDataHandler.h"
+#include "engine/automation/UiAutomation.h"
 #include "engine/core/Application.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -29,6 +30,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/PrefsStore.h"
 #include "frontend/HeadlessBot.h"
+#include "frontend/InputRecording.h"
 
 namespace app {
 std::function<int(const GlobalOptions&)>& DefaultPlay();
@@ -41,8 +43,9 @@ struct AutoOptions {
     // the missions asked for, so a long run is never cut short by a cap meant for a short one.
     double minutesPerMission = 10.0;
     bool hash = false;
-    bool json = false;  // mission lines and the summary as JSON lines
-    double fps = 60.0;  // simulated frames per second
+    bool json = false;   // mission lines and the summary as JSON lines
+    double fps = 60.0;   // simulated frames per second
+    std::string record;  // the run's input goes to this recording file
 };
 
 // Where a run stands, on one line that rewrites itself; only when a person watches.
@@ -200,11 +203,32 @@ int RunAuto(const GlobalOptions& globalOptions, const AutoOptions& autoOptions) 
         }
         std::fflush(stdout);
     });
-    bot.SetDialogs([p = session->platform()] {
+    // The run's input, as the bot feeds it, for `sniper replay`.
+    std::unique_ptr<frontend::InputRecorder> recorder;
+    if (!autoOptions.record.empty()) {
+        const nlohmann::json start =
+            frontend::RecordingStart(options.seed, session->world().config().frameTime,
+                                     options.profile, session->platform(), error);
+        if (!start.is_null())
+            recorder = frontend::InputRecorder::Open(autoOptions.record, start, error);
+        if (!recorder) {
+            std::fprintf(stderr, "sniper: %s\n", error.c_str());
+            return 2;
+        }
+        engine::UiAutomation::Get()->onFeed = [r = recorder.get()](char kind, int id,
+                                                                   engine::Vector2 p) {
+            r->Add(kind, id, p.x, p.y);
+        };
+    }
+    frontend::RunFingerprint fingerprint;
+    bot.SetDialogs([p = session->platform(), r = recorder.get()] {
         const engine::DesktopPlatform::DialogRecord* open = p ? p->openDialog() : nullptr;
         // The first button is the one that goes on ("Retry", "OK").
-        return open != nullptr && !open->request.buttons.empty() &&
-               p->PressDialogButton(open->id, 0);
+        if (open == nullptr || open->request.buttons.empty()) return false;
+        const int id = open->id;
+        if (!p->PressDialogButton(id, 0)) return false;
+        if (r != nullptr) r->Add('q', id, 0);
+        return true;
     });
     engine::World& world = session->world();
     session->Start();
@@ -214,7 +238,13 @@ int RunAuto(const GlobalOptions& globalOptions, const AutoOptions& autoOptions) 
     while (!engine::Application::quitRequested() && g_stopSignal == 0 &&
            bot.missionsCompleted() < autoOptions.missions &&
            engine::Time::unscaledTimeAsDouble < limit) {
+        if (recorder) recorder->SampleAxes();
         world.Step();
+        // Checkpoints only when asked for: they read the whole shown interface.
+        if (recorder)
+            recorder->FrameDone();
+        else if (autoOptions.hash)
+            fingerprint.Frame();
         bot.Act();
         ++frames;
         progress.Update(bot.missionsFinished(), engine::Time::unscaledTimeAsDouble);
@@ -263,9 +293,21 @@ int RunAuto(const GlobalOptions& globalOptions, const AutoOptions& autoOptions) 
         hash.Add(std::to_string(frames));
         for (const engine::PrefsEntry& e : engine::PlayerPrefs::store().Entries())
             hash.Add(e.key + "\t" + engine::PrefTypeName(e.type) + "\t" + e.ValueText());
-        if (!autoOptions.json)
+        if (!autoOptions.json) {
             std::printf("sniper: run hash %016llx (%d frames)\n",
                         static_cast<unsigned long long>(hash.value), frames);
+            // Without the bot's commentary: what `sniper replay` of a recording ends with.
+            std::printf(
+                "sniper: game hash %016llx\n",
+                static_cast<unsigned long long>(recorder ? recorder->hash() : fingerprint.Final()));
+        }
+    }
+    std::string recordError;
+    if (recorder) {
+        engine::UiAutomation::Get()->onFeed = nullptr;
+        if (!recorder->Finish(recordError))
+            std::fprintf(stderr, "sniper: %s: %s\n", autoOptions.record.c_str(),
+                         recordError.c_str());
     }
     std::fflush(stdout);
 
@@ -292,6 +334,7 @@ int RunAuto(const GlobalOptions& globalOptions, const AutoOptions& autoOptions) 
                      store.writeFailures() == 1 ? "" : "s", store.lastWriteFailure().c_str());
         if (code == 0) code = 3;
     }
+    if (!recordError.empty() && code == 0) code = 3;
     // Shutting the world down folds the store's log into its file.
     session.reset();
     return code;
@@ -319,7 +362,11 @@ Registrar reg("auto", [](CLI::App& root, const GlobalOptions& options, std::func
     cmd->add_flag("--json", g_auto.json,
                   "print each mission and the summary as a JSON object per line");
     cmd->add_flag("--hash", g_auto.hash,
-                  "print a hash of the mission lines, frame count and final store");
+                  "print a hash of the mission lines, frame count and final store, and the game "
+                  "hash a replay of the run ends with");
+    cmd->add_option("--record", g_auto.record,
+                    "write the bot's input to this recording file (`sniper replay` plays it)")
+        ->type_name("FILE");
     cmd->footer(
         "Exit codes: 0 every mission played and saved, 1 stopped at the game-time cap, 2 the "
         "run cannot start, 3 progress could not be saved, 130/143 stopped by SIGINT/SIGTERM.");
@@ -327,14 +374,30 @@ Registrar reg("auto", [](CLI::App& root, const GlobalOptions& options, std::func
     // `sniper play` and plain `sniper`: a window when there is a display, else headless;
     // `--window` tries the window whatever the environment says.
     static bool forceWindow = false;
+    static std::string playRecord;
     CLI::App* play = root.add_subcommand("play", "play in a window (headless without a display)");
-    play->add_flag("--window", forceWindow, "open the window even when no display is named");
+    play->add_flag("--window", forceWindow, "insist on the window: exit 2 when none can open");
+    play->add_option("--record", playRecord,
+                     "write the input (yours, or the bot's when headless) to this recording "
+                     "file; `sniper replay` plays it")
+        ->type_name("FILE");
     DefaultPlay() = [](const GlobalOptions& o) {
-        if (forceWindow || DisplayAvailable()) {
-            const int code = PlayInWindow(o);
-            if (code != kNoWindow) return code;
+        std::string whyNot;
+        const int code = PlayInWindow(o, whyNot, playRecord);
+        if (code != kNoWindow) return code;
+        if (forceWindow) {
+            // Asked for a window: a bot playing on the player's save instead would change
+            // progress nobody asked to change.
+            std::fprintf(stderr,
+                         "sniper: cannot play in a window: %s; nothing was played (`sniper auto` "
+                         "plays headless)\n",
+                         whyNot.c_str());
+            return 2;
         }
-        return RunAuto(o, AutoOptions{});
+        std::printf("sniper: %s, so the bot plays headless\n", whyNot.c_str());
+        AutoOptions headless;
+        headless.record = playRecord;
+        return RunAuto(o, headless);
     };
     play->callback([&options, &run] { run = [&options] { return DefaultPlay()(options); }; });
 });

@@ -1,5 +1,6 @@
 // `sniper run SCENARIO.json [--report OUT.json]`: the scripted QA run (docs/scenarios.md).
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -7,6 +8,7 @@
 #include "app/Commands.h"
 #include "engine/core/Debug.h"
 #include "frontend/ScenarioRunner.h"
+#include "frontend/window/OffscreenCamera.h"
 
 namespace app {
 namespace {
@@ -14,6 +16,7 @@ namespace {
 struct RunOptions {
     std::string scenario;
     std::string report;
+    std::string record;
 };
 RunOptions g_run;
 
@@ -22,18 +25,27 @@ int RunScenario(const GlobalOptions& options, const RunOptions& run) {
                                                    : engine::LogLevel::Warning);
     // The run keeps its store and log in --data-dir when one is given, else in a folder of its
     // own; it never touches the player's saved progress.
-    const frontend::ScenarioOutcome out =
-        frontend::ScenarioRunner::RunFile(run.scenario, options.dataDir);
+    frontend::ScenarioOptions scenario(options.dataDir);
+    scenario.openCamera = frontend::OffscreenCamera::Open;
+    scenario.record = run.record;
+    const frontend::ScenarioOutcome out = frontend::ScenarioRunner::RunFile(run.scenario, scenario);
+    int code = out.exitCode;
     if (!run.report.empty()) {
-        std::ofstream file(run.report);
-        file << out.report.dump(2) << "\n";
+        std::error_code ec;
+        std::ofstream file;
+        if (!std::filesystem::is_directory(run.report, ec)) file.open(run.report);
+        // The report quotes what the scenario held; never let one bad byte lose all of it.
+        if (file)
+            file << out.report.dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
+                 << "\n";
         if (!file) {
-            std::fprintf(stderr, "sniper: cannot write the report %s\n", run.report.c_str());
-            return out.exitCode == 0 ? 2 : out.exitCode;
+            std::fprintf(stderr, "sniper: cannot write the report %s%s\n", run.report.c_str(),
+                         std::filesystem::is_directory(run.report, ec) ? ": it is a folder" : "");
+            if (code == 0) code = 2;
         }
     }
     std::fprintf(out.exitCode == 0 ? stdout : stderr, "sniper: %s\n", out.message.c_str());
-    return out.exitCode;
+    return code;
 }
 
 Registrar reg("run", [](CLI::App& root, const GlobalOptions& options, std::function<int()>& run) {
@@ -43,9 +55,12 @@ Registrar reg("run", [](CLI::App& root, const GlobalOptions& options, std::funct
         ->required();
     cmd->add_option("--report", g_run.report, "write the JSON report (steps, snapshots) here")
         ->type_name("FILE");
+    cmd->add_option("--record", g_run.record,
+                    "write the run's pointer, look and dialog input to this recording file")
+        ->type_name("FILE");
     cmd->footer(
         "Exit codes: 0 every step held, 1 an until or expect step failed, 2 the scenario cannot "
-        "be run.");
+        "be run (or a screenshot step finds neither a display nor Xvfb).");
     cmd->callback([&options, &run] { run = [&options] { return RunScenario(options, g_run); }; });
 });
 

@@ -2,10 +2,15 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -19,6 +24,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -33,6 +39,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/PointerHandlers.h"
 #include "frontend/HeadlessBot.h"
+#include "frontend/InputRecording.h"
 #include "game/core/GameManager.h"
 #include "game/player/ControllerManager.h"
 #include "scenes/GameContent.h"
@@ -58,30 +65,15 @@ struct BadScenario {
     }
 };
 
-const std::set<std::string> kTopFields = {"description", "seed",    "frameTime", "store",
-                                          "remote",      "profile", "steps"};
-// The fields each step kind takes besides "do".
-const std::map<std::string, std::set<std::string>> kStepFields = {
-    {"frames", {"count"}},
-    {"seconds", {"seconds"}},
-    {"until", {"condition", "timeout"}},
-    {"expect", {"condition"}},
-    {"click", {"path"}},
-    {"fire", {"hold", "path"}},
-    {"look", {"x", "y", "frames"}},
-    {"autoplay", {"timeout"}},
-    {"pause", {}},
-    {"resume", {}},
-    {"offline", {}},
-    {"online", {}},
-    {"dialog", {"button"}},
-    {"snapshot", {"name"}},
-};
+const std::set<std::string> kTopFields = {"description", "seed",    "frameTime", "screen", "store",
+                                          "remote",      "profile", "replay",    "until",  "steps"};
 const std::set<std::string> kConditionKeys = {"scene", "visible", "interactable", "text",
                                               "store", "session", "remote"};
 const std::set<std::string> kConditionFields = {"scene",    "visible", "interactable", "text",
                                                 "store",    "session", "remote",       "equals",
                                                 "contains", "atLeast", "not"};
+
+const json kNoEntries = json::array();
 
 constexpr const char* kFireArea =
     "MissionCanvas/MissionUi/ControllerCanves/ControllerHudBase/TouchFireBtn";
@@ -116,6 +108,21 @@ void CheckString(const json& step, int index, const char* field, bool required) 
             "must be a non-empty string");
 }
 
+void CheckBool(const json& step, int index, const char* field) {
+    if (step.contains(field))
+        Require(step[field].is_boolean(), index, field, "must be true or false");
+}
+
+void CheckPair(const json& v, int index, const std::string& field, bool whole, double min,
+               double max, const std::string& shape) {
+    Require(v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number() &&
+                (!whole || (v[0].is_number_integer() && v[1].is_number_integer())),
+            index, field, "must be " + shape);
+    for (const json& e : v)
+        Require(e.get<double>() >= min && e.get<double>() <= max, index, field,
+                "each must lie between " + json(min).dump() + " and " + json(max).dump());
+}
+
 void CheckCondition(const json& c, int index, const std::string& field) {
     Require(c.is_object(), index, field, "must be an object");
     int keys = 0;
@@ -139,86 +146,6 @@ void CheckCondition(const json& c, int index, const std::string& field) {
     if (c.contains("text") || c.contains("store") || c.contains("session") || c.contains("remote"))
         Require(c.contains("equals") || c.contains("contains") || c.contains("atLeast"), index,
                 field, "needs equals, contains or atLeast");
-}
-
-void Validate(const json& s) {
-    Require(s.is_object(), -1, "", "a scenario is a JSON object");
-    for (auto it = s.begin(); it != s.end(); ++it)
-        Require(kTopFields.count(it.key()) > 0, -1, it.key(),
-                "unknown field (description, seed, frameTime, store, remote, profile, steps)");
-    if (s.contains("seed"))
-        Require(s["seed"].is_number_integer() && s["seed"].get<int64_t>() >= 0 &&
-                    s["seed"].get<int64_t>() <= 0xffffffffll,
-                -1, "seed", "must be a whole number from 0 to 4294967295");
-    if (s.contains("frameTime"))
-        Require(s["frameTime"].is_number() && s["frameTime"].get<double>() > 0 &&
-                    s["frameTime"].get<double>() <= 1.0,
-                -1, "frameTime", "must be a number of seconds above 0 and at most 1");
-    if (s.contains("store")) {
-        Require(s["store"].is_array(), -1, "store", "must be a list of {key, type, value}");
-        for (size_t i = 0; i < s["store"].size(); ++i) {
-            const json& e = s["store"][i];
-            const std::string f = "store[" + std::to_string(i) + "]";
-            Require(e.is_object() && e.contains("key") && e["key"].is_string() &&
-                        e.contains("type") && e.contains("value") && e.size() == 3,
-                    -1, f, "must be {\"key\": string, \"type\": int|float|string, \"value\": ...}");
-            const std::string type = e["type"].is_string() ? e["type"].get<std::string>() : "";
-            Require(type == "int" || type == "float" || type == "string", -1, f + ".type",
-                    "must be \"int\", \"float\" or \"string\"");
-            const json& v = e["value"];
-            Require(type == "int"     ? v.is_number_integer()
-                    : type == "float" ? v.is_number()
-                                      : v.is_string(),
-                    -1, f + ".value", "is not of type " + type);
-        }
-    }
-    if (s.contains("remote")) Require(s["remote"].is_object(), -1, "remote", "must be an object");
-    if (s.contains("profile"))
-        Require(s["profile"].is_object(), -1, "profile", "must be a simulation profile object");
-    Require(s.contains("steps") && s["steps"].is_array(), -1, "steps", "must be a list of steps");
-    const json& steps = s["steps"];
-    for (size_t i = 0; i < steps.size(); ++i) {
-        const int n = static_cast<int>(i);
-        const json& step = steps[i];
-        Require(step.is_object(), n, "", "a step is an object with a \"do\" field");
-        Require(step.contains("do") && step["do"].is_string(), n, "do",
-                "is required: the step's kind");
-        const std::string kind = step["do"];
-        const auto known = kStepFields.find(kind);
-        Require(known != kStepFields.end(), n, "do",
-                "unknown step kind '" + kind +
-                    "' (frames, seconds, until, expect, click, fire, look, autoplay, pause, "
-                    "resume, offline, online, dialog, snapshot)");
-        for (auto it = step.begin(); it != step.end(); ++it)
-            Require(it.key() == "do" || known->second.count(it.key()) > 0, n, it.key(),
-                    "is not a field of a '" + kind + "' step");
-        if (kind == "frames") {
-            Require(step.contains("count"), n, "count", "is required");
-            CheckNumber(step, n, "count", true, 1, kMostFrames);
-        } else if (kind == "seconds") {
-            Require(step.contains("seconds"), n, "seconds", "is required");
-            CheckNumber(step, n, "seconds", false, 0, kMostSeconds);
-        } else if (kind == "until" || kind == "expect") {
-            Require(step.contains("condition"), n, "condition", "is required");
-            CheckCondition(step["condition"], n, "condition");
-            CheckNumber(step, n, "timeout", false, 0, kMostSeconds);
-        } else if (kind == "click") {
-            CheckString(step, n, "path", true);
-        } else if (kind == "fire") {
-            CheckString(step, n, "path", false);
-            CheckNumber(step, n, "hold", true, 1, kMostFrames);
-        } else if (kind == "look") {
-            CheckNumber(step, n, "x", false, -1000, 1000);
-            CheckNumber(step, n, "y", false, -1000, 1000);
-            CheckNumber(step, n, "frames", true, 1, kMostFrames);
-        } else if (kind == "autoplay") {
-            CheckNumber(step, n, "timeout", false, 1, kMostSeconds);
-        } else if (kind == "dialog") {
-            CheckString(step, n, "button", true);
-        } else if (kind == "snapshot") {
-            CheckString(step, n, "name", true);
-        }
-    }
 }
 
 // The network as the profile says, unless a step took it away.
@@ -320,11 +247,35 @@ std::string Shown(const json& v) {
     return v.is_null() ? std::string("nothing") : v.dump();
 }
 
+class ScenarioRun;
+
+// One kind of step: the fields it takes besides "do", what it checks before anything runs, and
+// what it does. A new kind is one entry of the table in Kinds().
+struct StepKind {
+    std::set<std::string> fields;
+    void (*check)(const json& step, int index) = nullptr;
+    bool (ScenarioRun::*run)(const json& step, std::string& why) = nullptr;
+};
+
+void Validate(const json& s);
+
 class ScenarioRun {
 public:
-    ScenarioRun(const json& scenario, std::string source, std::filesystem::path folder)
-        : s_(scenario), source_(std::move(source)), folder_(std::move(folder)) {}
+    ScenarioRun(const json& scenario, std::string source, const ScenarioOptions& options)
+        : s_(scenario),
+          source_(std::move(source)),
+          folder_(options.dataFolder),
+          openCamera_(options.openCamera),
+          afterFrame_(options.afterFrame),
+          recordFile_(options.record) {}
+    // A replay, or a scenario that starts from one.
+    void SetRecording(const Recording* recording, std::string file) {
+        recording_ = recording;
+        recordingFile_ = std::move(file);
+    }
     ~ScenarioRun() { Close(); }
+
+    static const std::map<std::string, StepKind>& Kinds();
 
     ScenarioOutcome Go() {
         ScenarioOutcome out;
@@ -334,23 +285,46 @@ public:
             return Fail(out, 2, bad.Message(source_));
         }
         std::string error;
+        std::unique_ptr<Recording> loaded;
+        if (s_.contains("replay")) {
+            // Relative to the working directory, as the scenario's own path is.
+            loaded = Recording::Read(s_["replay"].get<std::string>(), error);
+            if (!loaded) return Fail(out, 2, source_ + ": field 'replay': " + error);
+            SetRecording(loaded.get(), s_["replay"].get<std::string>());
+        }
         if (!Open(error)) return Fail(out, 2, source_ + ": " + error);
         report_["scenario"] = source_;
+        if (recording_ != nullptr) {
+            const int until = s_.value("until", -1);
+            if (until > recording_->frames)
+                return Fail(out, 2,
+                            source_ + ": field 'until': frame " + std::to_string(until) +
+                                " is past the recording's end (frame " +
+                                std::to_string(recording_->frames) + ")");
+            const ScenarioOutcome replayed = PlayRecording(until);
+            report_["replay"] = replayed.report;
+            if (replayed.exitCode != 0) {
+                out.report = report_;
+                return Fail(out, replayed.exitCode, source_ + ": " + replayed.message);
+            }
+        }
         report_["steps"] = json::array();
         const json& steps = s_["steps"];
         for (size_t i = 0; i < steps.size(); ++i) {
             std::string why;
-            const bool held = Step(steps[i], why);
-            json r = {{"step", i}, {"do", steps[i]["do"]}, {"held", held}};
-            if (!held) r["failure"] = why;
+            const std::string kind = steps[i]["do"];
+            failCode_ = 1;
+            const bool held = (this->*Kinds().at(kind).run)(steps[i], why);
+            json r = {{"step", i}, {"do", kind}, {"held", held}};
+            if (!held) r["failure"] = ScenarioRunner::Printable(why);
             report_["steps"].push_back(r);
             if (!held) {
                 report_["failedStep"] = i;
                 report_["snapshots"] = snapshots_;
                 out.report = report_;
-                return Fail(out, 1,
-                            source_ + ": step " + std::to_string(i) + " (" +
-                                steps[i]["do"].get<std::string>() + ") failed: " + why);
+                return Fail(
+                    out, failCode_,
+                    source_ + ": step " + std::to_string(i) + " (" + kind + ") failed: " + why);
             }
         }
         report_["snapshots"] = snapshots_;
@@ -360,10 +334,71 @@ public:
         return out;
     }
 
+    // Plays the recording's input frame by frame, comparing checkpoints as they come.
+    ScenarioOutcome PlayRecording(int until) {
+        ScenarioOutcome out;
+        const Recording& r = *recording_;
+        const int end = until >= 0 ? std::min(until, r.frames) : r.frames;
+        InputPlayback playback(r, platform_.get());
+        RunFingerprint fingerprint;
+        size_t c = 0;
+        int agreed = 0, differs = -1, compared = 0;
+        while (fingerprint.frames() < end && !stopped_) {
+            playback.BeforeFrame();
+            Frame();
+            const uint64_t h = fingerprint.Frame();
+            if (h == 0) continue;
+            const int frame = fingerprint.frames();
+            while (c < r.checkpoints.size() && r.checkpoints[c].frame < frame)
+                ++c;
+            if (c == r.checkpoints.size() || r.checkpoints[c].frame != frame) continue;
+            ++compared;
+            if (differs < 0 && r.checkpoints[c].hash != h) differs = frame;
+            if (differs < 0) agreed = frame;
+        }
+        const bool whole = fingerprint.frames() == r.frames;
+        const uint64_t hash = fingerprint.Final();
+        char hex[17];
+        std::snprintf(hex, sizeof(hex), "%016llx", static_cast<unsigned long long>(hash));
+        char recorded[17];
+        std::snprintf(recorded, sizeof(recorded), "%016llx",
+                      static_cast<unsigned long long>(r.hash));
+        out.report = {{"recording", recordingFile_},
+                      {"frames", fingerprint.frames()},
+                      {"recordedFrames", r.frames},
+                      {"checkpointsCompared", compared},
+                      {"hash", hex},
+                      {"recordedHash", recorded}};
+        if (whole && differs < 0 && hash != r.hash) differs = r.frames;
+        if (differs >= 0) {
+            out.exitCode = 1;
+            out.report["firstDifferentFrame"] = differs;
+            out.report["lastAgreeingFrame"] = agreed;
+            out.message = "the replay of " + recordingFile_ +
+                          " differs from the recording at frame " + std::to_string(differs) +
+                          " (the first checkpoint that differs; it agreed at frame " +
+                          std::to_string(agreed) + ")";
+        } else {
+            out.message = "replayed " + recordingFile_ + " to frame " +
+                          std::to_string(fingerprint.frames()) +
+                          (whole ? std::string(", game hash ") + hex + " as recorded"
+                                 : ", every checkpoint as recorded");
+        }
+        out.report["passed"] = out.exitCode == 0;
+        return out;
+    }
+
+    ScenarioOutcome ReplayOnly(int until) {
+        ScenarioOutcome out;
+        std::string error;
+        if (!Open(error)) return Fail(out, 2, recordingFile_ + ": " + error);
+        return PlayRecording(until);
+    }
+
 private:
     ScenarioOutcome& Fail(ScenarioOutcome& out, int code, std::string message) {
         out.exitCode = code;
-        out.message = std::move(message);
+        out.message = ScenarioRunner::Printable(message);
         if (out.report.is_null()) out.report = json{{"scenario", source_}, {"error", out.message}};
         out.report["passed"] = false;
         return out;
@@ -376,6 +411,12 @@ private:
             return false;
         }
         json profileDoc = s_.value("profile", json::object());
+        if (recording_ != nullptr) {
+            profileDoc = recording_->start.value("profile", json::object());
+            // The device the run had, not one of this folder's own.
+            if (recording_->start.contains("deviceId") && profileDoc.is_object())
+                profileDoc["device"]["deviceId"] = recording_->start["deviceId"];
+        }
         if (s_.contains("remote")) {
             json& rc = profileDoc["remoteConfig"];
             if (!rc.is_object()) rc = json::object();
@@ -398,8 +439,10 @@ private:
         std::filesystem::remove(folder_ / engine::EventLog::kFileName, ec);
         store_ = engine::PrefsStore::InMemory();
         engine::PlayerPrefs::Install(store_.get());
-        if (s_.contains("store"))
-            for (const json& e : s_["store"]) {
+        const json& seeded =
+            recording_ != nullptr ? recording_->start["store"] : s_.value("store", kNoEntries);
+        for (const json& e : seeded)
+            if (e.is_object() && e.contains("key") && e.contains("type") && e.contains("value")) {
                 const std::string key = e["key"];
                 const std::string type = e["type"];
                 if (type == "int") engine::PlayerPrefs::SetInt(key, e["value"].get<int>());
@@ -414,9 +457,13 @@ private:
             return false;
         }
         engine::EventLog::Install(log_.get());
+        // The screen a picture shows; the same for every run, so layouts (and runs) repeat.
+        const json& from = recording_ != nullptr ? recording_->start : s_;
+        const json screen = from.value("screen", json::array({1280, 720}));
+        engine::Screen::SetResolution(screen[0].get<int>(), screen[1].get<int>());
         engine::WorldConfig config;
-        config.seed = s_.value("seed", 1u);
-        config.frameTime = s_.value("frameTime", 1.0 / 60.0);
+        config.seed = from.value("seed", 1u);
+        config.frameTime = from.value("frameTime", 1.0 / 60.0);
         frameTime_ = config.frameTime;
         world_ = std::make_unique<engine::World>(config);
         platform_ =
@@ -429,11 +476,29 @@ private:
         sdk::Sdks::Install(sdks_->services());
         world_->AddSystem<engine::DesktopPlatformSystem>(*platform_);
         scenes::RegisterScenes();
+        if (!recordFile_.empty()) {
+            recorder_ = InputRecorder::Open(
+                recordFile_,
+                RecordingStart(config.seed, config.frameTime, profileDoc, platform_.get()), error);
+            if (!recorder_) return false;
+            engine::UiAutomation::Get()->onFeed = [r = recorder_.get()](char kind, int id,
+                                                                        engine::Vector2 p) {
+                r->Add(kind, id, p.x, p.y);
+            };
+        }
         engine::SceneManager::LoadScene(ToInt(SceneNames::Splash));
         return true;
     }
 
     void Close() {
+        // The camera's renderer holds the world's meshes and textures: it goes first.
+        camera_.reset();
+        if (recorder_) {
+            engine::UiAutomation::Get()->onFeed = nullptr;
+            std::string error;
+            recorder_->Finish(error);
+            recorder_.reset();
+        }
         if (world_) world_->Shutdown();
         world_.reset();
         sdk::Sdks::Uninstall();
@@ -448,7 +513,12 @@ private:
         }
     }
 
-    void Frame() { world_->Step(); }
+    void Frame() {
+        if (recorder_) recorder_->SampleAxes();
+        world_->Step();
+        if (recorder_) recorder_->FrameDone();
+        if (afterFrame_ && !afterFrame_()) stopped_ = true;
+    }
 
     // Whether the condition holds now, and what was there instead.
     bool Holds(const json& c, std::string& seen) {
@@ -511,120 +581,258 @@ private:
 
     static std::string Expected(const json& c) { return c.dump(); }
 
-    bool Step(const json& step, std::string& why) {
-        const std::string kind = step["do"];
-        engine::UiAutomation* ui = engine::UiAutomation::Get();
-        if (kind == "frames") {
-            for (int i = 0; i < step["count"].get<int>(); ++i)
-                Frame();
-        } else if (kind == "seconds") {
-            // Counted in frames, so a sum of frame times never adds or drops one.
-            const double frames = step["seconds"].get<double>() / frameTime_;
-            for (long i = 0, n = static_cast<long>(std::ceil(frames - 1e-6)); i < n; ++i)
-                Frame();
-        } else if (kind == "until") {
-            const double timeout = step.value("timeout", 30.0);
-            const double until = engine::Time::unscaledTimeAsDouble + timeout;
-            std::string seen;
-            while (!Holds(step["condition"], seen)) {
-                if (engine::Time::unscaledTimeAsDouble >= until - 1e-9) {
-                    why = "expected " + Expected(step["condition"]) + " within " +
-                          json(timeout).dump() + " s; " + seen;
-                    return false;
-                }
-                Frame();
-            }
-        } else if (kind == "expect") {
-            std::string seen;
-            if (!Holds(step["condition"], seen)) {
-                why = "expected " + Expected(step["condition"]) + "; " + seen;
-                return false;
-            }
-        } else if (kind == "click") {
-            const std::string path = step["path"];
-            if (engine::UiAutomation::Result r = ui->CanClick(path); !r) {
-                why = "cannot click: " + r.error;
-                return false;
-            }
-            engine::GameObject* go = ui->FindWidget(path);
-            if (auto* b = go->GetComponentInParent<engine::Button>();
-                b != nullptr && b->onClick.GetListenerCount() == 0) {
-                why = "cannot click: '" + engine::UiAutomation::PathOf(b->gameObject()) +
-                      "' is a button with nothing wired to it";
-                return false;
-            }
-            if (engine::EventSystem::GetEventHandler<engine::IPointerClickHandler>(go) == nullptr &&
-                engine::EventSystem::GetEventHandler<engine::IPointerDownHandler>(go) == nullptr) {
-                why = "cannot click: nothing at '" + path + "' answers a tap";
-                return false;
-            }
-            ui->Click(path);
+    // A bot that plays as the headless run does, pressing a dialog's first button.
+    std::unique_ptr<HeadlessBot> MakeBot() {
+        auto bot = std::make_unique<HeadlessBot>([](const std::string&) {});
+        bot->SetDialogs([p = platform_.get(), r = recorder_.get()] {
+            const engine::DesktopPlatform::DialogRecord* open = p->openDialog();
+            if (open == nullptr || open->request.buttons.empty()) return false;
+            const int id = open->id;
+            if (!p->PressDialogButton(id, 0)) return false;
+            if (r != nullptr) r->Add('q', id, 0);
+            return true;
+        });
+        return bot;
+    }
+
+    bool DoFrames(const json& step, std::string&) {
+        for (int i = 0; i < step["count"].get<int>(); ++i)
             Frame();
-        } else if (kind == "fire") {
-            std::string path = step.value("path", "");
-            if (path.empty()) path = ui->CanClick(kFireArea) ? kFireArea : kFireFace;
-            engine::UiAutomation::Result r = ui->Press(path);
-            if (!r) {
-                why = "cannot press the fire control: " + r.error;
-                return false;
-            }
-            for (int i = 0; i < step.value("hold", 40); ++i)
-                Frame();
-            ui->Release(r.pointerId);
+        return true;
+    }
+
+    bool DoSeconds(const json& step, std::string&) {
+        // Counted in frames, so a sum of frame times never adds or drops one.
+        const double frames = step["seconds"].get<double>() / frameTime_;
+        for (long i = 0, n = static_cast<long>(std::ceil(frames - 1e-6)); i < n; ++i)
             Frame();
-        } else if (kind == "look") {
-            const int frames = step.value("frames", 1);
-            for (int i = 0; i < frames; ++i) {
-                engine::Input::SetAxis("Mouse X", step.value("x", 0.0f));
-                engine::Input::SetAxis("Mouse Y", step.value("y", 0.0f));
-                Frame();
-            }
-            engine::Input::SetAxis("Mouse X", 0.0f);
-            engine::Input::SetAxis("Mouse Y", 0.0f);
-        } else if (kind == "autoplay") {
-            const double timeout = step.value("timeout", 600.0);
-            const double until = engine::Time::unscaledTimeAsDouble + timeout;
-            HeadlessBot bot([](const std::string&) {});
-            bot.SetDialogs([p = platform_.get()] {
-                const engine::DesktopPlatform::DialogRecord* open = p->openDialog();
-                return open != nullptr && !open->request.buttons.empty() &&
-                       p->PressDialogButton(open->id, 0);
-            });
-            while (bot.missionsFinished() < 1) {
-                if (engine::Time::unscaledTimeAsDouble >= until) {
-                    why = "the bot did not finish a mission within " + json(timeout).dump() + " s";
-                    return false;
-                }
-                Frame();
-                bot.Act();
-            }
-        } else if (kind == "pause") {
-            engine::Platform::lifecycle().Pause();
-            Frame();
-        } else if (kind == "resume") {
-            engine::Platform::lifecycle().Resume();
-            Frame();
-        } else if (kind == "offline" || kind == "online") {
-            network_->offline = kind == "offline";
-            // The platform's own log line follows the profile; say what the step did.
-            log_->Write("runner", kind);
-            Frame();
-        } else if (kind == "dialog") {
-            const std::string button = step["button"];
-            const engine::DesktopPlatform::DialogRecord* open = platform_->openDialog();
-            if (open == nullptr) {
-                why = "no dialog is open to press '" + button + "'";
-                return false;
-            }
-            if (!platform_->PressDialogButton(button)) {
-                why = "the open dialog '" + open->request.title + "' has no button '" + button +
-                      "' (it has " + json(open->request.buttons).dump() + ")";
+        return true;
+    }
+
+    bool DoUntil(const json& step, std::string& why) {
+        const double timeout = step.value("timeout", 30.0);
+        const double until = engine::Time::unscaledTimeAsDouble + timeout;
+        std::string seen;
+        while (!Holds(step["condition"], seen)) {
+            if (engine::Time::unscaledTimeAsDouble >= until - 1e-9) {
+                why = "expected " + Expected(step["condition"]) + " within " +
+                      json(timeout).dump() + " s; " + seen;
                 return false;
             }
             Frame();
-        } else if (kind == "snapshot") {
-            snapshots_.push_back(Snapshot(step["name"]));
         }
+        return true;
+    }
+
+    bool DoExpect(const json& step, std::string& why) {
+        std::string seen;
+        if (Holds(step["condition"], seen)) return true;
+        why = "expected " + Expected(step["condition"]) + "; " + seen;
+        return false;
+    }
+
+    bool DoClick(const json& step, std::string& why) {
+        engine::UiAutomation* ui = engine::UiAutomation::Get();
+        const std::string path = step["path"];
+        if (engine::UiAutomation::Result r = ui->CanClick(path); !r) {
+            why = "cannot click: " + r.error;
+            return false;
+        }
+        engine::GameObject* go = ui->FindWidget(path);
+        if (auto* b = go->GetComponentInParent<engine::Button>();
+            b != nullptr && b->onClick.GetListenerCount() == 0) {
+            why = "cannot click: '" + engine::UiAutomation::PathOf(b->gameObject()) +
+                  "' is a button with nothing wired to it";
+            return false;
+        }
+        if (engine::EventSystem::GetEventHandler<engine::IPointerClickHandler>(go) == nullptr &&
+            engine::EventSystem::GetEventHandler<engine::IPointerDownHandler>(go) == nullptr) {
+            why = "cannot click: nothing at '" + path + "' answers a tap";
+            return false;
+        }
+        ui->Click(path);
+        Frame();
+        return true;
+    }
+
+    bool DoFire(const json& step, std::string& why) {
+        engine::UiAutomation* ui = engine::UiAutomation::Get();
+        std::string path = step.value("path", "");
+        if (path.empty()) path = ui->CanClick(kFireArea) ? kFireArea : kFireFace;
+        engine::UiAutomation::Result r = ui->Press(path);
+        if (!r) {
+            why = "cannot press the fire control: " + r.error;
+            return false;
+        }
+        for (int i = 0; i < step.value("hold", 40); ++i)
+            Frame();
+        ui->Release(r.pointerId);
+        Frame();
+        return true;
+    }
+
+    bool DoPress(const json& step, std::string& why) {
+        const std::string path = step["path"];
+        const engine::UiAutomation::Result r = engine::UiAutomation::Get()->Press(path);
+        if (!r) {
+            why = "cannot press '" + path + "': " + r.error;
+            return false;
+        }
+        held_.push_back({path, r.pointerId});
+        Frame();
+        return true;
+    }
+
+    bool DoRelease(const json& step, std::string& why) {
+        const std::string path = step.value("path", "");
+        bool any = false;
+        for (size_t i = 0; i < held_.size();) {
+            if (path.empty() || held_[i].first == path) {
+                engine::UiAutomation::Get()->Release(held_[i].second);
+                held_.erase(held_.begin() + static_cast<long>(i));
+                any = true;
+            } else {
+                ++i;
+            }
+        }
+        if (!any) {
+            why = path.empty() ? std::string("nothing is pressed")
+                               : "'" + path + "' is not pressed by an earlier press step";
+            return false;
+        }
+        Frame();
+        return true;
+    }
+
+    bool DoDrag(const json& step, std::string& why) {
+        const std::string path = step["path"];
+        const json& by = step["by"];
+        const int frames = step.value("frames", 10);
+        const engine::UiAutomation::Result r = engine::UiAutomation::Get()->Drag(
+            path, engine::Vector2(by[0].get<float>(), by[1].get<float>()), frames);
+        if (!r) {
+            why = "cannot drag '" + path + "': " + r.error;
+            return false;
+        }
+        // The drag's last event lands at the start of the frame after its last step.
+        for (int i = 0; i <= frames + 1; ++i)
+            Frame();
+        return true;
+    }
+
+    bool DoLook(const json& step, std::string&) {
+        const int frames = step.value("frames", 1);
+        for (int i = 0; i < frames; ++i) {
+            engine::Input::SetAxis("Mouse X", step.value("x", 0.0f));
+            engine::Input::SetAxis("Mouse Y", step.value("y", 0.0f));
+            Frame();
+        }
+        engine::Input::SetAxis("Mouse X", 0.0f);
+        engine::Input::SetAxis("Mouse Y", 0.0f);
+        return true;
+    }
+
+    bool DoAutoplay(const json& step, std::string& why) {
+        const double timeout = step.value("timeout", 600.0);
+        const double until = engine::Time::unscaledTimeAsDouble + timeout;
+        std::unique_ptr<HeadlessBot> bot = MakeBot();
+        while (bot->missionsFinished() < 1) {
+            if (engine::Time::unscaledTimeAsDouble >= until) {
+                why = "the bot did not finish a mission within " + json(timeout).dump() + " s";
+                return false;
+            }
+            Frame();
+            bot->Act();
+        }
+        return true;
+    }
+
+    bool DoBot(const json& step, std::string& why) {
+        const double timeout = step.value("timeout", 600.0);
+        const double until = engine::Time::unscaledTimeAsDouble + timeout;
+        std::unique_ptr<HeadlessBot> bot = MakeBot();
+        std::string seen;
+        // The bot acts only while the condition does not hold, so it never takes the action
+        // the scenario stops to take itself (the win screen's Next, say).
+        while (!Holds(step["until"], seen)) {
+            if (engine::Time::unscaledTimeAsDouble >= until - 1e-9) {
+                why = "the bot played " + json(timeout).dump() + " s and " +
+                      Expected(step["until"]) + " did not hold; " + seen;
+                return false;
+            }
+            Frame();
+            if (!Holds(step["until"], seen)) bot->Act();
+        }
+        return true;
+    }
+
+    bool DoPause(const json&, std::string&) {
+        engine::Platform::lifecycle().Pause();
+        Frame();
+        return true;
+    }
+
+    bool DoResume(const json&, std::string&) {
+        engine::Platform::lifecycle().Resume();
+        Frame();
+        return true;
+    }
+
+    bool DoNetwork(const json& step, std::string&) {
+        const std::string kind = step["do"];
+        network_->offline = kind == "offline";
+        // The platform's own log line follows the profile; say what the step did.
+        log_->Write("runner", kind);
+        Frame();
+        return true;
+    }
+
+    bool DoDialog(const json& step, std::string& why) {
+        const std::string button = step["button"];
+        const engine::DesktopPlatform::DialogRecord* open = platform_->openDialog();
+        if (open == nullptr) {
+            why = "no dialog is open to press '" + button + "'";
+            return false;
+        }
+        const int id = open->id;
+        const auto& labels = open->request.buttons;
+        const long index = std::find(labels.begin(), labels.end(), button) - labels.begin();
+        if (!platform_->PressDialogButton(button)) {
+            why = "the open dialog '" + open->request.title + "' has no button '" + button +
+                  "' (it has " + json(open->request.buttons).dump() + ")";
+            return false;
+        }
+        if (recorder_) recorder_->Add('q', id, static_cast<float>(index));
+        Frame();
+        return true;
+    }
+
+    bool DoSnapshot(const json& step, std::string&) {
+        snapshots_.push_back(Snapshot(step["name"]));
+        return true;
+    }
+
+    bool DoScreenshot(const json& step, std::string& why) {
+        if (!camera_) {
+            std::string error = "this program cannot draw pictures";
+            if (openCamera_) camera_ = openCamera_(error);
+            if (!camera_) {
+                // Not the game's fault: the scenario cannot be run on this machine.
+                failCode_ = 2;
+                why = "cannot take a screenshot: " + error;
+                return false;
+            }
+        }
+        // Relative to the working directory, as every command-line tool's paths are.
+        const std::filesystem::path file = step["file"].get<std::string>();
+        std::error_code ec;
+        if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+        std::string error;
+        if (!camera_->Shoot(file, step.value("overlay", false), error)) {
+            why = "cannot write " + file.string() + ": " + error;
+            return false;
+        }
+        report_["screenshots"].push_back(file.string());
         return true;
     }
 
@@ -668,6 +876,13 @@ private:
     const json& s_;
     std::string source_;
     std::filesystem::path folder_;
+    std::function<std::unique_ptr<ScenarioCamera>(std::string&)> openCamera_;
+    std::function<bool()> afterFrame_;
+    std::filesystem::path recordFile_;
+    std::unique_ptr<InputRecorder> recorder_;
+    const Recording* recording_ = nullptr;
+    std::string recordingFile_;
+    bool stopped_ = false;
     bool removeFolder_ = false;
     std::unique_ptr<engine::PrefsStore> store_;
     std::unique_ptr<engine::EventLog> log_;
@@ -675,40 +890,274 @@ private:
     std::unique_ptr<engine::DesktopPlatform> platform_;
     std::unique_ptr<SwitchableNetwork> network_;
     std::unique_ptr<sdk::sim::SimSdks> sdks_;
+    std::unique_ptr<ScenarioCamera> camera_;
+    std::vector<std::pair<std::string, int>> held_;  // press steps not yet released
     json report_ = json::object();
     json snapshots_ = json::array();
     size_t eventsSeen_ = 0;
     double frameTime_ = 1.0 / 60.0;
+    int failCode_ = 1;
 };
+
+void CheckFramesStep(const json& step, int n) {
+    Require(step.contains("count"), n, "count", "is required");
+    CheckNumber(step, n, "count", true, 1, kMostFrames);
+}
+
+void CheckSecondsStep(const json& step, int n) {
+    Require(step.contains("seconds"), n, "seconds", "is required");
+    CheckNumber(step, n, "seconds", false, 0, kMostSeconds);
+}
+
+void CheckConditionStep(const json& step, int n) {
+    Require(step.contains("condition"), n, "condition", "is required");
+    CheckCondition(step["condition"], n, "condition");
+    CheckNumber(step, n, "timeout", false, 0, kMostSeconds);
+}
+
+void CheckPathStep(const json& step, int n) {
+    CheckString(step, n, "path", true);
+}
+
+void CheckFireStep(const json& step, int n) {
+    CheckString(step, n, "path", false);
+    CheckNumber(step, n, "hold", true, 1, kMostFrames);
+}
+
+void CheckReleaseStep(const json& step, int n) {
+    CheckString(step, n, "path", false);
+}
+
+void CheckDragStep(const json& step, int n) {
+    CheckString(step, n, "path", true);
+    Require(step.contains("by"), n, "by", "is required: [dx, dy] in pixels");
+    CheckPair(step["by"], n, "by", false, -100000, 100000, "[dx, dy] in pixels");
+    CheckNumber(step, n, "frames", true, 1, 10000);
+}
+
+void CheckLookStep(const json& step, int n) {
+    CheckNumber(step, n, "x", false, -1000, 1000);
+    CheckNumber(step, n, "y", false, -1000, 1000);
+    CheckNumber(step, n, "frames", true, 1, kMostFrames);
+}
+
+void CheckAutoplayStep(const json& step, int n) {
+    CheckNumber(step, n, "timeout", false, 1, kMostSeconds);
+}
+
+void CheckBotStep(const json& step, int n) {
+    Require(step.contains("until"), n, "until", "is required: the condition the bot plays for");
+    CheckCondition(step["until"], n, "until");
+    CheckNumber(step, n, "timeout", false, 0, kMostSeconds);
+}
+
+void CheckDialogStep(const json& step, int n) {
+    CheckString(step, n, "button", true);
+}
+
+void CheckSnapshotStep(const json& step, int n) {
+    CheckString(step, n, "name", true);
+}
+
+void CheckScreenshotStep(const json& step, int n) {
+    CheckString(step, n, "file", true);
+    CheckBool(step, n, "overlay");
+}
+
+const std::map<std::string, StepKind>& ScenarioRun::Kinds() {
+    static const std::map<std::string, StepKind> kinds = {
+        {"frames", {{"count"}, CheckFramesStep, &ScenarioRun::DoFrames}},
+        {"seconds", {{"seconds"}, CheckSecondsStep, &ScenarioRun::DoSeconds}},
+        {"until", {{"condition", "timeout"}, CheckConditionStep, &ScenarioRun::DoUntil}},
+        {"expect", {{"condition"}, CheckConditionStep, &ScenarioRun::DoExpect}},
+        {"click", {{"path"}, CheckPathStep, &ScenarioRun::DoClick}},
+        {"fire", {{"hold", "path"}, CheckFireStep, &ScenarioRun::DoFire}},
+        {"press", {{"path"}, CheckPathStep, &ScenarioRun::DoPress}},
+        {"release", {{"path"}, CheckReleaseStep, &ScenarioRun::DoRelease}},
+        {"drag", {{"path", "by", "frames"}, CheckDragStep, &ScenarioRun::DoDrag}},
+        {"look", {{"x", "y", "frames"}, CheckLookStep, &ScenarioRun::DoLook}},
+        {"autoplay", {{"timeout"}, CheckAutoplayStep, &ScenarioRun::DoAutoplay}},
+        {"bot", {{"until", "timeout"}, CheckBotStep, &ScenarioRun::DoBot}},
+        {"pause", {{}, nullptr, &ScenarioRun::DoPause}},
+        {"resume", {{}, nullptr, &ScenarioRun::DoResume}},
+        {"offline", {{}, nullptr, &ScenarioRun::DoNetwork}},
+        {"online", {{}, nullptr, &ScenarioRun::DoNetwork}},
+        {"dialog", {{"button"}, CheckDialogStep, &ScenarioRun::DoDialog}},
+        {"snapshot", {{"name"}, CheckSnapshotStep, &ScenarioRun::DoSnapshot}},
+        {"screenshot", {{"file", "overlay"}, CheckScreenshotStep, &ScenarioRun::DoScreenshot}},
+    };
+    return kinds;
+}
+
+std::string KindNames() {
+    std::string names;
+    for (const auto& [name, kind] : ScenarioRun::Kinds())
+        names += (names.empty() ? "" : ", ") + name;
+    return names;
+}
+
+void Validate(const json& s) {
+    Require(s.is_object(), -1, "", "a scenario is a JSON object");
+    for (auto it = s.begin(); it != s.end(); ++it)
+        Require(kTopFields.count(it.key()) > 0, -1, it.key(),
+                "unknown field (description, seed, frameTime, screen, store, remote, profile, "
+                "replay, until, steps)");
+    if (s.contains("seed"))
+        Require(s["seed"].is_number_integer() && s["seed"].get<int64_t>() >= 0 &&
+                    s["seed"].get<int64_t>() <= 0xffffffffll,
+                -1, "seed", "must be a whole number from 0 to 4294967295");
+    if (s.contains("frameTime"))
+        Require(s["frameTime"].is_number() && s["frameTime"].get<double>() > 0 &&
+                    s["frameTime"].get<double>() <= 1.0,
+                -1, "frameTime", "must be a number of seconds above 0 and at most 1");
+    if (s.contains("replay")) {
+        Require(s["replay"].is_string() && !s["replay"].get<std::string>().empty(), -1, "replay",
+                "must be the path of a recording");
+        // The recording holds the start of the run; a second one would be ignored.
+        for (const char* field : {"seed", "frameTime", "screen", "store", "remote", "profile"})
+            Require(!s.contains(field), -1, field,
+                    "cannot go with 'replay': the recording holds the run's start");
+    }
+    if (s.contains("until")) {
+        Require(s.contains("replay"), -1, "until", "goes with 'replay' only");
+        Require(s["until"].is_number_integer() && s["until"].get<int64_t>() >= 0 &&
+                    s["until"].get<int64_t>() <= (1 << 30),
+                -1, "until", "must be a frame number of 0 or more");
+    }
+    if (s.contains("screen"))
+        CheckPair(s["screen"], -1, "screen", true, 16, 8192, "[width, height] in pixels");
+    if (s.contains("store")) {
+        Require(s["store"].is_array(), -1, "store", "must be a list of {key, type, value}");
+        for (size_t i = 0; i < s["store"].size(); ++i) {
+            const json& e = s["store"][i];
+            const std::string f = "store[" + std::to_string(i) + "]";
+            Require(e.is_object() && e.contains("key") && e["key"].is_string() &&
+                        e.contains("type") && e.contains("value") && e.size() == 3,
+                    -1, f, "must be {\"key\": string, \"type\": int|float|string, \"value\": ...}");
+            const std::string type = e["type"].is_string() ? e["type"].get<std::string>() : "";
+            Require(type == "int" || type == "float" || type == "string", -1, f + ".type",
+                    "must be \"int\", \"float\" or \"string\"");
+            const json& v = e["value"];
+            Require(type == "int" ? v.is_number_integer() && v.get<int64_t>() >= INT32_MIN &&
+                                        v.get<int64_t>() <= INT32_MAX
+                    : type == "float" ? v.is_number()
+                                      : v.is_string(),
+                    -1, f + ".value", "is not of type " + type);
+        }
+    }
+    if (s.contains("remote")) Require(s["remote"].is_object(), -1, "remote", "must be an object");
+    if (s.contains("profile"))
+        Require(s["profile"].is_object(), -1, "profile", "must be a simulation profile object");
+    Require(s.contains("steps") && s["steps"].is_array(), -1, "steps", "must be a list of steps");
+    const json& steps = s["steps"];
+    // A scenario with no steps would pass while checking nothing.
+    Require(!steps.empty(), -1, "steps", "is empty: a scenario needs at least one step");
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const int n = static_cast<int>(i);
+        const json& step = steps[i];
+        Require(step.is_object(), n, "", "a step is an object with a \"do\" field");
+        Require(step.contains("do") && step["do"].is_string(), n, "do",
+                "is required: the step's kind");
+        const std::string kind = step["do"];
+        const auto known = ScenarioRun::Kinds().find(kind);
+        Require(known != ScenarioRun::Kinds().end(), n, "do",
+                "unknown step kind '" + kind + "' (" + KindNames() + ")");
+        for (auto it = step.begin(); it != step.end(); ++it)
+            Require(it.key() == "do" || known->second.fields.count(it.key()) > 0, n, it.key(),
+                    "is not a field of a '" + kind + "' step");
+        if (known->second.check != nullptr) known->second.check(step, n);
+    }
+}
 
 }  // namespace
 
+std::string ScenarioRunner::Printable(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t n = text.size();
+    for (size_t i = 0; i < n;) {
+        const unsigned char c = p[i];
+        size_t len = c < 0x80           ? 1
+                     : (c >> 5) == 0x6  ? 2
+                     : (c >> 4) == 0xe  ? 3
+                     : (c >> 3) == 0x1e ? 4
+                                        : 0;
+        bool ok = len > 0 && i + len <= n;
+        for (size_t k = 1; ok && k < len; ++k)
+            ok = (p[i + k] & 0xc0) == 0x80;
+        // Overlong forms and surrogates are not UTF-8 either.
+        if (ok && len == 2) ok = c >= 0xc2;
+        if (ok && len == 3)
+            ok = !(c == 0xe0 && p[i + 1] < 0xa0) && !(c == 0xed && p[i + 1] >= 0xa0);
+        if (ok && len == 4)
+            ok = !(c == 0xf0 && p[i + 1] < 0x90) && c <= 0xf4 && !(c == 0xf4 && p[i + 1] >= 0x90);
+        if (ok) {
+            out.append(text, i, len);
+            i += len;
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof(hex), "\\x%02x", c);
+            out += hex;
+            ++i;
+        }
+    }
+    return out;
+}
+
 ScenarioOutcome ScenarioRunner::Run(const json& scenario, const std::string& source,
-                                    const std::filesystem::path& dataFolder) {
-    ScenarioRun run(scenario, source, dataFolder);
+                                    const ScenarioOptions& options) {
+    ScenarioRun run(scenario, source, options);
     return run.Go();
 }
 
-ScenarioOutcome ScenarioRunner::RunFile(const std::filesystem::path& file,
-                                        const std::filesystem::path& dataFolder) {
+ScenarioOutcome ScenarioRunner::Replay(const std::filesystem::path& file, int until,
+                                       const ScenarioOptions& options) {
     ScenarioOutcome out;
-    std::ifstream in(file);
-    if (!in) {
+    std::string error;
+    const std::unique_ptr<Recording> recording = Recording::Read(file, error);
+    if (!recording) {
         out.exitCode = 2;
-        out.message = file.string() + ": cannot be read";
-        out.report = {{"scenario", file.string()}, {"error", out.message}, {"passed", false}};
+        out.message = Printable(error);
+        out.report = {
+            {"recording", Printable(file.string())}, {"error", out.message}, {"passed", false}};
         return out;
     }
+    const json none = json::object();
+    // Always a folder of its own: a replay never touches the player's data.
+    ScenarioOptions own = options;
+    own.dataFolder.clear();
+    ScenarioRun run(none, Printable(file.string()), own);
+    run.SetRecording(recording.get(), Printable(file.string()));
+    return run.ReplayOnly(until);
+}
+
+ScenarioOutcome ScenarioRunner::RunFile(const std::filesystem::path& file,
+                                        const ScenarioOptions& options) {
+    ScenarioOutcome out;
+    const std::string name = Printable(file.string());
+    auto refuse = [&](const std::string& why) {
+        out.exitCode = 2;
+        out.message = Printable(name + ": " + why);
+        out.report = {{"scenario", name}, {"error", out.message}, {"passed", false}};
+        return out;
+    };
+    std::error_code ec;
+    // A stream opens a folder without complaint and fails only at the first read.
+    if (std::filesystem::is_directory(file, ec))
+        return refuse("is a folder, not a scenario file (a .json file in it, say)");
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return refuse("cannot be read");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return refuse("cannot be read");
     json doc;
     try {
-        doc = json::parse(in, nullptr, true, true);
-    } catch (const json::parse_error& e) {
-        out.exitCode = 2;
-        out.message = file.string() + ": not valid JSON: " + e.what();
-        out.report = {{"scenario", file.string()}, {"error", out.message}, {"passed", false}};
-        return out;
+        doc = json::parse(text, nullptr, true, true);
+    } catch (const json::exception& e) {
+        // Parse errors, bytes that are not UTF-8 and numbers beyond the double range alike.
+        return refuse(std::string("not valid JSON: ") + e.what());
     }
-    return Run(doc, file.string(), dataFolder);
+    return Run(doc, name, options);
 }
 
 }  // namespace frontend

@@ -287,7 +287,13 @@ int UiAutomation::NextPointer_() {
     return firstPointerId + (nextPointer_++ % 10);
 }
 
+void UiAutomation::Feed(char kind, int pointerId, Vector2 position) {
+    Feed_(kind == 'D' ? Kind::Down : kind == 'M' ? Kind::Move : Kind::Up, pointerId, position);
+}
+
 void UiAutomation::Feed_(Kind kind, int pointerId, Vector2 position) {
+    if (onFeed)
+        onFeed(kind == Kind::Down ? 'D' : kind == Kind::Move ? 'M' : 'U', pointerId, position);
     if (EventSystem* es = EventSystem::current()) {
         switch (kind) {
             case Kind::Down:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,6 +73,11 @@ public:
 
     // Actions still feeding events.
     bool busy() const { return !pending_.empty(); }
+
+    // Told of every pointer event an action feeds ('D' down, 'M' move, 'U' up), as it is fed:
+    // what a recording of the player's input keeps. Feed() plays such an event back.
+    std::function<void(char kind, int pointerId, Vector2 position)> onFeed;
+    void Feed(char kind, int pointerId, Vector2 position);
 
     bool mirrorTouches = true;
     int firstPointerId = 20;  // automation's fingers, clear of the front end's

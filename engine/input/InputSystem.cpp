@@ -113,6 +113,13 @@ bool InputSystem::IsFingerDown(int fingerId) const {
     return false;
 }
 
+bool InputSystem::PendingAxis(std::string_view name, float& value) const {
+    const Named* n = FindNamed_(name);
+    if (n == nullptr || !n->pendingSet) return false;
+    value = n->pending;
+    return true;
+}
+
 void InputSystem::SetAxis(std::string_view name, float value) {
     Named& n = Named_(name);
     n.pending = value;

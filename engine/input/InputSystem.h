@@ -63,6 +63,10 @@ public:
     // Releases everything held and zeroes the axes (focus lost, scene change).
     void ResetInputAxes();
 
+    // The value fed to an axis since the last latch, if any: what a recording of the input
+    // keeps of a script's SetAxis.
+    bool PendingAxis(std::string_view name, float& value) const;
+
     void Latch();
     void OnFrameStart() override;
     void OnApplicationPause(bool paused) override {

@@ -1,6 +1,7 @@
 #include "frontend/window/Offscreen.h"
 
 #include <SDL_opengl.h>
+#include <stb_image.h>
 #include <stb_image_write.h>
 
 #include "engine/core/Screen.h"
@@ -95,6 +96,19 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
         error = "cannot write " + path;
         return false;
     }
+    return true;
+}
+
+bool ReadPng(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgba,
+             std::string& error) {
+    int channels = 0;
+    stbi_uc* data = stbi_load(path.c_str(), &width, &height, &channels, 4);
+    if (data == nullptr) {
+        error = "cannot read " + path + " as a picture";
+        return false;
+    }
+    rgba.assign(data, data + static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    stbi_image_free(data);
     return true;
 }
 

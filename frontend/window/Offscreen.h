@@ -49,5 +49,8 @@ private:
 // Writes RGBA pixels (top row first) as a PNG file.
 bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba,
               std::string& error);
+// Reads a PNG file as RGBA (top row first): what checks of written pictures look at.
+bool ReadPng(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgba,
+             std::string& error);
 
 }  // namespace frontend

@@ -8,14 +8,17 @@
 #include <chrono>
 #include <cstdio>
 
+#include <thread>
 #include "engine/automation/UiAutomation.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Screen.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/platform/DesktopPlatform.h"
 #include "engine/ui/EventSystem.h"
+#include "frontend/InputRecording.h"
 #include "frontend/window/GlRenderer.h"
 #include "frontend/window/GlWindow.h"
 
@@ -91,6 +94,32 @@ WindowFrontEnd::~WindowFrontEnd() {
     window_.reset();
 }
 
+void WindowFrontEnd::Pace(double frameTime) {
+    const auto step =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(frameTime));
+    const Clock::time_point now = Clock::now();
+    // Behind by more than a few frames (a stall): start counting again rather than rush.
+    if (nextFrame_ == Clock::time_point{} || now - nextFrame_ > 4 * step) nextFrame_ = now;
+    nextFrame_ += step;
+    if (nextFrame_ > now) std::this_thread::sleep_until(nextFrame_);
+}
+
+bool WindowFrontEnd::Present(engine::DesktopPlatform* platform) {
+    renderer_->SetPlatform(platform);
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) return false;
+        if (e.type == SDL_KEYDOWN && e.key.repeat == 0 && e.key.keysym.sym == SDLK_F3)
+            renderer_->showOverlay = !renderer_->showOverlay;
+    }
+    int w = 0, h = 0;
+    window_->DrawableSize(w, h);
+    renderer_->Render(w, h);
+    window_->Swap();
+    Pace(engine::Time::unscaledDeltaTime > 0 ? engine::Time::unscaledDeltaTime : 1.0 / 60.0);
+    return true;
+}
+
 int WindowFrontEnd::Run(engine::World& world, engine::DesktopPlatform* platform, int maxFrames) {
     renderer_->SetPlatform(platform);
     // Set while the frame that processes the player's click runs: only then may an address
@@ -121,6 +150,12 @@ int WindowFrontEnd::Run(engine::World& world, engine::DesktopPlatform* platform,
         const float fw = static_cast<float>(w), fh = static_cast<float>(h);
         engine::Screen::safeArea = engine::Rect(
             insetL * fw, insetB * fh, fw * (1.0f - insetL - insetR), fh * (1.0f - insetB - insetT));
+        if (recorder != nullptr) {
+            const engine::Rect& a = engine::Screen::safeArea;
+            char area[96];
+            std::snprintf(area, sizeof(area), "%.9g %.9g %.9g %.9g", a.x, a.y, a.width, a.height);
+            recorder->Add('r', w, static_cast<float>(h), 0, area);
+        }
     };
     resize();
     bool running = true;
@@ -155,12 +190,14 @@ int WindowFrontEnd::Run(engine::World& world, engine::DesktopPlatform* platform,
                         resize();
                     } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && focused_) {
                         focused_ = false;
+                        if (recorder != nullptr && platform != nullptr) recorder->Add('f', 0, 0);
                         if (platform != nullptr)
                             platform->Pause();
                         else
                             world.SetApplicationPause(true);
                     } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && !focused_) {
                         focused_ = true;
+                        if (recorder != nullptr && platform != nullptr) recorder->Add('f', 0, 1);
                         if (platform != nullptr)
                             platform->Resume();
                         else
@@ -173,8 +210,18 @@ int WindowFrontEnd::Run(engine::World& world, engine::DesktopPlatform* platform,
                     if (rightHeld_) {
                         engine::Input::AddAxis(kViewerLookX, static_cast<float>(e.motion.xrel));
                         engine::Input::AddAxis(kViewerLookY, static_cast<float>(-e.motion.yrel));
+                        if (recorder != nullptr) {
+                            recorder->Add('p', 0, p.x, p.y);
+                            recorder->Add('+', 0, static_cast<float>(e.motion.xrel), 0,
+                                          kViewerLookX);
+                            recorder->Add('+', 0, static_cast<float>(-e.motion.yrel), 0,
+                                          kViewerLookY);
+                        }
                     } else if (es != nullptr && !renderer_->dialogShown()) {
                         es->PointerMove(engine::EventSystem::kMouseLeft, p);
+                        if (recorder != nullptr) recorder->Add('m', 0, p.x, p.y);
+                    } else if (recorder != nullptr) {
+                        recorder->Add('p', 0, p.x, p.y);
                     }
                     break;
                 }
@@ -185,6 +232,10 @@ int WindowFrontEnd::Run(engine::World& world, engine::DesktopPlatform* platform,
                     engine::Input::SetMousePosition(p);
                     if (e.button.button == SDL_BUTTON_RIGHT) {
                         rightHeld_ = down;
+                        if (recorder != nullptr) {
+                            recorder->Add('p', 0, p.x, p.y);
+                            recorder->Add('b', 1, down ? 1.0f : 0.0f);
+                        }
                         if (down)
                             engine::Input::PressMouseButton(1);
                         else
@@ -196,8 +247,11 @@ int WindowFrontEnd::Run(engine::World& world, engine::DesktopPlatform* platform,
                         // The system dialog is modal: the game sees nothing of this click.
                         const int button = renderer_->DialogButtonAt(p);
                         const auto* open = platform != nullptr ? platform->openDialog() : nullptr;
+                        if (recorder != nullptr) recorder->Add('p', 0, p.x, p.y);
                         if (!down && button >= 0 && open != nullptr) {
                             playerClickInFrame = true;
+                            if (recorder != nullptr)
+                                recorder->Add('q', open->id, static_cast<float>(button));
                             platform->PressDialogButton(open->id, button);
                             playerClickInFrame = false;
                         }
@@ -207,7 +261,14 @@ int WindowFrontEnd::Run(engine::World& world, engine::DesktopPlatform* platform,
                         engine::Input::PressMouseButton(0);
                     else
                         engine::Input::ReleaseMouseButton(0);
-                    if (es == nullptr) break;
+                    if (es == nullptr) {
+                        if (recorder != nullptr) {
+                            recorder->Add('p', 0, p.x, p.y);
+                            recorder->Add('b', 0, down ? 1.0f : 0.0f);
+                        }
+                        break;
+                    }
+                    if (recorder != nullptr) recorder->Add(down ? 'd' : 'u', 0, p.x, p.y);
                     if (down) {
                         es->PointerDown(engine::EventSystem::kMouseLeft, p);
                     } else {
@@ -238,6 +299,8 @@ int WindowFrontEnd::Run(engine::World& world, engine::DesktopPlatform* platform,
                             engine::Input::PressKey(key);
                         else
                             engine::Input::ReleaseKey(key);
+                        if (recorder != nullptr)
+                            recorder->Add('k', static_cast<int>(key), down ? 1.0f : 0.0f);
                     }
                     break;
                 }
@@ -259,7 +322,13 @@ int WindowFrontEnd::Run(engine::World& world, engine::DesktopPlatform* platform,
         last = now;
         const Clock::time_point updateStart = Clock::now();
         playerClickInFrame = clicked;
-        world.StepWith(dt);
+        if (recorder != nullptr) {
+            // The simulated clock, so a replay steps the same frames; paced below.
+            world.StepWith(world.config().frameTime);
+            recorder->FrameDone();
+        } else {
+            world.StepWith(dt);
+        }
         playerClickInFrame = false;
         times.updateMs = MsSince(updateStart);
         // The viewer's look is movement within one frame.
@@ -272,6 +341,7 @@ int WindowFrontEnd::Run(engine::World& world, engine::DesktopPlatform* platform,
         window_->Swap();
         times.drawMs = MsSince(drawStart);
         times.frameMs = MsSince(frameStart);
+        if (recorder != nullptr) Pace(world.config().frameTime);
     }
     if (platform != nullptr) platform->urlHandler = nullptr;
     renderer_->SetPlatform(nullptr);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@ namespace frontend {
 
 class GlRenderer;
 class GlWindow;
+class InputRecorder;
 
 // Names of what the window feeds for a level-viewing camera: W/A/S/D arrive as keys (and so as
 // the "Horizontal" and "Vertical" axes), the right mouse button as mouse button 1, and while it
@@ -35,7 +37,16 @@ public:
     // `maxFrames` frames have run); returns the application's exit code.
     int Run(engine::World& world, engine::DesktopPlatform* platform, int maxFrames = -1);
 
+    // Replays: shows the frame just played and waits out the rest of its frame time, so the
+    // game runs at its own pace; the player's input is read only for closing the window (and F3).
+    // False once the window was closed.
+    bool Present(engine::DesktopPlatform* platform);
+
     GlRenderer& renderer() { return *renderer_; }
+
+    // Set before Run: every input the window feeds the game goes to the recording too, and
+    // frames step on the simulated clock (paced to the wall clock), so a replay repeats them.
+    InputRecorder* recorder = nullptr;
 
     // What hands a clicked address to the desktop; `xdg-open` unless replaced (tests).
     std::function<void(const std::string& address)> opener;
@@ -52,6 +63,8 @@ private:
     std::unique_ptr<GlRenderer> renderer_;
     bool focused_ = true;
     bool rightHeld_ = false;
+    std::chrono::steady_clock::time_point nextFrame_{};
+    void Pace(double frameTime);
 };
 
 // Whether an address may go to the desktop's opener: web addresses only, nothing a shell

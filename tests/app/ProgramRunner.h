@@ -39,6 +39,7 @@ inline std::string ReadAll(const fs::path& file) {
 struct RunOptions {
     std::vector<std::string> env;  // NAME=VALUE added to the environment
     bool unprivileged = false;     // as user "nobody" (root ignores file modes)
+    fs::path workingDirectory;     // empty: the test's own
 };
 
 // One run of the program with stdout and stderr in files of a folder of its own.
@@ -60,6 +61,8 @@ public:
                 ::_exit(90);
             for (const auto& kv : options.env)
                 ::putenv(const_cast<char*>(kv.c_str()));
+            if (!options.workingDirectory.empty() && ::chdir(options.workingDirectory.c_str()) != 0)
+                ::_exit(92);
             std::vector<char*> raw;
             for (auto& a : argv)
                 raw.push_back(a.data());

@@ -93,8 +93,8 @@ TEST(SniperProgram, ACommandLineThatCannotRunSaysWhatIsWrongInOneVoice) {
              Case{{"auto", "--fps", "1e999"}, "--fps: must be a number above 0"},
              Case{{"auto", "--missions"}, "--missions needs a value"},
              Case{{"bogus-sub"},
-                  "unknown command \"bogus-sub\"; the commands of `sniper` are content, level, "
-                  "auto, play, prefs, run"},
+                  "unknown command \"bogus-sub\"; the commands of `sniper` are "
+                  "content, level, auto, play, prefs, replay, run"},
              Case{{"prefs", "frob"},
                   "unknown command \"frob\"; the commands of `sniper prefs` "
                   "are dump, get, reset"},

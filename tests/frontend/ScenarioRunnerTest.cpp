@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "frontend/ScenarioRunner.h"
+#include "tests/support/TempFolder.h"
 
 using frontend::ScenarioOutcome;
 using frontend::ScenarioRunner;
@@ -24,10 +26,34 @@ const json kToMenu = {
     {"condition", {{"interactable", "MainMenuCanvas/MainMenu/MissionScreen/BtnPlay"}}},
     {"timeout", 60}};
 
-ScenarioOutcome RunSteps(json steps, json extra = json::object()) {
+// Stands in for the window's renderer: writes a few bytes where the picture would go.
+class FakeCamera final : public frontend::ScenarioCamera {
+public:
+    explicit FakeCamera(std::vector<std::string>* shots) : shots_(shots) {}
+    bool Shoot(const std::filesystem::path& file, bool overlay, std::string&) override {
+        std::ofstream(file) << "picture";
+        shots_->push_back(file.string());
+        if (overlay) shots_->push_back("(overlay)");
+        return true;
+    }
+
+private:
+    std::vector<std::string>* shots_;
+};
+
+frontend::ScenarioOptions WithCamera(std::vector<std::string>* shots) {
+    frontend::ScenarioOptions options;
+    options.openCamera = [shots](std::string&) -> std::unique_ptr<frontend::ScenarioCamera> {
+        return std::make_unique<FakeCamera>(shots);
+    };
+    return options;
+}
+
+ScenarioOutcome RunSteps(json steps, json extra = json::object(),
+                         const frontend::ScenarioOptions& options = {}) {
     json s = extra;
     s["steps"] = std::move(steps);
-    return ScenarioRunner::Run(s, "test.json");
+    return ScenarioRunner::Run(s, "test.json", options);
 }
 
 std::string ReadAll(const std::string& file) {
@@ -52,10 +78,21 @@ TEST(ScenarioRunner, TheDocumentsExamplesRunAsTheySay) {
         const size_t end = doc.find("```", begin + open.size());
         ASSERT_NE(end, std::string::npos);
         const std::string text = doc.substr(begin + open.size(), end - begin - open.size());
-        const ScenarioOutcome out = ScenarioRunner::Run(json::parse(text), "example");
+        // Pictures land in a folder of their own, as a user's would in the working directory.
+        testing_support::TempFolder cwd("sniper-doc-example");
+        const std::filesystem::path was = std::filesystem::current_path();
+        std::filesystem::current_path(cwd.path());
+        std::vector<std::string> shots;
+        const ScenarioOutcome out =
+            ScenarioRunner::Run(json::parse(text), "example", WithCamera(&shots));
+        std::filesystem::current_path(was);
         EXPECT_EQ(out.exitCode, expected) << text << "\n" << out.message;
+        for (const std::string& shot : shots)
+            if (shot != "(overlay)") {
+                EXPECT_TRUE(std::filesystem::exists(cwd.path() / shot)) << shot;
+            }
     }
-    EXPECT_GE(examples, 3);
+    EXPECT_GE(examples, 6);
 }
 
 // Each step kind that does its job, and a snapshot of what came of them.
@@ -125,6 +162,13 @@ TEST(ScenarioRunner, FailingStepsSayWhatWasExpectedAndWhatWasSeen) {
         {{{"do", "fire"}}, "cannot press the fire control: no widget at"},
         {{{"do", "dialog"}, {"button", "OK"}}, "no dialog is open to press 'OK'"},
         {{{"do", "autoplay"}, {"timeout", 1}}, "did not finish a mission within 1.0 s"},
+        {{{"do", "bot"}, {"until", {{"scene", "Mission"}}}, {"timeout", 1}},
+         "the bot played 1.0 s and {\"scene\":\"Mission\"} did not hold; loaded scenes"},
+        {{{"do", "press"}, {"path", "Nowhere/Button"}}, "cannot press 'Nowhere/Button': no widget"},
+        {{{"do", "release"}}, "nothing is pressed"},
+        {{{"do", "release"}, {"path", "A/B"}}, "'A/B' is not pressed by an earlier press step"},
+        {{{"do", "drag"}, {"path", "Nowhere/Pad"}, {"by", {10, 0}}},
+         "cannot drag 'Nowhere/Pad': no widget"},
     };
     for (const Case& c : cases) {
         const ScenarioOutcome out = RunSteps({kToMenu, c.step});
@@ -167,6 +211,15 @@ TEST(ScenarioRunner, BadScenariosNameTheStepAndTheField) {
         {{{"store", {{{"key", "Gold_"}, {"type", "int"}, {"value", "lots"}}}}, {"steps", {ok}}},
          "field 'store[0].value': is not of type int"},
         {{{"profile", {{"device", {{"apiLevel", "high"}}}}}, {"steps", {ok}}}, "field 'profile'"},
+        {{{"steps", json::array()}}, "field 'steps': is empty"},
+        {{{"screen", {8, 8}}, {"steps", {ok}}}, "field 'screen': each must lie between 16"},
+        {{{"steps", {{{"do", "screenshot"}}}}}, "step 0: field 'file': is required"},
+        {{{"steps", {{{"do", "drag"}, {"path", "P"}}}}}, "step 0: field 'by': is required"},
+        {{{"steps", {{{"do", "drag"}, {"path", "P"}, {"by", {1}}}}}},
+         "step 0: field 'by': must be [dx, dy] in pixels"},
+        {{{"steps", {{{"do", "bot"}, {"timeout", 5}}}}}, "step 0: field 'until': is required"},
+        {{{"store", {{{"key", "Gold_"}, {"type", "int"}, {"value", 1e12}}}}, {"steps", {ok}}},
+         "field 'store[0].value': is not of type int"},
     };
     for (const Case& c : cases) {
         const ScenarioOutcome out = ScenarioRunner::Run(c.scenario, "test.json");
@@ -174,9 +227,81 @@ TEST(ScenarioRunner, BadScenariosNameTheStepAndTheField) {
         EXPECT_NE(out.message.find(c.says), std::string::npos) << out.message;
         EXPECT_EQ(out.report["passed"], false);
     }
+}
+
+// A file the runner cannot take is refused with the reason (exit 2), and the report, which
+// quotes it, can still be written as JSON.
+TEST(ScenarioRunner, FilesThatAreNotScenariosAreRefusedWithAReportThatCanBeWritten) {
+    testing_support::TempFolder folder("sniper-bad-scenarios");
+    struct Case {
+        std::string name, bytes;
+        std::string says;
+    };
+    const std::vector<Case> cases = {
+        {"latin1.json", "{\"description\": \"caf\xe9\", \"steps\": []}", "ill-formed UTF-8"},
+        {"huge.json", "{\"seed\": 1e999, \"steps\": [{\"do\": \"pause\"}]}",
+         "number overflow parsing '1e999'"},
+        {"cut.json", "{\"steps\": [{\"do\": ", "not valid JSON"},
+        {"list.json", "[1, 2]", "a scenario is a JSON object"},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(folder.path() / c.name, std::ios::binary) << c.bytes;
+        const ScenarioOutcome out = ScenarioRunner::RunFile(folder.path() / c.name);
+        EXPECT_EQ(out.exitCode, 2) << c.name << ": " << out.message;
+        EXPECT_NE(out.message.find(c.says), std::string::npos) << out.message;
+        EXPECT_NO_THROW(out.report.dump()) << c.name;
+        EXPECT_EQ(out.report["passed"], false);
+    }
+    const ScenarioOutcome dir = ScenarioRunner::RunFile(folder.path());
+    EXPECT_EQ(dir.exitCode, 2);
+    EXPECT_NE(dir.message.find("is a folder, not a scenario file"), std::string::npos)
+        << dir.message;
     const ScenarioOutcome missing = ScenarioRunner::RunFile("/nonexistent/scenario.json");
     EXPECT_EQ(missing.exitCode, 2);
     EXPECT_NE(missing.message.find("cannot be read"), std::string::npos) << missing.message;
+}
+
+// The pointer steps and the bot through a mission to its win screen, pictures on the way; a
+// picture where none can be drawn is a run that cannot be done here (exit 2), never a pass.
+TEST(ScenarioRunner, PointerStepsTheBotAndScreenshots) {
+    const std::string hud = "MissionCanvas/MissionUi/ControllerCanves/";
+    const std::string face = hud + "ControllerHudBase/MainFireBtn/FireButtonFace";
+    const json steps = {
+        kToMenu,
+        {{"do", "click"}, {"path", "MainMenuCanvas/MainMenu/MissionScreen/BtnPlay"}},
+        {{"do", "until"}, {"condition", {{"interactable", face}}}, {"timeout", 60}},
+        // The walk to the first firing position hides the controls for a while.
+        {{"do", "seconds"}, {"seconds", 3}},
+        {{"do", "until"}, {"condition", {{"interactable", face}}}, {"timeout", 60}},
+        {{"do", "frames"}, {"count", 30}},
+        {{"do", "drag"}, {"path", hud + "LookPad"}, {"by", {-60, 20}}, {"frames", 5}},
+        {{"do", "press"}, {"path", face}},
+        {{"do", "frames"}, {"count", 40}},
+        {{"do", "screenshot"}, {"file", "scope.png"}, {"overlay", true}},
+        {{"do", "release"}, {"path", face}},
+        {{"do", "frames"}, {"count", 5}},
+        {{"do", "expect"}, {"condition", {{"session", "bulletsFired"}, {"equals", 1}}}},
+        {{"do", "bot"},
+         {"until", {{"interactable", "MissionCanvas/MissionUi/WinScreen/BtnWinNext"}}},
+         {"timeout", 400}},
+        {{"do", "expect"}, {"condition", {{"session", "gameplayState"}, {"equals", "Won"}}}},
+        {{"do", "screenshot"}, {"file", "win.png"}}};
+    testing_support::TempFolder cwd("sniper-pointer-steps");
+    const std::filesystem::path was = std::filesystem::current_path();
+    std::filesystem::current_path(cwd.path());
+    std::vector<std::string> shots;
+    const ScenarioOutcome out = RunSteps(steps, json::object(), WithCamera(&shots));
+    std::filesystem::current_path(was);
+    ASSERT_EQ(out.exitCode, 0) << out.message;
+    EXPECT_EQ(shots, (std::vector<std::string>{"scope.png", "(overlay)", "win.png"}));
+    EXPECT_EQ(out.report["screenshots"], json::array({"scope.png", "win.png"}));
+
+    const ScenarioOutcome blind = RunSteps({kToMenu, {{"do", "screenshot"}, {"file", "a.png"}}});
+    EXPECT_EQ(blind.exitCode, 2) << blind.message;
+    EXPECT_NE(blind.message.find("step 1 (screenshot) failed: cannot take a screenshot"),
+              std::string::npos)
+        << blind.message;
+    EXPECT_EQ(blind.report["steps"][0]["held"], true) << "the steps before it are reported";
 }
 
 // A report with the calendar dates of scheduled notifications taken out: they follow the wall

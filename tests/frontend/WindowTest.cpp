@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,8 +21,10 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "frontend/InputRecording.h"
 #include "frontend/window/GlRenderer.h"
 #include "frontend/window/WindowFrontEnd.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -311,6 +314,85 @@ TEST_F(WindowTest, AddressesGoToTheDesktopOnlyFromThePlayersClick) {
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], "https://example.com/privacy");
     EXPECT_EQ(platform.openedUrls().size(), 3u) << "all are still recorded";
+}
+
+// What the window feeds while recording plays back to the same effect in a fresh world: clicks
+// on the same button, the same look-pad drag, the viewer's right-button look and a key.
+TEST_F(WindowTest, RecordedWindowInputPlaysBackToTheSameEffect) {
+    struct Scene {
+        int left = 0, right = 0;
+        AxisProbe* probe = nullptr;
+    };
+    auto build = [this](Scene& scene) {
+        engine::Canvas* canvas = engine::Canvas::Create("Canvas");
+        engine::GameObject* pad =
+            Place("Pad", canvas->transform(), engine::Rect(0, 120, 160, 120))->gameObject();
+        pad->AddComponent<engine::Image>()->color = engine::Color(1, 1, 1, 0);
+        pad->AddComponent<engine::TouchPad>()->sensitivity = 1.0f;
+        MakeButton("Left", canvas->transform(), engine::Rect(20, 20, 100, 60), &scene.left);
+        MakeButton("Right", canvas->transform(), engine::Rect(200, 20, 100, 60), &scene.right);
+        scene.probe = world_->Add<AxisProbe>("Probe");
+    };
+    testing_support::TempFolder folder("sniper-window-recording");
+    const std::filesystem::path file = folder / "window.rec";
+    Scene live;
+    build(live);
+    std::string error;
+    auto recorder = frontend::InputRecorder::Open(
+        file, {{"seed", 1}, {"frameTime", 1.0 / 60}, {"store", nlohmann::json::array()}}, error);
+    ASSERT_TRUE(recorder) << error;
+    window_->recorder = recorder.get();
+    window_->Run(*world_, nullptr, 2);
+    PushClick(70, kH - 50);
+    window_->Run(*world_, nullptr, 3);
+    PushMouse(SDL_MOUSEBUTTONDOWN, 50, 60);
+    window_->Run(*world_, nullptr, 1);
+    for (int x = 60; x <= 90; x += 10) {
+        PushMouse(SDL_MOUSEMOTION, x, 60);
+        window_->Run(*world_, nullptr, 1);
+    }
+    PushMouse(SDL_MOUSEBUTTONUP, 90, 60);
+    PushKey(SDLK_w);
+    window_->Run(*world_, nullptr, 2);
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_RIGHT;
+    SDL_PushEvent(&e);
+    SDL_Event m{};
+    m.type = SDL_MOUSEMOTION;
+    m.motion.xrel = 25;
+    SDL_PushEvent(&m);
+    window_->Run(*world_, nullptr, 2);
+    e.type = SDL_MOUSEBUTTONUP;
+    SDL_PushEvent(&e);
+    PushClick(250, kH - 50);
+    window_->Run(*world_, nullptr, 3);
+    window_->recorder = nullptr;
+    ASSERT_TRUE(recorder->Finish(error)) << error;
+    ASSERT_EQ(live.left, 1);
+    ASSERT_EQ(live.right, 1);
+    ASSERT_NEAR(live.probe->sum, 40.0f, 1.0f);
+    ASSERT_FLOAT_EQ(live.probe->viewerX, 25.0f);
+    // The live world's objects go with it.
+    const float liveSum = live.probe->sum, liveViewer = live.probe->viewerX;
+
+    const std::unique_ptr<frontend::Recording> recording = frontend::Recording::Read(file, error);
+    ASSERT_TRUE(recording) << error;
+    world_.reset();
+    world_ = std::make_unique<testing_support::TestWorld>();
+    engine::Screen::SetResolution(kW, kH);
+    Scene replayed;
+    build(replayed);
+    frontend::InputPlayback playback(*recording, nullptr);
+    for (int f = 0; f < recording->frames; ++f) {
+        playback.BeforeFrame();
+        world_->Step();
+    }
+    EXPECT_EQ(replayed.left, live.left);
+    EXPECT_EQ(replayed.right, live.right);
+    EXPECT_FLOAT_EQ(replayed.probe->sum, liveSum);
+    EXPECT_FLOAT_EQ(replayed.probe->viewerX, liveViewer);
+    EXPECT_EQ(recording->frames, 2 + 3 + 1 + 4 + 2 + 2 + 3);
 }
 
 }  // namespace

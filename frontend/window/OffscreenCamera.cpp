@@ -1,0 +1,28 @@
+#include "frontend/window/OffscreenCamera.h"
+
+#include "engine/core/Screen.h"
+
+namespace frontend {
+
+std::unique_ptr<ScenarioCamera> OffscreenCamera::Open(std::string& error) {
+    std::unique_ptr<OffscreenCamera> camera(new OffscreenCamera());
+    if (!DisplayNamed()) {
+        camera->display_ = PrivateDisplay::Start(error);
+        if (!camera->display_) return nullptr;
+    }
+    camera->shots_ = OffscreenRenderer::Open(error);
+    if (!camera->shots_) return nullptr;
+    return camera;
+}
+
+OffscreenCamera::~OffscreenCamera() {
+    shots_.reset();
+    display_.reset();
+}
+
+bool OffscreenCamera::Shoot(const std::filesystem::path& file, bool overlay, std::string& error) {
+    shots_->renderer().showOverlay = overlay;
+    return shots_->RenderToPng(engine::Screen::width, engine::Screen::height, file.string(), error);
+}
+
+}  // namespace frontend
