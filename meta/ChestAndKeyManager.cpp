@@ -100,8 +100,8 @@ void ChestAndKeyManager::AddNewKey(const engine::Vector3& ShowKeyStartPos,
                                    engine::Camera* PlayerCameraX, int LevelNumberX) {
     UiUtil::Show(KeyInGameShowBase, false);
     PlayerCamera = PlayerCameraX;
-    OnScreenPostions = PlayerCameraX ? PlayerCameraX->WorldToScreenPoint(ShowKeyStartPos)
-                                     : engine::Vector3::zero;
+    OnScreenPostions =
+        PlayerCameraX ? PlayerCameraX->WorldToScreenPoint(ShowKeyStartPos) : engine::Vector3::zero;
     OnScreenPostions.z = 0.0f;
     if (engine::Transform* key = NewKeyShow.get()) {
         key->SetPosition(OnScreenPostions);
@@ -332,12 +332,15 @@ void ChestAndKeyManager::KeyToTurnOff(engine::Ref<engine::GameObject> key,
 }
 
 void ChestAndKeyManager::CheckNextKeyAvaiable() {
-    RetriveKeys();
-    if (CurrnetNumberOfKeys > 0 || !ChestActive) return;
+    if (!ChestActive) return;
+    // An empty room offers its way out even with keys left over (a video can give more keys
+    // than chests remain); they are kept for the next room.
     if (ToUseChestAndKeyRewardIndex > ChestAndKeyScriptable::kPrizes) {
         UiUtil::Show(BtnNext_OnChestEmpty, true);
         return;
     }
+    RetriveKeys();
+    if (CurrnetNumberOfKeys > 0) return;
     UiUtil::Show(BtnClaimExtraKeys, true);
     UiUtil::Show(BtnNext, true);
     ChangeMultiplierValue();
@@ -368,10 +371,10 @@ void ChestAndKeyManager::ExtraRewards_Process() {
     // A reward that lands after the room was left has no chests to spend its keys on.
     if (!ChestActive) return;
     MultiplierValueChanged = false;
-    const int add = RewardValueIndex >= 0 && RewardValueIndex < static_cast<int>(
-                                                                    KeysToAddOnReward.size())
-                        ? KeysToAddOnReward[static_cast<size_t>(RewardValueIndex)]
-                        : 0;
+    const int add =
+        RewardValueIndex >= 0 && RewardValueIndex < static_cast<int>(KeysToAddOnReward.size())
+            ? KeysToAddOnReward[static_cast<size_t>(RewardValueIndex)]
+            : 0;
     SetKeys_Inc(add);
     ShowRoomKeys();
     UiUtil::Show(BtnNext, false);

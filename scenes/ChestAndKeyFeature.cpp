@@ -1,9 +1,9 @@
 #include <string>
 
 #include "engine/anim/Animation.h"
+#include "engine/anim/AnimationContent.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
-#include "engine/anim/AnimationContent.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioContent.h"
 #include "engine/audio/AudioSource.h"
@@ -103,7 +103,8 @@ GameObject* BuildChestAndKeyFeature() {
     keys->ChestAndKeyPopup = ui.FindGameObject("ChestAndKeyPopup");
     const engine::AudioClipPtr keySound = engine::AudioClip::Find("KeyUsed");
     if (!keySound)
-        SceneWiring::Fail(engine::kAudioClipTablePath, "$", "the chest room needs the clip \"KeyUsed\"");
+        SceneWiring::Fail(engine::kAudioClipTablePath, "$",
+                          "the chest room needs the clip \"KeyUsed\"");
     for (int i = 0; i < ChestAndKeyManager::kMaxKeys; ++i) {
         const std::string slot = "ChestAndKeyPopup/KeysBase/Slot" + std::to_string(i);
         keys->KeysBases.emplace_back(ui.FindGameObject(slot));
@@ -148,12 +149,12 @@ GameObject* BuildChestAndKeyFeature() {
             engine::Object::Destroy(probe);
         engine::Ref<engine::RectTransform> parent = rect;
         engine::Ref<ChestAndKeyManager> manager = keys;
-        keys->ChestAndKeyButtonPrefab = engine::Prefab("ChestAndKeyButton", [parent, manager,
-                                                                           flySeconds] {
-            const int slot =
-                manager ? static_cast<int>(manager->ChestAndKeyButtonList.size()) : 0;
-            return parent ? BuildChest(parent.get(), slot, flySeconds, false) : nullptr;
-        });
+        keys->ChestAndKeyButtonPrefab =
+            engine::Prefab("ChestAndKeyButton", [parent, manager, flySeconds] {
+                const int slot =
+                    manager ? static_cast<int>(manager->ChestAndKeyButtonList.size()) : 0;
+                return parent ? BuildChest(parent.get(), slot, flySeconds, false) : nullptr;
+            });
     }
     return canvasRoot;
 }
