@@ -3,10 +3,10 @@
 #include <string>
 
 #include "common/GameDataHandler.h"
+#include "common/ItemCatalogue.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/storage/PlayerPrefs.h"
-#include "common/ItemCatalogue.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "meta/ChestAndKeyButton.h"
@@ -69,7 +69,8 @@ TEST(ChestRoom, FewerThanThreeKeysKeepTheRoomClosedAndShowTheKeyBar) {
     Room room(2);
     EXPECT_FALSE(room.m->ChestActive);
     EXPECT_FALSE(room.Shown(""));
-    EXPECT_TRUE(room.menu->ui()->FindWidget("ChestAndKeyCanvas/ChestAndKey/KeyInGameShowBase")
+    EXPECT_TRUE(room.menu->ui()
+                    ->FindWidget("ChestAndKeyCanvas/ChestAndKey/KeyInGameShowBase")
                     ->activeInHierarchy());
     EXPECT_TRUE(room.m->KeysInGamePlay[1]->activeSelf());
     EXPECT_FALSE(room.m->KeysInGamePlay[2]->activeSelf());

@@ -90,7 +90,10 @@ TEST(ChestAndKeyContent, ABrokenTableIsNamedWithFilePathAndReason) {
          "rewards/chest_and_key.json: $.tables[0].items[2].type"},
         {"no multiplier steps", [](json& d) { d["multiplierValues"] = json::array(); },
          "rewards/chest_and_key.json: $.multiplierValues: has 0 entries"},
-        {"steps short of 6", [](json& d) { d["keysToAddOnReward"] = {0, 3, 2}; },
+        {"steps short of 6",
+         [](json& d) {
+             d["keysToAddOnReward"] = {0, 3, 2};
+         },
          "rewards/chest_and_key.json: $.keysToAddOnReward: has 3 entries"},
         {"no extra keys at a step", [](json& d) { d["keysToAddOnReward"][2] = 0; },
          "rewards/chest_and_key.json: $.keysToAddOnReward[2]: an extra-key reward must be 1 to 9"},
