@@ -30,7 +30,7 @@ constexpr const char* kRoomFile = "ui/chest_and_key.json";
 constexpr const char* kChestFile = "ui/chest_and_key_chest.json";
 // The room's chests stand in a grid of three by three, filled row by row.
 constexpr float kChestColumnStep = 180.0f;
-constexpr float kChestRowStep = 130.0f;
+constexpr float kChestRowStep = 115.0f;
 
 engine::Animation* ClipPlayer(GameObject* go, const char* clip, float length) {
     auto* animation = go->AddComponent<engine::Animation>();
