@@ -169,11 +169,14 @@ void ChestAndKeyManager::InMainMenuActive(bool Value) {
 void ChestAndKeyManager::InMainMenuShow(bool Value) {
     RetriveLevel();
     if (CurrentNumberOfLevel <= 0) return;
-    engine::Animator* bar = KeyInGameShowAnimator.get();
-    if (bar == nullptr) return;
-    bar->ResetTrigger("In");
-    bar->ResetTrigger("Out");
-    bar->SetTrigger(Value ? "In" : "Out");
+    if (engine::Animator* bar = KeyInGameShowAnimator.get()) {
+        bar->ResetTrigger("In");
+        bar->ResetTrigger("Out");
+        bar->SetTrigger(Value ? "In" : "Out");
+    }
+    // Our animator moves no widgets, so the bar's slide in and out is its being shown or not;
+    // over the open room it stays hidden.
+    UiUtil::Show(KeyInGameShowBase, Value && !ChestActive);
 }
 
 // ---------------------------------------------------------------- the chest room

@@ -23,10 +23,10 @@ constexpr const char* kRoom = "ChestAndKeyCanvas/ChestAndKey/ChestAndKeyPopup/";
 
 // The main menu opened on saved progress holding `keys` keys, the last one from level 5.
 struct Room {
-    explicit Room(int keys, bool fresh = true) {
+    explicit Room(int keys, bool fresh = true, int lastKeyLevel = 5) {
         if (fresh) PlayerPrefs::UseFreshMemoryStore();
         PlayerPrefs::SetInt(ChestAndKeyManager::KeyNumber, keys);
-        PlayerPrefs::SetInt(ChestAndKeyManager::LevelNumber, 5);
+        PlayerPrefs::SetInt(ChestAndKeyManager::LevelNumber, lastKeyLevel);
         MainMenuWorld::Options o = MainMenuWorld::With(6, true, 0, false, true);
         o.chestAndKey = true;
         menu = std::make_unique<MainMenuWorld>(o);
@@ -65,15 +65,31 @@ struct Room {
     ChestAndKeyManager* m = nullptr;
 };
 
-TEST(ChestRoom, FewerThanThreeKeysKeepTheRoomClosedAndShowTheKeyBar) {
+// The key bar belongs to the mission screen: the footer hides it on other screens, Play hides
+// it for the mission, and before the first key ever it never shows.
+TEST(ChestRoom, FewerThanThreeKeysKeepTheRoomClosedAndTheKeyBarFollowsTheMissionScreen) {
     Room room(2);
     EXPECT_FALSE(room.m->ChestActive);
     EXPECT_FALSE(room.Shown(""));
-    EXPECT_TRUE(room.menu->ui()
-                    ->FindWidget("ChestAndKeyCanvas/ChestAndKey/KeyInGameShowBase")
-                    ->activeInHierarchy());
+    engine::GameObject* bar = room.m->KeyInGameShowBase.get();
+    EXPECT_TRUE(bar->activeInHierarchy());
     EXPECT_TRUE(room.m->KeysInGamePlay[1]->activeSelf());
     EXPECT_FALSE(room.m->KeysInGamePlay[2]->activeSelf());
+
+    ASSERT_TRUE(room.menu->Tap("Footer/FooterBase/BtnToShop"));
+    EXPECT_FALSE(bar->activeInHierarchy());
+    ASSERT_TRUE(room.menu->Tap("Footer/FooterBase/BtnToMission"));
+    EXPECT_TRUE(bar->activeInHierarchy());
+    ASSERT_TRUE(room.menu->Tap("MissionScreen/BtnPlay"));
+    EXPECT_FALSE(bar->activeInHierarchy());
+}
+
+TEST(ChestRoom, BeforeTheFirstKeyTheMenuShowsNoKeyBar) {
+    Room never(0, true, 0);
+    EXPECT_FALSE(never.m->KeyInGameShowBase->activeInHierarchy());
+    ASSERT_TRUE(never.menu->Tap("Footer/FooterBase/BtnToShop"));
+    ASSERT_TRUE(never.menu->Tap("Footer/FooterBase/BtnToMission"));
+    EXPECT_FALSE(never.m->KeyInGameShowBase->activeInHierarchy());
 }
 
 // The whole room with the shipped steps: three keys, then extra keys from videos until all
