@@ -61,9 +61,12 @@ void ChestAndKeyManager::Start() {
 void ChestAndKeyManager::RetriveKeys() {
     const int stored = PlayerPrefs::GetInt(KeyNumber, 0);
     const int sound = std::clamp(stored, 0, kMaxKeys);
-    if (sound != stored)
+    // Once per damaged value: the count is read again at every key, chest and menu visit.
+    if (sound != stored && stored != warnedKeys_) {
+        warnedKeys_ = stored;
         engine::Debug::LogWarning("[ChestAndKey] stored key count ", stored, " is not 0 to ",
                                   kMaxKeys, "; read as ", sound);
+    }
     CurrnetNumberOfKeys = sound;
 }
 
@@ -182,6 +185,8 @@ void ChestAndKeyManager::InMainMenuShow(bool Value) {
 // ---------------------------------------------------------------- the chest room
 
 void ChestAndKeyManager::CheckForPopupToShow() {
+    // Switched off for this run: keys saved while it was on wait for a run that has it.
+    if (!gameObject()->activeInHierarchy()) return;
     RetriveKeys();
     if (CurrnetNumberOfKeys < kKeysToOpen || AllChestAndKeyRewards.empty()) {
         InMainMenuActive(true);
@@ -198,7 +203,11 @@ void ChestAndKeyManager::CheckForPopupToShow() {
     UiUtil::Show(BtnNext_OnChestEmpty, false);
 
     for (auto& chest : ChestAndKeyButtonList)
-        if (ChestAndKeyButton* c = chest.get()) engine::Object::Destroy(c->gameObject());
+        if (ChestAndKeyButton* c = chest.get()) {
+            // Renamed at once: the new chests take these names before the old ones are gone.
+            c->gameObject()->name = "SpentChest";
+            engine::Object::Destroy(c->gameObject());
+        }
     ChestAndKeyButtonList.clear();
     for (int i = 0; i < kChests && ChestAndKeyButtonPrefab; ++i) {
         engine::GameObject* go =

@@ -123,4 +123,5 @@ private:
     void ClosePopup();
 
     bool wired_ = false;
+    int warnedKeys_ = 0;  // the damaged stored count last warned about (0 is never damaged)
 };

@@ -266,6 +266,8 @@ TEST(ChestKeysStore, AStoredKeyCountOutOfRangeReadsAsTheNearestSoundCount) {
         EXPECT_EQ(room.m->CurrnetNumberOfKeys, c.read) << c.stored;
         EXPECT_EQ(log.Contains("stored key count", engine::LogLevel::Warning), c.read != c.stored)
             << c.stored;
+        EXPECT_EQ(PlayerPrefs::GetInt(ChestAndKeyManager::KeyNumber, 0), c.stored)
+            << "the damaged value is read round, not overwritten";
         EXPECT_EQ(PlayerPrefs::GetInt(ChestAndKeyManager::LevelNumber, 0), 5);
         EXPECT_EQ(room.menu->store->GetGoldValue(), 500);
     }
