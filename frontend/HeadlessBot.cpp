@@ -29,6 +29,23 @@ using engine::Vector3;
 constexpr const char* kPlay = "MainMenuCanvas/MainMenu/MissionScreen/BtnPlay";
 constexpr const char* kMissionNumber = "MainMenuCanvas/MainMenu/MissionScreen/MissionNumber";
 
+#define ROOM "ChestAndKeyCanvas/ChestAndKey/ChestAndKeyPopup/"
+constexpr const char* kChestRoom = "ChestAndKeyCanvas/ChestAndKey/ChestAndKeyPopup";
+constexpr const char* kRoomChests[9] = {
+    ROOM "PrefabSpawnPos/Chest0", ROOM "PrefabSpawnPos/Chest1", ROOM "PrefabSpawnPos/Chest2",
+    ROOM "PrefabSpawnPos/Chest3", ROOM "PrefabSpawnPos/Chest4", ROOM "PrefabSpawnPos/Chest5",
+    ROOM "PrefabSpawnPos/Chest6", ROOM "PrefabSpawnPos/Chest7", ROOM "PrefabSpawnPos/Chest8"};
+constexpr const char* kRoomKeys[9] = {
+    ROOM "KeysBase/Slot0/Key", ROOM "KeysBase/Slot1/Key", ROOM "KeysBase/Slot2/Key",
+    ROOM "KeysBase/Slot3/Key", ROOM "KeysBase/Slot4/Key", ROOM "KeysBase/Slot5/Key",
+    ROOM "KeysBase/Slot6/Key", ROOM "KeysBase/Slot7/Key", ROOM "KeysBase/Slot8/Key"};
+constexpr const char* kRoomExtraKeys = ROOM "BtnClaimExtraKeys";
+constexpr const char* kRoomNext = ROOM "BtnNext";
+constexpr const char* kRoomEmptyNext = ROOM "BtnNext_OnChestEmpty";
+// A video is shown and pays within a few seconds; an offer still standing after this found none.
+constexpr double kExtraKeysPatience = 5.0;
+#undef ROOM
+
 #define UI "MissionCanvas/MissionUi/"
 constexpr const char* kMissionUiPath = "MissionCanvas/MissionUi";
 constexpr std::string_view kMissionUi = kMissionUiPath;
@@ -250,8 +267,56 @@ void HeadlessBot::Act() {
     ActInMenu();
 }
 
+bool HeadlessBot::ActInChestRoom() {
+    if (!Shown(kChestRoom)) {
+        extraKeysAskedAt_ = -1;
+        return false;
+    }
+    engine::UiAutomation* ui = Ui();
+    const double now = engine::Time::unscaledTimeAsDouble;
+    int keys = 0;
+    for (const char* key : kRoomKeys)
+        keys += Shown(key) ? 1 : 0;
+    if (keys > 0) {
+        extraKeysAskedAt_ = -1;
+        for (int i = 0; i < 9; ++i) {
+            if (!ui->CanClick(kRoomChests[i])) continue;
+            report_("chests: open chest " + std::to_string(i) + " (" + std::to_string(keys) +
+                    " keys)");
+            ui->Click(kRoomChests[i]);
+            // Until the key has reached the chest, which then takes no more taps.
+            cooldown_ = 30;
+            return true;
+        }
+    }
+    if (ui->CanClick(kRoomEmptyNext)) {
+        report_("chests: the room is empty, back to the menu");
+        ui->Click(kRoomEmptyNext);
+        cooldown_ = 10;
+        return true;
+    }
+    if (keys == 0 && ui->CanClick(kRoomExtraKeys) && extraKeysAskedAt_ < 0) {
+        report_("chests: watch a video for more keys");
+        ui->Click(kRoomExtraKeys);
+        extraKeysAskedAt_ = now;
+        cooldown_ = 10;
+        return true;
+    }
+    if (keys == 0 && ui->CanClick(kRoomNext) &&
+        (extraKeysAskedAt_ < 0 ? !ui->CanClick(kRoomExtraKeys)
+                               : now - extraKeysAskedAt_ > kExtraKeysPatience)) {
+        report_("chests: no video filled, leave the room");
+        ui->Click(kRoomNext);
+        extraKeysAskedAt_ = -1;
+        cooldown_ = 10;
+        return true;
+    }
+    return true;  // a key or a prize is still flying
+}
+
 void HeadlessBot::ActInMenu() {
     engine::UiAutomation* ui = Ui();
+    if (ActInChestRoom()) return;
     if (!ui->CanClick(kPlay)) return;
     menuLevel_ = NumberIn(TextOf(kMissionNumber), 0);
     report_("menu: play mission " + std::to_string(menuLevel_));

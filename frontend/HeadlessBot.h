@@ -92,6 +92,8 @@ private:
     enum class Phase { Menu, Playing };
 
     void ActInMenu();
+    // The chest room, when it is open over the menu: true while the bot is busy there.
+    bool ActInChestRoom();
     void ActInMission();
     bool ActOnScreens();
     void Fight();
@@ -121,6 +123,7 @@ private:
     std::unordered_map<const char*, engine::Ref<engine::GameObject>> widgets_;
 
     Phase phase_ = Phase::Menu;
+    double extraKeysAskedAt_ = -1;  // when the bot last asked for extra keys; -1: not this offer
     MissionLine line_;
     double missionStart_ = 0;
     int menuLevel_ = 0;

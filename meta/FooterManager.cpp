@@ -3,6 +3,7 @@
 #include "common/GameDataHandler.h"
 #include "common/UiUtil.h"
 #include "engine/core/GameObject.h"
+#include "meta/ChestAndKeyManager.h"
 #include "meta/FooterBtnData.h"
 #include "meta/MenuManager.h"
 
@@ -65,4 +66,5 @@ void FooterManager::SetFooterBase(bool Value) {
 
 void FooterManager::SetShowKeyBase(bool Value) {
     UiUtil::Show(ShowKeyBase, Value);
+    if (ChestAndKeyManager* keys = ChestAndKeyManager::instance.get()) keys->InMainMenuShow(Value);
 }

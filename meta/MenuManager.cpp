@@ -2,6 +2,7 @@
 
 #include "common/LoadingScreen.h"
 #include "engine/core/Time.h"
+#include "meta/ChestAndKeyManager.h"
 #include "meta/HeaderManager.h"
 #include "meta/MenuItemSet.h"
 
@@ -13,6 +14,7 @@ void MenuManager::Awake() {
 
 void MenuManager::Start() {
     LoadingScreen::SetActive(false, 0.0f);
+    if (ChestAndKeyManager* keys = ChestAndKeyManager::instance.get()) keys->CheckForPopupToShow();
 }
 
 void MenuManager::OpenMenu(MenuItemType type) {

@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "meta/ChestAndKeyManager.h"
 #include "services/CustomAdsScript.h"
 
 using NorvaneMediation::CustomAdsScript;
@@ -56,6 +57,8 @@ void MissionScreenHandler::PlayButton() {
     // A second press while the mission is loading would load it twice.
     if (starting_) return;
     starting_ = true;
+    if (ChestAndKeyManager* keys = ChestAndKeyManager::instance.get())
+        keys->InMainMenuActive(false);
     ShowPlayBtnAds();
     UiUtil::Show(MainMenu_MainCanvas, false);
     LoadingScreen::SetActive(true, 0.0f);

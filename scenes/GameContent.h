@@ -5,6 +5,7 @@
 
 #include "common/ItemCatalogue.h"
 #include "engine/content/ContentError.h"
+#include "scenes/ChestAndKeyFile.h"
 #include "scenes/MapFile.h"
 #include "scenes/MissionsFile.h"
 #include "scenes/WinRewardsFile.h"
@@ -16,6 +17,7 @@ struct GameContent {
     ItemCatalogue items;
     MissionsFile missions;
     WinRewardsFile winRewards;
+    ChestAndKeyFile chestAndKey;
     std::array<std::optional<mapfile::Map>, 3> maps;  // by MissionLevelTypes; absent: not authored
 
     // Loads everything; also registers animation controllers, audio clips and mixers, and the
@@ -29,8 +31,11 @@ struct GameContent {
                                               "maps/town.json"};
     // The widget trees the scene builders load.
     static inline const char* kLayoutFiles[] = {
-        "ui/splash.json",       "ui/loading.json",     "ui/main_menu.json", "ui/controller.json",
-        "ui/shop_weapons.json", "ui/shop_agents.json", "ui/shop_item.json", "ui/shop.json"};
+        "ui/splash.json",        "ui/loading.json",
+        "ui/main_menu.json",     "ui/controller.json",
+        "ui/shop_weapons.json",  "ui/shop_agents.json",
+        "ui/shop_item.json",     "ui/shop.json",
+        "ui/chest_and_key.json", "ui/chest_and_key_chest.json"};
 
     // Missions must name a map that exists and a mission number that map has.
     void CheckReferences(engine::content::ContentErrors& errors) const;

@@ -3,6 +3,7 @@
 #include "common/GameEnums.h"
 
 namespace engine {
+class GameObject;
 class Scene;
 class World;
 }  // namespace engine
@@ -19,6 +20,10 @@ void BuildSplash(engine::Scene& scene);
 void BuildMainMenu(engine::Scene& scene);
 void BuildController(engine::Scene& scene);
 void BuildMap(engine::Scene& scene, MissionLevelTypes map);
+
+// The chest-and-key manager with its own canvas (key bar and chest room), made once and kept
+// across scene loads; returns the feature's root object (or the existing one).
+engine::GameObject* BuildChestAndKeyFeature();
 
 // Registers the build order (SceneNames) with the world's scene manager; every builder runs
 // with its lookups checked.

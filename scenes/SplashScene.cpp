@@ -57,6 +57,7 @@ void BuildSplash(engine::Scene&) {
     NorvaneMediation::CreateServicesRoot();
 
     auto* starter = GameObject::Create("GameStarter")->AddComponent<GameStarter>();
+    starter->ChestAndKeyManagerObject = BuildChestAndKeyFeature();
     starter->AllNotifications = {
         {"Your targets are waiting", "A new contract is ready. Take the shot."},
         {"The city needs you", "Fresh intel on a high-value target has come in."},

@@ -18,6 +18,7 @@
 #include "engine/core/Time.h"
 #include "engine/math/Color.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/Camera.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -28,6 +29,7 @@
 #include "game/player/ControllerManager.h"
 #include "game/player/WeaponData.h"
 #include "game/player/WeaponsCameraRotation.h"
+#include "meta/ChestAndKeyManager.h"
 #include "meta/CoinAnimCostum.h"
 #include "meta/HeaderManager.h"
 #include "services/CustomAdsScript.h"
@@ -417,8 +419,10 @@ void GameManager::SlowMotionKillCompleted() {
 }
 
 void GameManager::ChestIsShot(const engine::Vector3& ShowKeyStartPos) {
-    // Keys fly to the chest-and-key manager, which this build does not have yet.
-    (void)ShowKeyStartPos;
+    ChestAndKeyManager* keys = ChestAndKeyManager::instance.get();
+    if (keys == nullptr) return;
+    GameDataHandler* store = GameDataHandler::instance.get();
+    keys->AddNewKey(ShowKeyStartPos, myPlayerCamera.get(), store ? store->GetCurrentLevel() : 0);
 }
 
 // ---------------------------------------------------------------- end of the mission

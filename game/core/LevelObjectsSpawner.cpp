@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/GameDataHandler.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -15,6 +16,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/LevelDataHandler.h"
 #include "game/player/MovePointsHolder.h"
+#include "meta/ChestAndKeyManager.h"
 
 void LevelObjectsSpawner::Awake() {
     if (instance == nullptr) instance = this;
@@ -166,8 +168,11 @@ void LevelObjectsSpawner::SpwanEnemiesAndBoss(
 
     // The chest-and-key feature decides when chests appear; without it only a map played alone
     // for testing shows one.
-    const bool chestAllowed =
-        LevelDataHandler::instance && LevelDataHandler::instance->IsTestingMode;
+    bool chestAllowed = LevelDataHandler::instance && LevelDataHandler::instance->IsTestingMode;
+    if (ChestAndKeyManager* keys = ChestAndKeyManager::instance.get()) {
+        GameDataHandler* store = GameDataHandler::instance.get();
+        chestAllowed = keys->CanSpawnTarget(store ? store->GetCurrentLevel() : 0);
+    }
     if (chestAllowed && ChestSpwanPoint) SpawnAt(ChestPrefab, ChestSpwanPoint.get());
 
     // Only the agents actually in the level count towards the mission.

@@ -38,7 +38,8 @@ struct MainMenuWorld {
         // Empty: the game's campaign and repeating missions.
         std::vector<MissionAsset> campaign;
         std::vector<MissionAsset> repeating;
-        bool keepStore = false;  // a later launch on the same saved progress
+        bool keepStore = false;    // a later launch on the same saved progress
+        bool chestAndKey = false;  // the persistent chest-and-key feature, as the splash makes it
     };
 
     // Options field by field (designated initialisers would have to name every field).
@@ -78,6 +79,7 @@ struct MainMenuWorld {
             f->PLAY_BTN_MOD = o.playBtnMod;
             f->CASH_SHOP_TYPE_REWARDED = o.cashShopRewarded;
         }
+        if (o.chestAndKey) scenes::BuildChestAndKeyFeature();
         world->EndBuild();
         world->Step();
         if (o.level != 0) store->SetCurrentLevel(o.level);

@@ -8,6 +8,7 @@
 #include "engine/automation/UiAutomation.h"
 #include "engine/content/ContentFiles.h"
 #include "engine/content/JsonReader.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "game/ai/AiScriptBase.h"
@@ -63,6 +64,9 @@ MissionHarness::MissionHarness(Options options) {
     auto* missions = world_->Add<MissionDataManager>("MissionDataManager");
     missions->AllMissionsSet = GameContent::Current()->missions.campaign;
     missions->AllRepatingMissionsSet = GameContent::Current()->missions.repeating;
+    if (options.chestAndKey)
+        if (engine::GameObject* keys = scenes::BuildChestAndKeyFeature())
+            keys->SetActive(options.chestAndKeyOn);
     world_->EndBuild();
     world_->Step();
     store->SetCurrentLevel(options.level);

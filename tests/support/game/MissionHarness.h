@@ -28,6 +28,9 @@ public:
         int medKits = 3;
         uint32_t seed = 7;
         bool keepStore = false;  // play on the progress left by an earlier world (a later run)
+        // The persistent chest-and-key feature, as the splash makes it, switched on or off.
+        bool chestAndKey = false;
+        bool chestAndKeyOn = true;
     };
     explicit MissionHarness(Options options);
     MissionHarness() : MissionHarness(Options{}) {}
