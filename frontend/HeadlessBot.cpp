@@ -50,6 +50,7 @@ constexpr const char* kRounds = UI "PlayerHudCanves/PlayerHud/Bullets/NumberOfBu
 constexpr const char* kBossShow = UI "PlayerHudCanves/PlayerHud/BossShowBase";
 constexpr const char* kVipShow = UI "Banners/VipShowBase";
 constexpr const char* kHardPopup = UI "HardTargetPopupObject";
+constexpr const char* kPerkPopup = UI "PerkPopupBase";
 constexpr const char* kPauseBtn = UI "PauseBtn";
 constexpr const char* kPauseScreen = UI "PauseScreen";
 constexpr const char* kPauseResume = UI "PauseScreen/PauseScreenResumeBtn";
@@ -76,6 +77,14 @@ constexpr ScreenButton kScreenButtons[] = {
      "popup: med kit for a video"},
     {UI "HardTargetPopupObject", UI "HardTargetPopupObject/HardTargetPopup_NoThanks", false,
      "popup: no thanks"},
+    // The perk offer says whether it is free; a player takes a free perk, tries a video once
+    // and otherwise plays on with plain bullets.
+    {UI "PerkPopupBase/PerkInfo_Free", UI "PerkPopupBase/PerkBullet_Ice", false,
+     "perks: free ice bullets"},
+    {UI "PerkPopupBase/PerkInfo_Rewarded", UI "PerkPopupBase/PerkBullet_Fire", true,
+     "perks: fire bullets for a video"},
+    {UI "PerkPopupBase/PerkInfo_Rewarded", UI "PerkPopupBase/PerkNoThanks", false,
+     "perks: no thanks"},
     {UI "WinScreenRewardsPanel", UI "WinScreenRewardsPanel/BtnUnlockFree", false,
      "reward box: free"},
     {UI "WinScreenRewardsPanel", UI "WinScreenRewardsPanel/BtnUnlock", true,
@@ -378,7 +387,7 @@ bool HeadlessBot::ActOnScreens() {
         }
         return true;
     }
-    return won || lost || Shown(kHardPopup);
+    return won || lost || Shown(kHardPopup) || Shown(kPerkPopup);
 }
 
 void HeadlessBot::Fight() {
