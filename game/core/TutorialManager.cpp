@@ -17,15 +17,13 @@ using engine::PlayerPrefs;
 
 namespace {
 
-// The first listed button that is on screen: it and its parent both active, so the hand
-// follows whichever screen or tab is showing.
+// The first listed button that is on screen, so the hand follows whichever screen or tab is
+// showing. Its whole chain of parents counts, not only the nearest: a button of a closed screen
+// keeps its own parent switched on.
 engine::RectTransform* FirstVisible(const std::vector<engine::Ref<engine::RectTransform>>& points) {
     for (const auto& ref : points) {
         engine::RectTransform* p = ref.get();
-        if (p == nullptr || !p->gameObject()->activeSelf()) continue;
-        engine::Transform* parent = p->parent();
-        if (parent != nullptr && !parent->gameObject()->activeSelf()) continue;
-        return p;
+        if (p != nullptr && p->gameObject()->activeInHierarchy()) return p;
     }
     return nullptr;
 }
