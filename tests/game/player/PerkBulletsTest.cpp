@@ -72,8 +72,8 @@ struct Perks : ::testing::Test {
         WeaponData* w = m.player().PistolInUseData.get();
         const int n = static_cast<int>(w->WeaponSoundsList.size());
         const int last = (w->IndexOfPoolSound + n - 1) % n;
-        auto* source = w->WeaponSoundsList[static_cast<size_t>(last)]
-                           ->GetComponent<engine::AudioSource>();
+        auto* source =
+            w->WeaponSoundsList[static_cast<size_t>(last)]->GetComponent<engine::AudioSource>();
         return source->clip ? source->clip->name : "";
     }
 };
@@ -176,8 +176,7 @@ TEST_F(Perks, AnIceShotFreezesTheSoldierAndTheKillingShotBreaksTheIce) {
     engine::GameObject* go = engine::Object::Instantiate(
         prefabs::Enemy(), origin + Vector3(0, -1.5f, 20), engine::Quaternion::identity);
     auto* soldier = go->GetComponent<AiScriptBase>();
-    soldier->SetVarientToUse(0, 0, 100.0f, nullptr, AiType::Enemy, HudUiTypes::Enemy, 30.0f,
-                             false);
+    soldier->SetVarientToUse(0, 0, 100.0f, nullptr, AiType::Enemy, HudUiTypes::Enemy, 30.0f, false);
     auto& iceImpacts = LayerAndTagCheckerManager::instance->ImpactPools.IceBulletImpact;
     const int iceBefore = iceImpacts->ObjectPoolIndex;
     auto shoot = [&](int damage) {
