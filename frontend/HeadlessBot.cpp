@@ -51,6 +51,10 @@ constexpr const char* kBossShow = UI "PlayerHudCanves/PlayerHud/BossShowBase";
 constexpr const char* kVipShow = UI "Banners/VipShowBase";
 constexpr const char* kHardPopup = UI "HardTargetPopupObject";
 constexpr const char* kPerkPopup = UI "PerkPopupBase";
+// Over the win screen of the level the game asks for a rating on.
+constexpr const char* kRateUsDialog = "RateUsCanvas/RateUsRoot/CanvasMain";
+constexpr const char* kRateUsTopStar =
+    "RateUsCanvas/RateUsRoot/CanvasMain/RateUsDialogue/Stars/Star4";
 constexpr const char* kPauseBtn = UI "PauseBtn";
 constexpr const char* kPauseScreen = UI "PauseScreen";
 constexpr const char* kPauseResume = UI "PauseScreen/PauseScreenResumeBtn";
@@ -363,6 +367,16 @@ bool HeadlessBot::ActOnScreens() {
             endWon_ = won;
             endFrames_ = 0;
             report_(won ? "mission end: won" : "mission end: lost");
+        }
+        // A player answers the rating question first; a top rating waits for the store's
+        // review to end, which closes the dialog.
+        if (won && Shown(kRateUsDialog)) {
+            if (ui->CanClick(kRateUsTopStar)) {
+                report_("rate us: five stars");
+                ui->Click(kRateUsTopStar);
+                cooldown_ = kRewardedPatienceFrames;
+            }
+            return true;
         }
         if (Shown(kWinScreen)) {
             line_.earnings = NumberIn(TextOf(kEarning), line_.earnings);

@@ -56,6 +56,7 @@
 #include "scenes/SceneBuilders.h"
 #include "scenes/SceneWiring.h"
 #include "scenes/prefabs/Prefabs.h"
+#include "services/RateUsDialogueScript.h"
 
 using engine::GameObject;
 using engine::Vector3;
@@ -584,6 +585,10 @@ void BuildController(engine::Scene&) {
         if (const std::string missing = hud->MissingTemplates(); !missing.empty())
             engine::Debug::LogError("[Controller] ui/controller.json: the HUD lacks ", missing);
     }
+    gm->RateUsCanActivate = [] {
+        if (auto* dialog = NorvaneMediation::RateUSAPI::RateUsDialogueScript::Instance.get())
+            dialog->CanActivate();
+    };
     // The perk offer at the first point, and the first-time hints of the early levels.
     {
         auto* perks = GameObject::Create("PerkBulletManager")->AddComponent<PerkBulletManager>();

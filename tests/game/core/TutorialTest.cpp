@@ -33,9 +33,10 @@ TEST(MissionHints, AimOnLevelOneWeaponSwitchOnLevelThreeAtOnceAndOnLevelTwoAfter
         bool weaponAtOnce;
         bool weaponAfterMovingOn;
     };
-    const Case cases[] = {
-        {1, true, false, false}, {2, false, false, true}, {3, false, true, true},
-        {4, false, false, false}};
+    const Case cases[] = {{1, true, false, false},
+                          {2, false, false, true},
+                          {3, false, true, true},
+                          {4, false, false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level));
         MissionHarness m({.mission = 0, .level = c.level});
@@ -69,10 +70,12 @@ struct MenuTutorial {
         t = TutorialManager::instance.get();
     }
     bool WeaponHand() const {
-        return t->IsWeaponUpgradeTutorialStarted && t->WeaponUpgradeTutorial_1_Hand->gameObject()->activeSelf();
+        return t->IsWeaponUpgradeTutorialStarted &&
+               t->WeaponUpgradeTutorial_1_Hand->gameObject()->activeSelf();
     }
     bool AgentHand() const {
-        return t->IsAgentUpgradeTutorialStarted && t->AgentUpgradeTutorial_1_Hand->gameObject()->activeSelf();
+        return t->IsAgentUpgradeTutorialStarted &&
+               t->AgentUpgradeTutorial_1_Hand->gameObject()->activeSelf();
     }
     // The upgrade on the open screen: free (a video) or for gold, whichever the shop shows.
     bool Upgrade(const std::string& screen) {
@@ -95,8 +98,8 @@ TEST(MenuHand, RunsByLevelAndStoredKeyOneHintAtATimeAndNeverWithTheSwitchOff) {
         bool agent;
     };
     const Case cases[] = {
-        {3, 0, true, false, false},  {4, 0, true, true, false},  {9, 0, true, true, false},
-        {7, 4, true, false, false},  {8, 4, true, false, true},  {9, 8, true, false, false},
+        {3, 0, true, false, false},  {4, 0, true, true, false},   {9, 0, true, true, false},
+        {7, 4, true, false, false},  {8, 4, true, false, true},   {9, 8, true, false, false},
         {4, 0, false, false, false}, {9, 4, false, false, false},
     };
     for (const Case& c : cases) {
@@ -148,7 +151,8 @@ TEST(MenuHand, GlidesTowardTheFirstListedButtonOnScreenWithItsRingOnIt) {
     menu.w.world->Step();
     const Vector3 from = hand->position();
     menu.w.world->Step();
-    const float k = std::min(1.0f, engine::Time::deltaTime * t->WeaponUpgradeTutorial_1_Points_Lerp);
+    const float k =
+        std::min(1.0f, engine::Time::deltaTime * t->WeaponUpgradeTutorial_1_Points_Lerp);
     EXPECT_EQ(t->WeaponUpgradeTutorial_1_Points_Active.get(), tab);
     const Vector3 expected = from + (tab->position() - from) * k;
     EXPECT_LT(Vector3::Distance(hand->position(), expected), 0.01f);
