@@ -76,6 +76,7 @@ void PerkBulletManager::OnPerkButtonClick_Rewarded(PerkBulletType perk) {
     RequestingPerk = perk;
     CustomAdsScript* ads = CustomAdsScript::Instance.get();
     if (ads == nullptr) return;
+    engine::Debug::LogVerbose("[Perks] video asked for ", PlacementOf(perk));
     // The reward may come after the mission scene went; the handle then reads null.
     engine::Ref<PerkBulletManager> self = this;
     ads->ShowRewardedVideo(PlacementOf(perk), [self] {
@@ -94,6 +95,7 @@ void PerkBulletManager::OnPerkButtonClick_Process() {
 }
 
 void PerkBulletManager::OnNothanks() {
+    engine::Debug::LogVerbose("[Perks] offer declined");
     UiUtil::Show(PerkPopupBase, false);
 }
 

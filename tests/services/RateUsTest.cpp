@@ -34,8 +34,8 @@ struct RateUs {
         dialog->RateUsDialogue = dialogue;
         dialog->ThankYouPanel = thanks;
         for (int i = 0; i < 5; ++i) {
-            auto* star = engine::GameObject::Create<engine::RectTransform>("Star" + std::to_string(i),
-                                                                dialogue->transform());
+            auto* star = engine::GameObject::Create<engine::RectTransform>(
+                "Star" + std::to_string(i), dialogue->transform());
             star->SetActive(false);
             dialog->StarsFillAmountImage.emplace_back(star->AddComponent<engine::Image>());
         }
@@ -62,7 +62,8 @@ TEST(RateUsDialog, AHighStarRunsTheReviewAndItsListenersOneSecondAfterSuccess) {
     EXPECT_TRUE(r.dialogue->activeInHierarchy());
     r.dialog->StarButton(4);
     for (int i = 0; i < 5; ++i)
-        EXPECT_TRUE(r.dialog->StarsFillAmountImage[static_cast<size_t>(i)]->gameObject()->activeSelf());
+        EXPECT_TRUE(
+            r.dialog->StarsFillAmountImage[static_cast<size_t>(i)]->gameObject()->activeSelf());
     r.launch.world().StepSeconds(3.5);
     EXPECT_TRUE(RateUsAPIScript::UserRated());
     EXPECT_EQ(r.listened, 0) << "a second after the review completes, not at once";
@@ -84,7 +85,8 @@ TEST(RateUsDialog, EveryFailureOfTheReviewOpensTheStorePage) {
         {"never ready", {{"request", "notReady"}}, 0.0},
         {"request fails", {{"request", "fails"}, {"requestSeconds", 0.2}}, 0.0},
         {"no operation", {{"launch", "noOperation"}, {"requestSeconds", 0.2}}, 0.0},
-        {"launch fails", {{"launch", "fails"}, {"requestSeconds", 0.2}, {"launchSeconds", 2.0}},
+        {"launch fails",
+         {{"launch", "fails"}, {"requestSeconds", 0.2}, {"launchSeconds", 2.0}},
          2.0},
     };
     for (const Case& c : cases) {
