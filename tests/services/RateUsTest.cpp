@@ -157,6 +157,18 @@ TEST(RateUsDialog, AStarLimitOutsideTheRowIsLoggedAndKeptWithinIt) {
     }
 }
 
+TEST(RateUsLevel, ANegativeServerLevelIsLoggedAndOffersNothing) {
+    for (int level : {-1, -40}) {
+        SCOPED_TRACE(level);
+        testing_support::TempFolder data;
+        LogCapture log;
+        Launch launch({{"remoteConfig", {{"values", {{"RateUsLevel", level}}}}}}, data.path());
+        ASSERT_GT(launch.SecondsUntilReady(), 0.0);
+        EXPECT_EQ(launch.facade->RATE_US_LEVEL, 0);
+        EXPECT_TRUE(log.Contains("'RateUsLevel' is " + std::to_string(level)));
+    }
+}
+
 TEST(RateUsProfile, AnUnknownReviewOutcomeNamesItsPath) {
     engine::content::ContentErrors errors;
     auto profile = engine::SimulationProfile::Parse(
