@@ -616,9 +616,6 @@ void BuildController(engine::Scene&) {
         tutorial->AimBtnTutorial_1 = go("ControllerCanves/ControllerHudBase/AimBtnTutorial_1");
         tutorial->WeaponBtnTutorial_1 =
             go("ControllerCanves/ControllerHudBase/WeaponBtnTutorial_1");
-        // A hint has said its piece after a few seconds on screen.
-        for (auto* hint : {tutorial->AimBtnTutorial_1.get(), tutorial->WeaponBtnTutorial_1.get()})
-            if (hint) hint->AddComponent<AutoDisablerOrDestroyer>()->DelayToCheck = 6.0f;
     }
     input->LeftEdgeImage = group("ControllerCanves/LeftEdge");
     input->RightEdgeImage = group("ControllerCanves/RightEdge");

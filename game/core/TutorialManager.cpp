@@ -60,8 +60,23 @@ void TutorialManager::Start() {
 }
 
 void TutorialManager::CheckTutorials_InGame() {
-    if (CurrentLevelNumber == 3) UiUtil::Show(WeaponBtnTutorial_1, true);
-    if (CurrentLevelNumber == 1) UiUtil::Show(AimBtnTutorial_1, true);
+    if (CurrentLevelNumber == 3) ShowHint(WeaponBtnTutorial_1);
+    if (CurrentLevelNumber == 1) ShowHint(AimBtnTutorial_1);
+}
+
+void TutorialManager::ShowHint(const engine::Ref<engine::GameObject>& hint) {
+    if (!hint || hint->activeSelf()) return;
+    hint->SetActive(true);
+    (hint == AimBtnTutorial_1 ? aimHintSeen_ : weaponHintSeen_) = 0.0f;
+}
+
+void TutorialManager::HideHintOnceRead(const engine::Ref<engine::GameObject>& hint, float& seen) {
+    engine::GameObject* go = hint.get();
+    if (go == nullptr || !go->activeSelf()) return;
+    // Counted only while the hint is on screen: it sits on the HUD, which is hidden on every
+    // walk, and a hint shown at the start would otherwise be gone before the first point.
+    if (go->activeInHierarchy()) seen += engine::Time::deltaTime;
+    if (seen >= HintSecondsOnScreen) go->SetActive(false);
 }
 
 void TutorialManager::CheckTutorials_InMainMenu() {
@@ -82,7 +97,7 @@ void TutorialManager::CheckTutorials_InMainMenu() {
 }
 
 void TutorialManager::WeaponBtnTutorial_1_TurnOn() {
-    if (CurrentLevelNumber == 2) UiUtil::Show(WeaponBtnTutorial_1, true);
+    if (CurrentLevelNumber == 2) ShowHint(WeaponBtnTutorial_1);
 }
 
 void TutorialManager::EndMainMenuWeaponsUpgradeTutorial() {
@@ -96,6 +111,11 @@ void TutorialManager::EndMainMenuAgentsUpgradeTutorial() {
 }
 
 void TutorialManager::Update() {
+    if (IsInGame) {
+        HideHintOnceRead(AimBtnTutorial_1, aimHintSeen_);
+        HideHintOnceRead(WeaponBtnTutorial_1, weaponHintSeen_);
+        return;
+    }
     if (IsWeaponUpgradeTutorialStarted) WeaponUpgradeTutorial_1_Points_HandLerp();
     if (IsAgentUpgradeTutorialStarted) AgentUpgradeTutorial_1_Points_HandLerp();
 }

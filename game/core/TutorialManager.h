@@ -23,7 +23,8 @@ public:
     static constexpr int kAgentHintDone = 8;
 
     bool IsInGame = true;
-    int CurrentLevelNumber = -1;  // read at start
+    float HintSecondsOnScreen = 6.0f;  // game time a mission hint shows before it goes
+    int CurrentLevelNumber = -1;       // read at start
     engine::Ref<engine::GameObject> AimBtnTutorial_1;
     engine::Ref<engine::GameObject> WeaponBtnTutorial_1;
 
@@ -52,6 +53,13 @@ public:
 
 protected:
     void Awake() override;
+    // Mission hints go by themselves once they have been on screen a while.
+    void ShowHint(const engine::Ref<engine::GameObject>& hint);
+    void HideHintOnceRead(const engine::Ref<engine::GameObject>& hint, float& seen);
     void Start() override;
     void Update() override;
+
+private:
+    float aimHintSeen_ = 0.0f;  // seconds of game time each mission hint has been on screen
+    float weaponHintSeen_ = 0.0f;
 };

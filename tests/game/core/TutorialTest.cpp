@@ -56,6 +56,26 @@ TEST(MissionHints, AimOnLevelOneWeaponSwitchOnLevelThreeAtOnceAndOnLevelTwoAfter
     }
 }
 
+TEST(MissionHints, AHintGoesAfterAFewSecondsOnScreenNotCountingTheWalksThatHideTheHud) {
+    MissionHarness m({.mission = 0, .level = 2});
+    ASSERT_TRUE(m.StepUntilReady());
+    TutorialManager* t = TutorialManager::instance.get();
+    engine::GameObject* hint = t->WeaponBtnTutorial_1.get();
+    t->WeaponBtnTutorial_1_TurnOn();
+    ASSERT_TRUE(hint->activeInHierarchy());
+    m.world().StepSeconds(t->HintSecondsOnScreen - 2.0);
+    // The HUD goes, as on a walk, and takes the hint off screen with it.
+    engine::GameObject* hud = m.player().ControllerHudBase.get();
+    hud->SetActive(false);
+    m.world().StepSeconds(t->HintSecondsOnScreen);
+    EXPECT_TRUE(hint->activeSelf()) << "time off screen does not count";
+    hud->SetActive(true);
+    m.world().StepSeconds(1.5);
+    EXPECT_TRUE(hint->activeSelf());
+    m.world().StepSeconds(1.0);
+    EXPECT_FALSE(hint->activeSelf());
+}
+
 // The menu on a store at `level` whose tutorial key is `key`, with the remote switch as given.
 struct MenuTutorial {
     explicit MenuTutorial(int level, int key, bool on = true) : w({.level = level}) {
