@@ -67,6 +67,11 @@ constexpr const char* kRounds = UI "PlayerHudCanves/PlayerHud/Bullets/NumberOfBu
 constexpr const char* kBossShow = UI "PlayerHudCanves/PlayerHud/BossShowBase";
 constexpr const char* kVipShow = UI "Banners/VipShowBase";
 constexpr const char* kHardPopup = UI "HardTargetPopupObject";
+constexpr const char* kPerkPopup = UI "PerkPopupBase";
+// Over the win screen of the level the game asks for a rating on.
+constexpr const char* kRateUsDialog = "RateUsCanvas/RateUsRoot/CanvasMain";
+constexpr const char* kRateUsTopStar =
+    "RateUsCanvas/RateUsRoot/CanvasMain/RateUsDialogue/Stars/Star4";
 constexpr const char* kPauseBtn = UI "PauseBtn";
 constexpr const char* kPauseScreen = UI "PauseScreen";
 constexpr const char* kPauseResume = UI "PauseScreen/PauseScreenResumeBtn";
@@ -93,6 +98,14 @@ constexpr ScreenButton kScreenButtons[] = {
      "popup: med kit for a video"},
     {UI "HardTargetPopupObject", UI "HardTargetPopupObject/HardTargetPopup_NoThanks", false,
      "popup: no thanks"},
+    // The perk offer says whether it is free; a player takes a free perk, tries a video once
+    // and otherwise plays on with plain bullets.
+    {UI "PerkPopupBase/PerkInfo_Free", UI "PerkPopupBase/PerkBullet_Ice", false,
+     "perks: free ice bullets"},
+    {UI "PerkPopupBase/PerkInfo_Rewarded", UI "PerkPopupBase/PerkBullet_Fire", true,
+     "perks: fire bullets for a video"},
+    {UI "PerkPopupBase/PerkInfo_Rewarded", UI "PerkPopupBase/PerkNoThanks", false,
+     "perks: no thanks"},
     {UI "WinScreenRewardsPanel", UI "WinScreenRewardsPanel/BtnUnlockFree", false,
      "reward box: free"},
     {UI "WinScreenRewardsPanel", UI "WinScreenRewardsPanel/BtnUnlock", true,
@@ -420,6 +433,16 @@ bool HeadlessBot::ActOnScreens() {
             endFrames_ = 0;
             report_(won ? "mission end: won" : "mission end: lost");
         }
+        // A player answers the rating question first; a top rating waits for the store's
+        // review to end, which closes the dialog.
+        if (won && Shown(kRateUsDialog)) {
+            if (ui->CanClick(kRateUsTopStar)) {
+                report_("rate us: five stars");
+                ui->Click(kRateUsTopStar);
+                cooldown_ = kRewardedPatienceFrames;
+            }
+            return true;
+        }
         if (Shown(kWinScreen)) {
             line_.earnings = NumberIn(TextOf(kEarning), line_.earnings);
             line_.accuracy = NumberIn(TextOf(kAccuracy), line_.accuracy);
@@ -443,7 +466,7 @@ bool HeadlessBot::ActOnScreens() {
         }
         return true;
     }
-    return won || lost || Shown(kHardPopup);
+    return won || lost || Shown(kHardPopup) || Shown(kPerkPopup);
 }
 
 void HeadlessBot::Fight() {

@@ -30,6 +30,7 @@
 #include "game/core/LevelObjectsSpawner.h"
 #include "game/core/RewardsScrollerScript.h"
 #include "game/core/SafeAreaScript.h"
+#include "game/core/TutorialManager.h"
 #include "game/core/WinScreenRewardsScript.h"
 #include "game/player/AimControllerManager.h"
 #include "game/player/AutoTargeterManager.h"
@@ -43,6 +44,7 @@
 #include "game/player/FiringManager.h"
 #include "game/player/InputControlManager.h"
 #include "game/player/LayerAndTagCheckerManager.h"
+#include "game/player/PerkBulletManager.h"
 #include "game/player/SlowMotionBulletScript.h"
 #include "game/player/WeaponsCameraRotation.h"
 #include "meta/CoinAnimCostum.h"
@@ -54,6 +56,7 @@
 #include "scenes/SceneBuilders.h"
 #include "scenes/SceneWiring.h"
 #include "scenes/prefabs/Prefabs.h"
+#include "services/RateUsDialogueScript.h"
 
 using engine::GameObject;
 using engine::Vector3;
@@ -581,6 +584,38 @@ void BuildController(engine::Scene&) {
         hud->ExplosiveShotPrefab = prefabs::ExplosiveShotPopup();
         if (const std::string missing = hud->MissingTemplates(); !missing.empty())
             engine::Debug::LogError("[Controller] ui/controller.json: the HUD lacks ", missing);
+    }
+    gm->RateUsCanActivate = [] {
+        if (auto* dialog = NorvaneMediation::RateUSAPI::RateUsDialogueScript::Instance.get())
+            dialog->CanActivate();
+    };
+    // The perk offer at the first point, and the first-time hints of the early levels.
+    {
+        auto* perks = GameObject::Create("PerkBulletManager")->AddComponent<PerkBulletManager>();
+        perks->PerkPopupBase = go("PerkPopupBase");
+        perks->FreePreksItems = {go("PerkPopupBase/PerkInfo_Free")};
+        perks->RewardedPreksItems = {
+            go("PerkPopupBase/PerkInfo_Rewarded"),
+            go("PerkPopupBase/PerkNoThanks"),
+            go("PerkPopupBase/PerkBullet_Fire/FireVideoTag"),
+            go("PerkPopupBase/PerkBullet_Ice/IceVideoTag"),
+            go("PerkPopupBase/PerkBullet_Lighting/LightingVideoTag"),
+        };
+        perks->PerkBullet_Fire = button("PerkPopupBase/PerkBullet_Fire");
+        perks->PerkBullet_Ice = button("PerkPopupBase/PerkBullet_Ice");
+        perks->PerkBullet_Lighting = button("PerkPopupBase/PerkBullet_Lighting");
+        perks->NoThanks = button("PerkPopupBase/PerkNoThanks");
+        // Heavier reports than the plain weapons', so a perk shot is told apart by ear.
+        perks->FireShotSounds = {Clip("EnemyRifleShot")};
+        perks->IceShotSounds = {Clip("SniperShot")};
+        perks->LightingShotSounds = {Clip("EnemyPistolShot")};
+        controller->perkBulletManagerScript = perks;
+
+        auto* tutorial = GameObject::Create("TutorialManager")->AddComponent<TutorialManager>();
+        tutorial->IsInGame = true;
+        tutorial->AimBtnTutorial_1 = go("ControllerCanves/ControllerHudBase/AimBtnTutorial_1");
+        tutorial->WeaponBtnTutorial_1 =
+            go("ControllerCanves/ControllerHudBase/WeaponBtnTutorial_1");
     }
     input->LeftEdgeImage = group("ControllerCanves/LeftEdge");
     input->RightEdgeImage = group("ControllerCanves/RightEdge");

@@ -1,6 +1,7 @@
 #include <array>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/anim/Animation.h"
 #include "engine/audio/AudioClip.h"
@@ -11,8 +12,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/SafeAreaScript.h"
+#include "game/core/TutorialManager.h"
 #include "meta/CoinAnimCostum.h"
 #include "meta/ExitMenuHandler.h"
 #include "meta/FooterBtnData.h"
@@ -138,6 +141,47 @@ CoinAnimCostum* WireBurst(SceneLayout& ui, const std::string& path, engine::Text
     coins->IsInGame = false;
     if (flyTo) coins->upperCoinPos = flyTo->transform();
     return coins;
+}
+
+// The pointing hand of the first upgrades: it goes to the screen's upgrade button (the free one
+// first) and, while that screen is closed, to the footer tab that opens it.
+void BuildMenuTutorial(SceneLayout& menu, ShopMenuHandler& shop) {
+    SceneLayout ui = SceneLayout::Load("ui/tutorial.json");
+    if (ui.root() == nullptr) return;
+    auto* tutorial = GameObject::Create("TutorialManager")->AddComponent<TutorialManager>();
+    tutorial->IsInGame = false;
+    tutorial->WeaponUpgradeTutorial_1_Hand =
+        ui.Find<engine::RectTransform>("WeaponUpgradeTutorial_1_Hand");
+    tutorial->WeaponUpgradeTutorial_1_round =
+        ui.Find<engine::RectTransform>("WeaponUpgradeTutorial_1_round");
+    tutorial->AgentUpgradeTutorial_1_Hand =
+        ui.Find<engine::RectTransform>("AgentUpgradeTutorial_1_Hand");
+    tutorial->AgentUpgradeTutorial_1_round =
+        ui.Find<engine::RectTransform>("AgentUpgradeTutorial_1_round");
+    const ShopUiRefrences& r = shop.ShopUiRefrence;
+    // The weapons screen's actions come first, the agents screen's second.
+    auto points = [&](size_t screen, const char* tab) {
+        std::vector<engine::Ref<engine::RectTransform>> list;
+        for (const auto* buttons : {&r.BtnUpgradeFree, &r.BtnUpgrade})
+            if (screen < buttons->size() && (*buttons)[screen])
+                list.emplace_back(
+                    (*buttons)[screen]->gameObject()->GetComponent<engine::RectTransform>());
+        list.emplace_back(
+            menu.Find<engine::RectTransform>(std::string("Footer/FooterBase/") + tab));
+        return list;
+    };
+    tutorial->WeaponUpgradeTutorial_1_Points = points(0, "BtnToWeapon");
+    tutorial->AgentUpgradeTutorial_1_Points = points(1, "BtnToAgents");
+    engine::Ref<TutorialManager> handle = tutorial;
+    auto bind = [&](size_t screen, void (TutorialManager::*end)()) {
+        for (const auto* buttons : {&r.BtnUpgradeFree, &r.BtnUpgrade})
+            if (screen < buttons->size() && (*buttons)[screen])
+                (*buttons)[screen]->onClick.AddListener(tutorial, [handle, end] {
+                    if (TutorialManager* t = handle.get()) (t->*end)();
+                });
+    };
+    bind(0, &TutorialManager::EndMainMenuWeaponsUpgradeTutorial);
+    bind(1, &TutorialManager::EndMainMenuAgentsUpgradeTutorial);
 }
 
 }  // namespace
@@ -343,6 +387,7 @@ void BuildMainMenu(engine::Scene&) {
         shop->LowCashOnShopShow = [] {
             if (FooterManager* f = FooterManager::instance.get()) f->LowCashOnShopShow();
         };
+        BuildMenuTutorial(ui, *shop);
     }
 }
 

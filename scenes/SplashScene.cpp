@@ -1,17 +1,62 @@
+#include <string>
+
 #include "common/GameDataHandler.h"
 #include "common/LoadingScreen.h"
 #include "common/MissionDataManager.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "game/core/GameStarter.h"
 #include "scenes/GameContent.h"
 #include "scenes/SceneBuilders.h"
 #include "scenes/SceneWiring.h"
 #include "services/CustomAdsScript.h"
+#include "services/RateUsAPIScript.h"
+#include "services/RateUsDialogueScript.h"
 #include "services/ServicesContent.h"
 #include "services/ServicesRoot.h"
 
 namespace scenes {
+
+namespace {
+
+// The rate-us dialog lives as long as the application, like the facade it is offered beside.
+void BuildRateUs() {
+    using namespace NorvaneMediation::RateUSAPI;
+    if (RateUsDialogueScript::Instance) return;
+    SceneLayout ui = SceneLayout::Load("ui/rate_us.json");
+    engine::GameObject* root = ui.root();
+    if (root == nullptr) return;
+    engine::GameObject* canvasRoot = root->transform()->root()->gameObject();
+    auto* api = canvasRoot->AddComponent<RateUsAPIScript>();
+    auto* dialog = canvasRoot->AddComponent<RateUsDialogueScript>();
+    dialog->rateUsAPIScript = api;
+    dialog->CanvasMain = ui.FindGameObject("CanvasMain");
+    dialog->RateUsDialogue = ui.FindGameObject("CanvasMain/RateUsDialogue");
+    dialog->ThankYouPanel = ui.FindGameObject("CanvasMain/ThankYouPanel");
+    dialog->StarLimitToLaunch = 3;
+    engine::Ref<RateUsDialogueScript> handle = dialog;
+    for (int i = 0; i < 5; ++i) {
+        const std::string star = "CanvasMain/RateUsDialogue/Stars/Star" + std::to_string(i);
+        dialog->StarsFillAmountImage.emplace_back(ui.Find<engine::Image>(star + "/Fill"));
+        if (auto* b = ui.Find<engine::Button>(star))
+            b->onClick.AddListener(dialog, [handle, i] {
+                if (RateUsDialogueScript* d = handle.get()) d->StarButton(i);
+            });
+    }
+    if (auto* b = ui.Find<engine::Button>("CanvasMain/RateUsDialogue/RateNoThanksBtn"))
+        b->onClick.AddListener(dialog, [handle] {
+            if (RateUsDialogueScript* d = handle.get()) d->NoThanksBtn();
+        });
+    // A high rating keeps the dialog up through the review; it closes once that has ended.
+    api->OnUserRated.emplace_back([handle] {
+        if (RateUsDialogueScript* d = handle.get())
+            if (d->CanvasMain) d->CanvasMain->SetActive(false);
+    });
+}
+
+}  // namespace
 
 void BuildSplash(engine::Scene&) {
     const GameContent* content = GameContent::Current();
@@ -55,6 +100,8 @@ void BuildSplash(engine::Scene&) {
         if (!NorvaneMediation::LoadServicesContent(*facade, errors)) SceneWiring::Fail(errors);
     }
     NorvaneMediation::CreateServicesRoot();
+
+    BuildRateUs();
 
     auto* starter = GameObject::Create("GameStarter")->AddComponent<GameStarter>();
     starter->ChestAndKeyManagerObject = BuildChestAndKeyFeature();

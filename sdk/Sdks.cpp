@@ -48,6 +48,10 @@ MediationAdsSdk& Sdks::mediationAds() {
     return installed.mediationAds ? *installed.mediationAds : BuiltIn().mediationAds;
 }
 
+InAppReviewSdk& Sdks::review() {
+    return installed.review ? *installed.review : BuiltIn().review;
+}
+
 void Sdks::Install(const SdkServices& services) {
     installed = services;
 }

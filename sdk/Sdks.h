@@ -3,6 +3,7 @@
 #include "sdk/AdNetworkSdk.h"
 #include "sdk/AttributionSdk.h"
 #include "sdk/ConsentSdk.h"
+#include "sdk/InAppReviewSdk.h"
 #include "sdk/LocalNotificationsSdk.h"
 #include "sdk/MediationAdsSdk.h"
 #include "sdk/MediationSettingsSdk.h"
@@ -23,6 +24,7 @@ struct SdkServices {
     LocalNotificationsSdk* notifications = nullptr;
     AdNetworkSdk* adNetwork = nullptr;
     MediationAdsSdk* mediationAds = nullptr;
+    InAppReviewSdk* review = nullptr;
 };
 
 // Where the services layer reaches the outside SDKs. Installed services are not owned.
@@ -37,6 +39,7 @@ public:
     static LocalNotificationsSdk& notifications();
     static AdNetworkSdk& adNetwork();
     static MediationAdsSdk& mediationAds();
+    static InAppReviewSdk& review();
 
     static void Install(const SdkServices& services);
     static void Uninstall() { Install({}); }

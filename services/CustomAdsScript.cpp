@@ -153,6 +153,12 @@ void CustomAdsScript::GetServerValues() {
     r.Bool("BulletPerks", BULLET_PERKS);
     r.Bool("MainMenuTut", MAIN_MENU_TUT);
     r.Int("RateUsLevel", RATE_US_LEVEL);
+    if (RATE_US_LEVEL < 0) {
+        // Levels count from 1 and 0 already means never: a negative level is a server fault.
+        engine::Debug::LogError("[Services] remote value 'RateUsLevel' is ", RATE_US_LEVEL,
+                                ", below 0; the rating is not offered (0)");
+        RATE_US_LEVEL = 0;
+    }
     r.Bool("ChestAndKeyShow", CHEST_AND_KEY_SHOW);
     r.Int("WinScreenSpecialCase", WIN_SCREEN_SPECIAL_CASE);
     r.Bool("WinScreenAdShow", WIN_SCREEN_AD_SHOW);

@@ -77,6 +77,15 @@ void ReadNotifications(const JsonReader& n, NotificationsProfile& p) {
     p.channelEnabled = n.OptBool("channelEnabled", p.channelEnabled);
 }
 
+void ReadReview(const JsonReader& r, ReviewProfile& p) {
+    if (!RequireObject(r)) return;
+    r.OnlyFields({"request", "requestSeconds", "launch", "launchSeconds"});
+    if (r.Has("request")) p.request = r.Enum("request", {"ready", "notReady", "fails"});
+    p.requestSeconds = Seconds(r, "requestSeconds", p.requestSeconds);
+    if (r.Has("launch")) p.launch = r.Enum("launch", {"succeeds", "fails", "noOperation"});
+    p.launchSeconds = Seconds(r, "launchSeconds", p.launchSeconds);
+}
+
 void ReadAdFormat(const JsonReader& f, AdFormatProfile& p, bool banner) {
     if (!RequireObject(f)) return;
     if (banner)
@@ -183,6 +192,7 @@ void ReadSdkProfiles(const JsonReader& root, SdkProfiles& out) {
     if (root.Has("remoteConfig")) ReadRemoteConfig(root.Child("remoteConfig"), out.remoteConfig);
     if (root.Has("notifications"))
         ReadNotifications(root.Child("notifications"), out.notifications);
+    if (root.Has("review")) ReadReview(root.Child("review"), out.review);
 }
 
 }  // namespace engine

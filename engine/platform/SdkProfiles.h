@@ -48,6 +48,16 @@ struct NotificationsProfile {
     bool channelEnabled = true;
 };
 
+// The simulated in-app review (section "review").
+struct ReviewProfile {
+    // "ready" (after requestSeconds), "notReady" (never answers) or "fails".
+    std::string request = "ready";
+    double requestSeconds = 1.0;
+    // "succeeds", "fails" or "noOperation" (the store gives nothing to wait for).
+    std::string launch = "succeeds";
+    double launchSeconds = 3.0;  // from launched to completed
+};
+
 // One advertisement format on one simulated network (section "ads", docs/profile.md).
 struct AdFormatProfile {
     // Load outcomes in order, the last repeating once the list is used up: 0 fills, any other
@@ -83,6 +93,7 @@ struct SdkProfiles {
     ConsentProfile consent;
     RemoteConfigProfile remoteConfig;
     NotificationsProfile notifications;
+    ReviewProfile review;
 };
 
 // Reads the SDK sections this build knows from the profile's root object; unknown keys and

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "common/GameDataHandler.h"
+#include "common/MissionDataManager.h"
 #include "common/UiUtil.h"
 #include "common/YieldWaitSecondsScript.h"
 #include "engine/anim/Animator.h"
@@ -20,15 +22,18 @@
 #include "game/core/LevelDataHandler.h"
 #include "game/core/LevelDataSet.h"
 #include "game/core/LevelObjectsSpawner.h"
+#include "game/core/TutorialManager.h"
 #include "game/player/AimControllerManager.h"
 #include "game/player/CiniCameraController.h"
 #include "game/player/CrossHairAnimatorManager.h"
 #include "game/player/FiringManager.h"
 #include "game/player/InputControlManager.h"
 #include "game/player/MovePointsHolder.h"
+#include "game/player/PerkBulletManager.h"
 #include "game/player/PlayerMovePointData.h"
 #include "game/player/WeaponData.h"
 #include "game/player/WeaponsCameraRotation.h"
+#include "services/CustomAdsScript.h"
 
 namespace {
 using UiUtil::Show;
@@ -210,7 +215,7 @@ engine::Coroutine ControllerManager::AlignOnPoint() {
             co_await engine::nextFrame;
         }
     }
-    // The perk-bullet offer at the first point belongs to the perk feature, not built yet.
+    if (MoveIndex == 0) OfferPerks();
     co_await YieldWaitSecondsScript::waitForSeconds0_01;
     ++MoveIndex;
     walkTarget_ = nullptr;
@@ -232,6 +237,20 @@ engine::Coroutine ControllerManager::AlignOnPoint() {
     engine::Debug::LogVerbose("[Player] settled; next point index ", MoveIndex);
 }
 
+void ControllerManager::OfferPerks() {
+    PerkBulletManager* perks = perkBulletManagerScript.get();
+    MissionDataManager* missions = MissionDataManager::instance.get();
+    NorvaneMediation::CustomAdsScript* ads = NorvaneMediation::CustomAdsScript::Instance.get();
+    if (perks == nullptr || missions == nullptr || ads == nullptr || !ads->BULLET_PERKS) return;
+    const MissionStyleType style = missions->CurrentMissionSet
+                                       ? missions->CurrentMissionSet->LevelData.MissionIs
+                                       : MissionStyleType::Normal;
+    // Special bullets would make the VIP and boss fights trivial.
+    if (style != MissionStyleType::Normal && style != MissionStyleType::Hard) return;
+    GameDataHandler* store = GameDataHandler::instance.get();
+    perks->CheckForPerksShow(store != nullptr ? store->GetCurrentLevel() : 0);
+}
+
 bool ControllerManager::PlayerAvaiable(int EnemyCheckPoint) const {
     return !Moving && EnemyCheckPoint < MoveIndex && CurrentHealth > 0.0f;
 }
@@ -248,6 +267,10 @@ void ControllerManager::EnemyKilled() {
     if (EnemiesKilledOnThisPoint >= MovePoints[static_cast<size_t>(here)]->NumberOfEnemies) {
         EnemiesKilledOnThisPoint = 0;
         MoveToNextPoint(1.5f);
+        // Walking on with the pistol is when a new player needs telling about the rifle.
+        if (ActiveWeapon == WeaponType::Pistol)
+            if (TutorialManager* tutorial = TutorialManager::instance.get())
+                tutorial->WeaponBtnTutorial_1_TurnOn();
     }
 }
 
@@ -350,7 +373,13 @@ void ControllerManager::FireWeapon() {
         endPoint = firing->Fire(damage, headDamage, ActiveWeapon);
     if (CiniCameraController* cam = CiniCameraController::instance.get())
         cam->CameraShakeOnShoot(w->CameraPositionShakeValue(), w->CameraRotationShakeValue());
-    w->FireBulletEffects(ActiveWeapon == WeaponType::Pistol, endPoint, false, {});
+    // The sound follows the perk asked for, even while its video has not paid it yet; the
+    // weapon picks one of the perk's clips as it does its own.
+    static const std::vector<engine::AudioClipPtr> kNoPerkSounds;
+    const PerkBulletManager* perks = perkBulletManagerScript.get();
+    const auto& perkSounds = perks ? perks->ShotSoundsOf(perks->RequestingPerk) : kNoPerkSounds;
+    w->FireBulletEffects(ActiveWeapon == WeaponType::Pistol, endPoint, !perkSounds.empty(),
+                         perkSounds);
     if (GameManager* gm = GameManager::instance.get()) gm->DecreseBullets(1);
 }
 

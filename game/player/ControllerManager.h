@@ -19,6 +19,7 @@ class Image;
 class NavMeshAgent;
 }  // namespace engine
 class InputControlManager;
+class PerkBulletManager;
 class PlayerMovePointData;
 class WeaponData;
 
@@ -75,6 +76,7 @@ public:
     std::vector<engine::AudioClipPtr> FemaleHurtSounds;
     std::vector<engine::Ref<engine::GameObject>> RunnerSoundsList;
     int IndexOfPool = 0;
+    engine::Ref<PerkBulletManager> perkBulletManagerScript;
 
     // Run time.
     WeaponType ActiveWeapon = WeaponType::Pistol;
@@ -131,6 +133,7 @@ protected:
 
 private:
     void MoveToNextPoint_Delayed();
+    void OfferPerks();
     void LeaveAimMode();
     engine::Coroutine AlignOnPoint();
     engine::Coroutine HealthDelayerRoutine(float from);

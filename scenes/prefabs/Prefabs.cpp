@@ -511,14 +511,44 @@ engine::Prefab Impact(const char* kind) {
         color = engine::Color(0.35f, 0.0f, 0.0f);
         size = Vector3(1.0f, 0.02f, 1.0f);
     }
-    if (k == "Fire") color = engine::Color(1.0f, 0.45f, 0.05f);
-    if (k == "Ice") color = engine::Color(0.6f, 0.85f, 1.0f);
-    if (k == "Lightning") color = engine::Color(0.75f, 0.7f, 1.0f);
+    if (k == "Fire") {
+        color = engine::Color(1.0f, 0.45f, 0.05f, 0.85f);
+        size = Vector3::one * 0.35f;
+    }
+    if (k == "Ice") {
+        color = engine::Color(0.6f, 0.85f, 1.0f, 0.8f);
+        size = Vector3::one * 0.14f;
+    }
+    if (k == "Lightning") {
+        color = engine::Color(0.85f, 0.8f, 1.0f, 0.6f);
+        size = Vector3::one * 0.3f;
+    }
     const bool stays = k == "BloodPool";
-    return engine::Prefab(name, [name, color, size, stays] {
+    return engine::Prefab(name, [name, k, color, size, stays] {
         GameObject* go = GameObject::Create(name);
         go->layer = layers::IgnoreRaycast;
-        Shape(go, engine::PrimitiveType::Sphere, size, color);
+        // Perk impacts must read apart from blood and dust at a glance, by shape as well as
+        // colour: a fireball with a hot core, a spray of ice shards, a bolt with its flash.
+        if (k == "Ice") {
+            Shape(go, engine::PrimitiveType::Cube, size, color);
+            const Vector3 shards[] = {
+                {0.14f, 0.08f, 0.0f}, {-0.1f, 0.12f, 0.05f}, {0.02f, -0.12f, -0.06f}};
+            for (const Vector3& at : shards) {
+                GameObject* shard = Part("Shard", go, at);
+                shard->transform()->SetLocalRotation(
+                    engine::Quaternion::Euler(at.y * 300.0f, at.x * 300.0f, 45.0f));
+                Shape(shard, engine::PrimitiveType::Cube, Vector3(0.06f, 0.16f, 0.06f), color);
+            }
+        } else if (k == "Lightning") {
+            Shape(go, engine::PrimitiveType::Sphere, size, color);
+            Shape(Part("Bolt", go, Vector3::zero), engine::PrimitiveType::Cube,
+                  Vector3(0.05f, 0.9f, 0.05f), engine::Color(1.0f, 1.0f, 1.0f, 0.95f));
+        } else {
+            Shape(go, engine::PrimitiveType::Sphere, size, color);
+        }
+        if (k == "Fire")
+            Shape(Part("Core", go, Vector3::zero), engine::PrimitiveType::Sphere,
+                  Vector3::one * 0.18f, engine::Color(1.0f, 0.9f, 0.3f, 1.0f));
         // Puffs vanish on their own; a pool of blood stays until its pool wraps round.
         if (!stays) go->AddComponent<AutoDisablerOrDestroyer>()->DelayToCheck = 1.0f;
         return go;

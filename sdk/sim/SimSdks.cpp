@@ -12,11 +12,12 @@ SimSdks::SimSdks(const engine::SimulationProfile& profile, engine::EventLog* log
       mediation(log),
       notifications(profile.sdk.notifications, log, std::move(dataFolder), std::move(clock)),
       adNetwork(profile.sdk.ads.network, log),
-      mediationAds(profile.sdk.ads.mediation, log) {}
+      mediationAds(profile.sdk.ads.mediation, log),
+      review(profile.sdk.review, log) {}
 
 SdkServices SimSdks::services() {
-    return SdkServices{&consent,   &remoteConfig,  &attribution, &progression, &revenue,
-                       &mediation, &notifications, &adNetwork,   &mediationAds};
+    return SdkServices{&consent,   &remoteConfig,  &attribution, &progression,  &revenue,
+                       &mediation, &notifications, &adNetwork,   &mediationAds, &review};
 }
 
 }  // namespace sdk::sim

@@ -10,6 +10,7 @@
 #include "sdk/sim/SimConsent.h"
 #include "sdk/sim/SimNotifications.h"
 #include "sdk/sim/SimRemoteConfig.h"
+#include "sdk/sim/SimReview.h"
 
 namespace sdk::sim {
 
@@ -32,6 +33,7 @@ public:
     SimNotifications notifications;
     SimAdNetwork adNetwork;
     SimMediationAds mediationAds;
+    SimReview review;
 };
 
 }  // namespace sdk::sim

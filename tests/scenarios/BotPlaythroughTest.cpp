@@ -15,6 +15,7 @@
 #include "game/player/ControllerManager.h"
 #include "scenes/GameContent.h"
 #include "scenes/SceneBuilders.h"
+#include "services/CustomAdsScript.h"
 #include "tests/game/core/ScriptedAds.h"
 #include "tests/support/TestWorld.h"
 
@@ -163,6 +164,35 @@ TEST(BotPlaythrough, WithVideosALostMissionIsRevivedAndWon) {
     EXPECT_NE(std::find(ads->rewardedShown.begin(), ads->rewardedShown.end(), "Lose Player Revive"),
               ads->rewardedShown.end());
     EXPECT_EQ(PlayerPrefs::GetInt("_Level"), 2);
+}
+
+// Levels 4 to 6 with perk bullets on: the free offer, a VIP mission without one, and the video
+// offer on the hard mission, whose video the bot watches when one fills and declines when none
+// does.
+TEST(BotPlaythrough, TheBotTakesTheFreePerkAndAVideoPerkByWhatFills) {
+    for (const bool fills : {true, false}) {
+        SCOPED_TRACE(fills ? "videos fill" : "no video fills");
+        PlayerPrefs::UseFreshMemoryStore();
+        PlayerPrefs::SetInt("IniSystemsValues", 1);
+        PlayerPrefs::SetInt("_Level", 4);
+        std::shared_ptr<ScriptedAds> ads = ScriptedAds::Install();
+        if (!fills) ads->rewarded = ScriptedAds::Rewarded::NoFill;
+        Playthrough run = Play(3, 11, [] {
+            if (auto* facade = NorvaneMediation::CustomAdsScript::Instance.get())
+                facade->BULLET_PERKS = true;
+        });
+        ScriptedAds::Uninstall();
+        const std::string story = ::testing::PrintToString(run.story);
+        EXPECT_EQ(run.won, 3) << story;
+        EXPECT_EQ(std::count(run.story.begin(), run.story.end(), "perks: free ice bullets"), 1)
+            << story;
+        // A player tries the video once either way; with none there, no thanks.
+        EXPECT_TRUE(Told(run, "perks: fire bullets for a video")) << story;
+        EXPECT_EQ(Told(run, "perks: no thanks"), !fills) << story;
+        EXPECT_EQ(
+            std::count(ads->rewardedShown.begin(), ads->rewardedShown.end(), "BulletPerk_Fire"),
+            fills ? 1 : 0);
+    }
 }
 
 TEST(BotPlaythrough, SameSeedSameRun) {

@@ -45,7 +45,7 @@ TEST(SimulationProfiles, TheFixtureReadsIntoTheDeviceAndKeepsTheSdkSectionsRaw) 
     EXPECT_TRUE(p->hasSection("ads"));
     EXPECT_EQ(p->section("ads")["network"]["interstitial"]["fill"], 0.8);
     EXPECT_DOUBLE_EQ(p->sdk.ads.network.interstitial.fillChance, 0.8);
-    EXPECT_EQ(p->section("review")["outcome"], "completed");
+    EXPECT_EQ(p->section("review")["launch"], "succeeds");
     EXPECT_FALSE(p->hasSection("consent"));
     EXPECT_TRUE(p->section("consent").is_null());
     EXPECT_NE(p->source.find("flaky-network.json"), std::string::npos);
