@@ -6,6 +6,8 @@
 #include <string>
 
 #include "app/GameSession.h"
+#include "engine/platform/DesktopPlatform.h"
+#include "engine/platform/DeviceClock.h"
 #include "frontend/window/WindowFrontEnd.h"
 
 namespace app {
@@ -32,6 +34,8 @@ int PlayInWindow(const GlobalOptions& options) {
     std::printf("sniper: playing in a window, data in %s (F3: frame times, Esc: pause)\n",
                 session->dataFolder().string().c_str());
     std::fflush(stdout);
+    // A player at a window lives on the real calendar, unless the profile pins a date.
+    if (!session->platform()->profile().device.dateTime) engine::DeviceClock::UseSystemClock();
     session->Start();
     return window->Run(session->world(), session->platform());
 }

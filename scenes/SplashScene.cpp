@@ -4,6 +4,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "game/core/GameStarter.h"
+#include "scenes/EngagementScenes.h"
 #include "scenes/GameContent.h"
 #include "scenes/SceneBuilders.h"
 #include "scenes/SceneWiring.h"
@@ -62,6 +63,11 @@ void BuildSplash(engine::Scene&) {
         {"The city needs you", "Fresh intel on a high-value target has come in."},
         {"Daily reward ready", "Come back and claim today's reward."},
     };
+    GameObject* achievements = nullptr;
+    GameObject* dailyRewards = nullptr;
+    BuildEngagementGroups(achievements, dailyRewards);
+    starter->UserEngagementAchievements = achievements;
+    starter->UserEngagementDailyRewards = dailyRewards;
 }
 
 }  // namespace scenes
