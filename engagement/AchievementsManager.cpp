@@ -122,20 +122,19 @@ void AchievementsManager::SortList() {
                                        : AchievementState::Used;
         return s == AchievementState::Available ? 0 : s == AchievementState::InProgress ? 1 : 2;
     };
-    std::erase_if(AllAchievementInList, [](const engine::Ref<AchievementBaseData>& c) {
-        return c == nullptr;
-    });
+    std::erase_if(AllAchievementInList,
+                  [](const engine::Ref<AchievementBaseData>& c) { return c == nullptr; });
     const bool byValue = CanDoValueWiseSort;
-    std::stable_sort(AllAchievementInList.begin(), AllAchievementInList.end(),
-                     [&](const engine::Ref<AchievementBaseData>& x,
-                         const engine::Ref<AchievementBaseData>& y) {
-                         const int rx = rank(x.get()), ry = rank(y.get());
-                         if (rx != ry) return rx < ry;
-                         if (byValue && rx == 1)
-                             return x->MyAchievementsScriptable->TotalAchievementPoints <
-                                    y->MyAchievementsScriptable->TotalAchievementPoints;
-                         return false;
-                     });
+    std::stable_sort(
+        AllAchievementInList.begin(), AllAchievementInList.end(),
+        [&](const engine::Ref<AchievementBaseData>& x, const engine::Ref<AchievementBaseData>& y) {
+            const int rx = rank(x.get()), ry = rank(y.get());
+            if (rx != ry) return rx < ry;
+            if (byValue && rx == 1)
+                return x->MyAchievementsScriptable->TotalAchievementPoints <
+                       y->MyAchievementsScriptable->TotalAchievementPoints;
+            return false;
+        });
     for (size_t i = 0; i < AllAchievementInList.size(); ++i)
         AllAchievementInList[i]->transform()->SetSiblingIndex(static_cast<int>(i));
 }

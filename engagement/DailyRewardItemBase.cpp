@@ -23,7 +23,8 @@ void DailyRewardItemBase::SetupBaseData(const DailyRewardInfo& info, DailyReward
     iconSprite_ = bridge ? bridge->GetRewardIcon(RewardIs) : std::string("coin");
     iconTarget_ = bridge ? bridge->GetRewardIconFinalPos(RewardIs) : nullptr;
     UiUtil::SetSprite(RewardIconImage, info.ShowSprite.empty() ? iconSprite_ : info.ShowSprite);
-    UiUtil::SetText(RewardValueText, DailyRewardStrings::RewardLabelStart + std::to_string(RewardValue));
+    UiUtil::SetText(RewardValueText,
+                    DailyRewardStrings::RewardLabelStart + std::to_string(RewardValue));
     for (auto& image : dailyRewardIconImages)
         UiUtil::SetSprite(image, iconSprite_);
     RefreshItemProgress(state);
@@ -53,7 +54,8 @@ void DailyRewardItemBase::PlayCollected() {
     // The icons take the current header's counter: the menu may have been rebuilt since set-up.
     UserEngagementHandshake_DailyRewardsManager* bridge =
         dailyRewardsManager ? dailyRewardsManager->userEngagementHandshake.get() : nullptr;
-    engine::Transform* target = bridge ? bridge->GetRewardIconFinalPos(RewardIs) : iconTarget_.get();
+    engine::Transform* target =
+        bridge ? bridge->GetRewardIconFinalPos(RewardIs) : iconTarget_.get();
     engine::Transform* origin = RewardIconImage ? RewardIconImage->transform() : transform();
     RewardIconAnimBase::Burst<DailyRewardiconAnim>(origin, iconSprite_, BurstIconsValue, target);
 }

@@ -95,9 +95,9 @@ void DailyRewardsManager::IniAndCheckAllItemBases() {
     const DailyRewardsScriptable& set = AllDailyRewardsScriptables[static_cast<size_t>(DataIndex)];
     if (DailyRewardItemBase* free = FreeItem.get()) {
         free->IsFree = true;
-        free->SetupBaseData(set.FreeRewardData, this,
-                            FreeRewardUsed ? DailyRewardItemState::Collected
-                                           : DailyRewardItemState::Available);
+        free->SetupBaseData(
+            set.FreeRewardData, this,
+            FreeRewardUsed ? DailyRewardItemState::Collected : DailyRewardItemState::Available);
     }
     for (int i = 0; i < TotalNumberofItems; ++i) {
         DailyRewardItemBase* slot = AllItems[static_cast<size_t>(i)].get();

@@ -30,8 +30,7 @@ int Positive(const JsonReader& r, std::string_view key, const char* what) {
 DailyRewardSystem::DailyRewardInfo ReadDailyReward(const JsonReader& r) {
     DailyRewardSystem::DailyRewardInfo info;
     r.OnlyFields({"reward", "amount", "burstIcons", "sprite"});
-    info.RewardIs = static_cast<DailyRewardSystem::DailyRewardType>(
-        RewardKind(r));
+    info.RewardIs = static_cast<DailyRewardSystem::DailyRewardType>(RewardKind(r));
     info.RewardValue = Positive(r, "amount", "amount");
     info.BurstIconsValue = r.Has("burstIcons") ? r.Int("burstIcons", 0, 50) : 5;
     info.ShowSprite = r.OptString("sprite", "");
@@ -46,21 +45,23 @@ void EngagementContent::ReadDailyRewards(const JsonReader& root) {
         DailyRewardSystem::DailyRewardsScriptable s;
         set.OnlyFields({"free", "ladder"});
         s.FreeRewardData = ReadDailyReward(set.Child("free"));
-        set.ForEach("ladder",
-                    [&](const JsonReader& step, size_t) {
-                        s.RewardDatas.push_back(ReadDailyReward(step));
-                    });
+        set.ForEach("ladder", [&](const JsonReader& step, size_t) {
+            s.RewardDatas.push_back(ReadDailyReward(step));
+        });
         if (set.isObject() && set.Has("ladder") && s.RewardDatas.empty())
             set.ErrorAt("ladder", "an empty ladder: a set needs at least one step");
         rewardSets.push_back(std::move(s));
     });
     if (root.isObject() && rewardSets.empty() && root.Has("sets"))
         root.ErrorAt("sets", "needs at least one reward set");
-    root.ForEach("fill", [&](const JsonReader& e, size_t) {
-        const float f = e.AsFloat();
-        if (f < 0.0f || f > 1.0f) e.Error("a fill must be 0 to 1");
-        fillValues.push_back(f);
-    }, true);
+    root.ForEach(
+        "fill",
+        [&](const JsonReader& e, size_t) {
+            const float f = e.AsFloat();
+            if (f < 0.0f || f > 1.0f) e.Error("a fill must be 0 to 1");
+            fillValues.push_back(f);
+        },
+        true);
 }
 
 void EngagementContent::ReadAchievements(const JsonReader& root) {
@@ -82,8 +83,7 @@ void EngagementContent::ReadAchievements(const JsonReader& root) {
         a.ForEach("rewards", [&](const JsonReader& r, size_t) {
             AchievementSystem::AchievementRewardInfo info;
             r.OnlyFields({"reward", "amount", "burstIcons"});
-            info.RewardIs = static_cast<AchievementSystem::AchievementRewardType>(
-                RewardKind(r));
+            info.RewardIs = static_cast<AchievementSystem::AchievementRewardType>(RewardKind(r));
             info.RewardPoints = Positive(r, "amount", "amount");
             info.BurstIconsValue = r.Has("burstIcons") ? r.Int("burstIcons", 0, 50) : 5;
             s.RewardDatas.push_back(info);
@@ -97,8 +97,8 @@ void EngagementContent::ReadAchievements(const JsonReader& root) {
 bool EngagementContent::Load(engine::content::ContentErrors& errors) {
     const size_t before = errors.size();
     auto read = [&](const char* file, auto member) {
-        if (auto json = engine::content::ReadJsonFile(engine::content::ContentPath(file), errors,
-                                                      file))
+        if (auto json =
+                engine::content::ReadJsonFile(engine::content::ContentPath(file), errors, file))
             (this->*member)(JsonReader(*json, errors, file));
     };
     read(kDailyRewardsFile, &EngagementContent::ReadDailyRewards);
