@@ -1,6 +1,7 @@
 #include "engagement/AchievementsManager.h"
 
 #include <algorithm>
+#include <string>
 
 #include "common/UiUtil.h"
 #include "engagement/AchievementBaseData.h"
@@ -25,13 +26,16 @@ void AchievementsManager::Start() {
     for (auto& card : AllAchievementInList)
         if (card) engine::Object::Destroy(card->gameObject());
     AllAchievementInList.clear();
-    for (const auto& achievement : AllAchievementsScriptables) {
+    for (size_t i = 0; i < AllAchievementsScriptables.size(); ++i) {
+        const auto& achievement = AllAchievementsScriptables[i];
         achievement->IniAndCheck();
         if (achievement->AchievementIs == AchievementState::Used && !CanShowUsedAchievement)
             continue;
         AchievementBaseData* card =
             AchievementBasePrefab ? AchievementBasePrefab(AchievementBaseSpwanArea.get()) : nullptr;
         if (card == nullptr) continue;
+        // Named by its place in the authored list: the same path finds it after every sort.
+        card->gameObject()->name = "Card" + std::to_string(i);
         card->SetupCard(this, achievement.get());
         AllAchievementInList.emplace_back(card);
         if (achievement->AchievementIs == AchievementState::Available) AddNewAchievement();

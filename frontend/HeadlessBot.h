@@ -12,6 +12,7 @@
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/render/Renderer.h"
+#include "frontend/EngagementChores.h"
 
 namespace engine {
 class Camera;
@@ -121,6 +122,7 @@ private:
     std::unordered_map<const char*, engine::Ref<engine::GameObject>> widgets_;
 
     Phase phase_ = Phase::Menu;
+    EngagementChores chores_;  // daily rewards and achievements, on each look at the menu
     MissionLine line_;
     double missionStart_ = 0;
     int menuLevel_ = 0;

@@ -86,7 +86,6 @@ GameObject* BuildDailyRewards(const EngagementContent& content) {
     SceneLayout ui = SceneLayout::Load(kDailyLayout);
     if (ui.root() == nullptr) return nullptr;
     GameObject* group = ui.root()->transform()->root()->gameObject();
-    group->name = "UserEngagementDailyRewards";
     auto* bridge = group->AddComponent<UserEngagementHandshake_DailyRewardsManager>();
     bridge->RefreshHeaderCounter = [](DailyRewardType kind) { RefreshHeader(kind); };
     auto* manager = group->AddComponent<DailyRewardsManager>();
@@ -167,7 +166,6 @@ GameObject* BuildAchievements(const EngagementContent& content) {
     SceneLayout ui = SceneLayout::Load(kAchievementsLayout);
     if (ui.root() == nullptr) return nullptr;
     GameObject* group = ui.root()->transform()->root()->gameObject();
-    group->name = "UserEngagementAchievements";
     auto* bridge = group->AddComponent<UserEngagementHandshake_AchievementsManager>();
     bridge->RefreshHeaderCounter = [](AchievementRewardType kind) { RefreshHeader(kind); };
     auto* manager = group->AddComponent<AchievementsManager>();

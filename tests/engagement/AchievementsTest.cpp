@@ -49,7 +49,8 @@ struct Achievements : ::testing::Test {
         manager->AchievementBaseSpwanArea = w.Create("List", group->transform())->transform();
         manager->CanShowUsedAchievement = showUsed;
         for (auto& a : list)
-            manager->AllAchievementsScriptables.push_back(std::make_shared<AchievementsScriptable>(a));
+            manager->AllAchievementsScriptables.push_back(
+                std::make_shared<AchievementsScriptable>(a));
         Launch* l = launch.get();
         manager->AchievementBasePrefab = [l](engine::Transform* parent) {
             engine::GameObject* go = l->world->Create("Card", parent);
@@ -216,8 +217,8 @@ TEST(AchievementDescription, DamagedStoredCountsAreMendedWithAWarning) {
         int count;
         AchievementState state;
     };
-    for (const Case c : {Case{-3, 0, AchievementState::InProgress},
-                         Case{25, 10, AchievementState::Available}}) {
+    for (const Case c :
+         {Case{-3, 0, AchievementState::InProgress}, Case{25, 10, AchievementState::Available}}) {
         SCOPED_TRACE(c.stored);
         PlayerPrefs::UseFreshMemoryStore();
         PlayerPrefs::SetInt("_#UEs_Achievement_CurrentPoints_Kill Enemies 10 Times", c.stored);

@@ -76,9 +76,9 @@ TEST_F(Daily, ALaunchBeforeTheDueMomentKeepsTheDayAndOneAfterStartsANewOne) {
         if (c.reset) {
             EXPECT_EQ(Free()->ItemStateIs, S::Available);
             EXPECT_EQ(States(), (std::vector<S>{S::Available, S::Locked, S::Locked}));
-            EXPECT_EQ(PlayerPrefs::GetString(DailyRewardsManager::DateTimeKey),
-                      engine::DeviceClock::Format(kStart +
-                                                  static_cast<int64_t>(c.hours * 3600) + 86400));
+            EXPECT_EQ(
+                PlayerPrefs::GetString(DailyRewardsManager::DateTimeKey),
+                engine::DeviceClock::Format(kStart + static_cast<int64_t>(c.hours * 3600) + 86400));
         } else {
             EXPECT_EQ(Free()->ItemStateIs, S::Collected);
             EXPECT_EQ(States(), (std::vector<S>{S::Collected, S::Available, S::Locked}));

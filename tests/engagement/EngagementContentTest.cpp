@@ -6,8 +6,8 @@
 
 #include "engagement/EngagementContent.h"
 
-using UserEngagementContent::EngagementContent;
 using UserEngagementContent::AchievementType;
+using UserEngagementContent::EngagementContent;
 
 namespace {
 
@@ -60,7 +60,9 @@ TEST(EngagementContent, BadValuesNameFilePathAndReason) {
          "ach.json: $.achievements[0].type: unknown achievement type \"KillDragons\""},
         {false,
          {{"achievements",
-           {{{"type", "WinLevel"}, {"target", 3}, {"rewards", {{{"reward", "Med"}, {"amount", -1}}}}}}}},
+           {{{"type", "WinLevel"},
+             {"target", 3},
+             {"rewards", {{{"reward", "Med"}, {"amount", -1}}}}}}}},
          "ach.json: $.achievements[0].rewards[0].amount: a negative amount: -1"},
     };
     for (const Case& c : cases) {

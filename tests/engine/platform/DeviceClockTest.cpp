@@ -17,15 +17,16 @@ TEST(DeviceClock, TheStoredTextReadsBackToTheSameSecond) {
         EXPECT_EQ(DeviceClock::Format(*s), text);
         EXPECT_EQ(DeviceClock::Parse(DeviceClock::Format(*s + 86400)), *s + 86400);
     }
-    EXPECT_EQ(*DeviceClock::Parse("2027-01-02 00:00:00") - *DeviceClock::Parse("2026-12-31 00:00:00"),
-              2 * 86400);
+    EXPECT_EQ(
+        *DeviceClock::Parse("2027-01-02 00:00:00") - *DeviceClock::Parse("2026-12-31 00:00:00"),
+        2 * 86400);
     EXPECT_EQ(DeviceClock::Parse("2027-01-01T09:00:00"), DeviceClock::Parse("2027-01-01 09:00:00"));
 }
 
 TEST(DeviceClock, DamagedOrLocaleShapedTextIsUnreadable) {
-    for (const char* text : {"", "NULL", "01/02/2027 09:00:00", "2027-02-30 10:00:00",
-                             "2027-13-01 10:00:00", "2027-01-01 24:00:00", "2027-01-01 9:00:00",
-                             "2027-01-01 09:00:00 PM"}) {
+    for (const char* text :
+         {"", "NULL", "01/02/2027 09:00:00", "2027-02-30 10:00:00", "2027-13-01 10:00:00",
+          "2027-01-01 24:00:00", "2027-01-01 9:00:00", "2027-01-01 09:00:00 PM"}) {
         SCOPED_TRACE(text);
         EXPECT_FALSE(DeviceClock::Parse(text));
     }
