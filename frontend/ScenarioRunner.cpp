@@ -24,6 +24,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/DesktopPlatform.h"
 #include "engine/platform/DesktopPlatformSystem.h"
+#include "engine/platform/DeviceClock.h"
 #include "engine/platform/EventLog.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/SimulationProfile.h"
@@ -76,6 +77,7 @@ const std::map<std::string, std::set<std::string>> kStepFields = {
     {"online", {}},
     {"dialog", {"button"}},
     {"snapshot", {"name"}},
+    {"relaunch", {"hours"}},
 };
 const std::set<std::string> kConditionKeys = {"scene", "visible", "interactable", "text",
                                               "store", "session", "remote"};
@@ -188,7 +190,7 @@ void Validate(const json& s) {
         Require(known != kStepFields.end(), n, "do",
                 "unknown step kind '" + kind +
                     "' (frames, seconds, until, expect, click, fire, look, autoplay, pause, "
-                    "resume, offline, online, dialog, snapshot)");
+                    "resume, offline, online, dialog, snapshot, relaunch)");
         for (auto it = step.begin(); it != step.end(); ++it)
             Require(it.key() == "do" || known->second.count(it.key()) > 0, n, it.key(),
                     "is not a field of a '" + kind + "' step");
@@ -217,6 +219,8 @@ void Validate(const json& s) {
             CheckString(step, n, "button", true);
         } else if (kind == "snapshot") {
             CheckString(step, n, "name", true);
+        } else if (kind == "relaunch") {
+            CheckNumber(step, n, "hours", false, 0, 24.0 * 366);
         }
     }
 }
@@ -289,6 +293,7 @@ json SessionState() {
         s["earnings"] = gm->TotalEarning;
     }
     if (ControllerManager* c = ControllerManager::instance.get()) s["health"] = c->GetHealth();
+    s["deviceTime"] = engine::DeviceClock::Format(engine::DeviceClock::Now());
     s["online"] = engine::Platform::network().internetReachability() !=
                   engine::NetworkReachability::NotReachable;
     return s;
@@ -414,13 +419,24 @@ private:
             return false;
         }
         engine::EventLog::Install(log_.get());
+        profile_ = std::move(*profile);
+        // The device's date: the profile's, else a fixed one, never the real day.
+        if (profile_.device.dateTime)
+            engine::DeviceClock::StartAt(*profile_.device.dateTime);
+        else
+            engine::DeviceClock::Reset();
+        Boot();
+        return true;
+    }
+
+    // One launch of the game on the scenario's store and data folder.
+    void Boot() {
         engine::WorldConfig config;
         config.seed = s_.value("seed", 1u);
         config.frameTime = s_.value("frameTime", 1.0 / 60.0);
         frameTime_ = config.frameTime;
         world_ = std::make_unique<engine::World>(config);
-        platform_ =
-            std::make_unique<engine::DesktopPlatform>(std::move(*profile), log_.get(), folder_);
+        platform_ = std::make_unique<engine::DesktopPlatform>(profile_, log_.get(), folder_);
         network_ = std::make_unique<SwitchableNetwork>(*platform_);
         engine::PlatformServices services = platform_->services();
         services.network = network_.get();
@@ -430,7 +446,26 @@ private:
         world_->AddSystem<engine::DesktopPlatformSystem>(*platform_);
         scenes::RegisterScenes();
         engine::SceneManager::LoadScene(ToInt(SceneNames::Splash));
-        return true;
+    }
+
+    // The game is closed and started again `hours` later on the device's clock, with the same
+    // saved progress and data folder (a player coming back the next day).
+    void Relaunch(double hours) {
+        const int64_t resumeAt = engine::DeviceClock::Now() + static_cast<int64_t>(hours * 3600);
+        Halt();
+        log_->Write("runner", "relaunch", {{"hours", hours}});
+        Boot();
+        engine::DeviceClock::StartAt(resumeAt);  // after the new world: its time starts at 0
+    }
+
+    void Halt() {
+        if (world_) world_->Shutdown();
+        world_.reset();
+        sdk::Sdks::Uninstall();
+        sdks_.reset();
+        engine::Platform::Uninstall();
+        network_.reset();
+        platform_.reset();
     }
 
     void Close() {
@@ -624,6 +659,9 @@ private:
             Frame();
         } else if (kind == "snapshot") {
             snapshots_.push_back(Snapshot(step["name"]));
+        } else if (kind == "relaunch") {
+            Relaunch(step.value("hours", 0.0));
+            Frame();
         }
         return true;
     }
@@ -672,6 +710,7 @@ private:
     std::unique_ptr<engine::PrefsStore> store_;
     std::unique_ptr<engine::EventLog> log_;
     std::unique_ptr<engine::World> world_;
+    engine::SimulationProfile profile_;
     std::unique_ptr<engine::DesktopPlatform> platform_;
     std::unique_ptr<SwitchableNetwork> network_;
     std::unique_ptr<sdk::sim::SimSdks> sdks_;
