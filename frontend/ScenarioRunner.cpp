@@ -420,12 +420,13 @@ private:
         }
         engine::EventLog::Install(log_.get());
         profile_ = std::move(*profile);
-        // The device's date: the profile's, else a fixed one, never the real day.
+        Boot();
+        // The device's date: the profile's, else a fixed one, never the real day. Set once the
+        // world exists, as its time starts at 0.
         if (profile_.device.dateTime)
             engine::DeviceClock::StartAt(*profile_.device.dateTime);
         else
             engine::DeviceClock::Reset();
-        Boot();
         return true;
     }
 

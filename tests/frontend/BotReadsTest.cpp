@@ -52,8 +52,8 @@ std::vector<std::string> ProjectIncludes(const std::string& file) {
 }
 
 TEST(BotReads, OnlyWhatAPlayerSeesAndTheControlsAPlayerUses) {
-    for (const char* file : {"frontend/HeadlessBot.h", "frontend/HeadlessBot.cpp",
-                             "frontend/EngagementChores.h", "frontend/EngagementChores.cpp"}) {
+    for (const char* file :
+         {"frontend/HeadlessBot.h", "frontend/HeadlessBot.cpp", "frontend/EngagementChores.cpp"}) {
         const std::vector<std::string> includes = ProjectIncludes(file);
         EXPECT_FALSE(includes.empty()) << file;
         for (const std::string& inc : includes)

@@ -39,19 +39,19 @@ void InstallUnreachableTargets() {
         AchievementsScriptable a;
         a.AchievementTypeIs = t;
         a.TotalAchievementPoints = 100000;
-        a.RewardDatas = {{UserEngagementContent::AchievementSystem::AchievementRewardType::Gold,
-                          1, 0}};
+        a.RewardDatas = {
+            {UserEngagementContent::AchievementSystem::AchievementRewardType::Gold, 1, 0}};
         content->engagement.achievements.push_back(a);
     }
     GameContent::Install(std::move(content));
 }
 
 int Stored(AchievementType t) {
-    return PlayerPrefs::GetInt("_#UEs_Achievement_CurrentPoints_" +
-                                   UserEngagementContent::AchievementSystem::AchievementStrings::
-                                       GetInfoMain(t) +
-                                   "100000 Times",
-                               -1);
+    return PlayerPrefs::GetInt(
+        "_#UEs_Achievement_CurrentPoints_" +
+            UserEngagementContent::AchievementSystem::AchievementStrings::GetInfoMain(t) +
+            "100000 Times",
+        -1);
 }
 
 TEST(EngagementCampaign, TwelveMissionsCountEveryKillHeadShotBossWinAndUnlock) {
