@@ -8,10 +8,13 @@
 #include "engagement/AchievementsManager.h"
 #include "engagement/UserEngagementHandshake_AchievementsManager.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "game/ai/AiScriptBase.h"
 #include "game/core/GameManager.h"
 #include "game/player/ControllerManager.h"
+#include "game/player/FiringManager.h"
+#include "scenes/prefabs/Prefabs.h"
 #include "tests/support/game/MissionHarness.h"
 
 using namespace UserEngagementContent;
@@ -80,6 +83,42 @@ TEST(GameEvents, AMedKitTakenFromTheStoreCountsAndAWinCountsOnce) {
     m.game().GameEnd_Won();
     m.game().GameEnd_Won();
     EXPECT_EQ(counts[AchievementType::WinLevel], 1);
+}
+
+// A shot's own weapon counts its kills: only the shot that killed, not one into the body after.
+TEST(GameEvents, WeaponKillsCountTheKillingShotOfEachWeapon) {
+    MissionHarness m({.mission = 0});
+    Counts counts(m);
+    ASSERT_TRUE(m.StepUntilReady());
+    FiringManager* fm = FiringManager::instance.get();
+    ASSERT_NE(fm, nullptr);
+    fm->inaccuracy = 0.0f;
+    // Far from the level, where nothing else stands in the line of fire.
+    const engine::Vector3 origin(600.0f, 40.0f, 600.0f);
+    auto enemy = [&](float x) {
+        engine::GameObject* go = engine::Object::Instantiate(
+            prefabs::Enemy(), origin + engine::Vector3(x, -1.5f, 15), engine::Quaternion::identity);
+        auto* ai = go->GetComponent<AiScriptBase>();
+        ai->SetVarientToUse(0, 0, 100.0f, nullptr, AiType::Enemy, HudUiTypes::Enemy, 30.0f, false);
+        return ai;
+    };
+    auto shoot = [&](AiScriptBase* ai, WeaponType weapon) {
+        engine::Transform* cam = fm->PlayerCamera->transform();
+        cam->SetPosition(origin);
+        const engine::Vector3 body = ai->transform()->position() + engine::Vector3(0, 0.8f, 0);
+        cam->SetRotation(engine::Quaternion::LookRotation(body - origin));
+        fm->Fire(1000, 1000, weapon);
+    };
+    AiScriptBase* first = enemy(0);
+    shoot(first, WeaponType::Pistol);
+    ASSERT_TRUE(first->IsDead);
+    shoot(first, WeaponType::Pistol);  // into the body on the ground
+    AiScriptBase* second = enemy(40);
+    shoot(second, WeaponType::Sniper);
+    ASSERT_TRUE(second->IsDead);
+    EXPECT_EQ(counts[AchievementType::KillEnemyWithPistol], 1);
+    EXPECT_EQ(counts[AchievementType::KillEnemyWithSniper], 1);
+    EXPECT_EQ(counts[AchievementType::KillEnemy], 2);
 }
 
 }  // namespace
