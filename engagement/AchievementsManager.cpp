@@ -45,10 +45,11 @@ void AchievementsManager::Start() {
 }
 
 void AchievementsManager::CheckAchievementPoint(AchievementType achievementType) {
-    // Copied: refreshing the badge may run another component's code.
-    const std::vector<engine::Ref<AchievementBaseData>> cards = AllAchievementInList;
-    for (const auto& ref : cards) {
-        AchievementBaseData* card = ref.get();
+    // By index, re-reading the list: refreshing the badge runs the button's code. Kills come
+    // mid-fight, so nothing here is copied.
+    bool reordered = false;
+    for (size_t i = 0; i < AllAchievementInList.size(); ++i) {
+        AchievementBaseData* card = AllAchievementInList[i].get();
         AchievementsScriptable* a = card ? card->MyAchievementsScriptable : nullptr;
         if (a == nullptr || a->AchievementTypeIs != achievementType ||
             a->AchievementIs != AchievementState::InProgress)
@@ -59,10 +60,12 @@ void AchievementsManager::CheckAchievementPoint(AchievementType achievementType)
             a->SetState(AchievementState::Available);
             engine::Debug::Log("[Achievements] reached: ", a->InfoStringToShow);
             AddNewAchievement();
+            reordered = true;
         }
         engine::PlayerPrefs::SetInt(a->PointsKey(), a->CurrentAchievementPoints);
     }
-    SortList();
+    // Only a change of state moves a card.
+    if (reordered) SortList();
 }
 
 void AchievementsManager::AchievementUsed(AchievementBaseData* card, bool Is2xRewarded) {
