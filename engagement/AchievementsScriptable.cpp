@@ -20,6 +20,8 @@ int ReadOrCreate(const std::string& key) {
 void AchievementsScriptable::IniAndCheck() {
     InfoStringToShow = AchievementStrings::GetInfoMain(AchievementTypeIs) +
                        std::to_string(TotalAchievementPoints) + AchievementStrings::Times;
+    stateKey_ = "_#UEs_Achievement_" + InfoStringToShow;
+    pointsKey_ = "_#UEs_Achievement_CurrentPoints_" + InfoStringToShow;
     const int state = ReadOrCreate(StateKey());
     const int points = ReadOrCreate(PointsKey());
     // A damaged value is mended in the store and said so; the other values stand.

@@ -34,9 +34,12 @@ struct AchievementsScriptable {
     void AddCurrentAchievementPoints(int points);
     void SetState(AchievementState state);
 
-    // The keys, built from the description: two achievements alike share them.
-    std::string StateKey() const { return "_#UEs_Achievement_" + InfoStringToShow; }
-    std::string PointsKey() const { return "_#UEs_Achievement_CurrentPoints_" + InfoStringToShow; }
+    // The keys, built from the description by IniAndCheck: two achievements alike share them.
+    const std::string& StateKey() const { return stateKey_; }
+    const std::string& PointsKey() const { return pointsKey_; }
+
+private:
+    std::string stateKey_, pointsKey_;  // kept: a kill mid-fight builds no text
 };
 
 }  // namespace UserEngagementContent::AchievementSystem
