@@ -8,6 +8,7 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/DesktopPlatform.h"
 #include "engine/platform/DesktopPlatformSystem.h"
+#include "engine/platform/DeviceClock.h"
 #include "engine/platform/EventLog.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/SimulationProfile.h"
@@ -67,6 +68,11 @@ std::unique_ptr<GameSession> GameSession::Open(const GlobalOptions& options, std
     config.seed = options.seed;
     if (options.fps > 0) config.frameTime = 1.0 / options.fps;
     s->world_ = std::make_unique<engine::World>(config);
+    // A seeded run sees the same date whatever day it is run on.
+    if (profile->device.dateTime)
+        engine::DeviceClock::StartAt(*profile->device.dateTime);
+    else
+        engine::DeviceClock::Reset();
     s->platform_ = std::make_unique<engine::DesktopPlatform>(std::move(*profile), s->log_.get(),
                                                              s->dataFolder_);
     engine::Platform::Install(s->platform_->services());

@@ -8,6 +8,8 @@
 #include "app/GameSession.h"
 #include "engine/automation/UiAutomation.h"
 #include "engine/core/World.h"
+#include "engine/platform/DesktopPlatform.h"
+#include "engine/platform/DeviceClock.h"
 #include "frontend/InputRecording.h"
 #include "frontend/window/PrivateDisplay.h"
 #include "frontend/window/WindowFrontEnd.h"
@@ -80,6 +82,10 @@ int PlayInWindow(const GlobalOptions& options, std::string& whyNot, const std::s
                 session->dataFolder().string().c_str(),
                 record.empty() ? "" : ("; recording to " + record).c_str());
     std::fflush(stdout);
+    // A player at a window lives on the real calendar, unless the profile pins a date or the
+    // play is recorded (a replay must see the same days, and recordings keep no calendar).
+    if (!session->platform()->profile().device.dateTime && record.empty())
+        engine::DeviceClock::UseSystemClock();
     session->Start();
     const int code = window->Run(session->world(), session->platform());
     if (recorder) {

@@ -248,6 +248,7 @@ void HeadlessBot::Act() {
     if (inMission) {
         if (phase_ == Phase::Menu) {
             phase_ = Phase::Playing;
+            chores_.NewVisit();
             line_ = MissionLine{};
             line_.level = menuLevel_;
             missionStart_ = engine::Time::unscaledTimeAsDouble;
@@ -330,6 +331,11 @@ bool HeadlessBot::ActInChestRoom() {
 void HeadlessBot::ActInMenu() {
     engine::UiAutomation* ui = Ui();
     if (ActInChestRoom()) return;
+    // Rewards waiting on the menu come before the next mission, as a player takes them.
+    if (Shown(kPlay) && chores_.Act(report_)) {
+        cooldown_ = 10;
+        return;
+    }
     if (!ui->CanClick(kPlay)) return;
     menuLevel_ = NumberIn(TextOf(kMissionNumber), 0);
     report_("menu: play mission " + std::to_string(menuLevel_));

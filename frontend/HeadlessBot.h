@@ -12,6 +12,7 @@
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/render/Renderer.h"
+#include "frontend/EngagementChores.h"
 
 namespace engine {
 class Camera;
@@ -124,6 +125,7 @@ private:
 
     Phase phase_ = Phase::Menu;
     double extraKeysAskedAt_ = -1;  // when the bot last asked for extra keys; -1: not this offer
+    EngagementChores chores_;       // daily rewards and achievements, on each look at the menu
     MissionLine line_;
     double missionStart_ = 0;
     int menuLevel_ = 0;

@@ -30,6 +30,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/DesktopPlatform.h"
 #include "engine/platform/DesktopPlatformSystem.h"
+#include "engine/platform/DeviceClock.h"
 #include "engine/platform/EventLog.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/SimulationProfile.h"
@@ -216,6 +217,7 @@ json SessionState() {
         s["earnings"] = gm->TotalEarning;
     }
     if (ControllerManager* c = ControllerManager::instance.get()) s["health"] = c->GetHealth();
+    s["deviceTime"] = engine::DeviceClock::Format(engine::DeviceClock::Now());
     s["online"] = engine::Platform::network().internetReachability() !=
                   engine::NetworkReachability::NotReachable;
     return s;
@@ -461,13 +463,35 @@ private:
         const json& from = recording_ != nullptr ? recording_->start : s_;
         const json screen = from.value("screen", json::array({1280, 720}));
         engine::Screen::SetResolution(screen[0].get<int>(), screen[1].get<int>());
-        engine::WorldConfig config;
-        config.seed = from.value("seed", 1u);
-        config.frameTime = from.value("frameTime", 1.0 / 60.0);
-        frameTime_ = config.frameTime;
-        world_ = std::make_unique<engine::World>(config);
-        platform_ =
-            std::make_unique<engine::DesktopPlatform>(std::move(*profile), log_.get(), folder_);
+        config_.seed = from.value("seed", 1u);
+        config_.frameTime = from.value("frameTime", 1.0 / 60.0);
+        frameTime_ = config_.frameTime;
+        profile_ = std::move(*profile);
+        Boot();
+        if (!recordFile_.empty()) {
+            recorder_ = InputRecorder::Open(
+                recordFile_,
+                RecordingStart(config_.seed, config_.frameTime, profileDoc, platform_.get()),
+                error);
+            if (!recorder_) return false;
+            engine::UiAutomation::Get()->onFeed = [r = recorder_.get()](char kind, int id,
+                                                                        engine::Vector2 p) {
+                r->Add(kind, id, p.x, p.y);
+            };
+        }
+        // The device's date: the profile's, else a fixed one, never the real day. Set once the
+        // world exists, as its time starts at 0.
+        if (profile_.device.dateTime)
+            engine::DeviceClock::StartAt(*profile_.device.dateTime);
+        else
+            engine::DeviceClock::Reset();
+        return true;
+    }
+
+    // One launch of the game on the scenario's store and data folder.
+    void Boot() {
+        world_ = std::make_unique<engine::World>(config_);
+        platform_ = std::make_unique<engine::DesktopPlatform>(profile_, log_.get(), folder_);
         network_ = std::make_unique<SwitchableNetwork>(*platform_);
         engine::PlatformServices services = platform_->services();
         services.network = network_.get();
@@ -476,18 +500,29 @@ private:
         sdk::Sdks::Install(sdks_->services());
         world_->AddSystem<engine::DesktopPlatformSystem>(*platform_);
         scenes::RegisterScenes();
-        if (!recordFile_.empty()) {
-            recorder_ = InputRecorder::Open(
-                recordFile_,
-                RecordingStart(config.seed, config.frameTime, profileDoc, platform_.get()), error);
-            if (!recorder_) return false;
-            engine::UiAutomation::Get()->onFeed = [r = recorder_.get()](char kind, int id,
-                                                                        engine::Vector2 p) {
-                r->Add(kind, id, p.x, p.y);
-            };
-        }
         engine::SceneManager::LoadScene(ToInt(SceneNames::Splash));
-        return true;
+    }
+
+    // The game is closed and started again `hours` later on the device's clock, with the same
+    // saved progress and data folder (a player coming back the next day).
+    void Relaunch(double hours) {
+        const int64_t resumeAt = engine::DeviceClock::Now() + static_cast<int64_t>(hours * 3600);
+        // The camera's renderer holds the world's meshes and textures: it goes with the world.
+        camera_.reset();
+        Halt();
+        log_->Write("runner", "relaunch", {{"hours", hours}});
+        Boot();
+        engine::DeviceClock::StartAt(resumeAt);  // after the new world: its time starts at 0
+    }
+
+    void Halt() {
+        if (world_) world_->Shutdown();
+        world_.reset();
+        sdk::Sdks::Uninstall();
+        sdks_.reset();
+        engine::Platform::Uninstall();
+        network_.reset();
+        platform_.reset();
     }
 
     void Close() {
@@ -807,6 +842,12 @@ private:
         return true;
     }
 
+    bool DoRelaunch(const json& step, std::string&) {
+        Relaunch(step.value("hours", 0.0));
+        Frame();
+        return true;
+    }
+
     bool DoSnapshot(const json& step, std::string&) {
         snapshots_.push_back(Snapshot(step["name"]));
         return true;
@@ -887,6 +928,8 @@ private:
     std::unique_ptr<engine::PrefsStore> store_;
     std::unique_ptr<engine::EventLog> log_;
     std::unique_ptr<engine::World> world_;
+    engine::WorldConfig config_;
+    engine::SimulationProfile profile_;
     std::unique_ptr<engine::DesktopPlatform> platform_;
     std::unique_ptr<SwitchableNetwork> network_;
     std::unique_ptr<sdk::sim::SimSdks> sdks_;
@@ -959,6 +1002,10 @@ void CheckSnapshotStep(const json& step, int n) {
     CheckString(step, n, "name", true);
 }
 
+void CheckRelaunchStep(const json& step, int n) {
+    CheckNumber(step, n, "hours", false, 0, 24.0 * 366);
+}
+
 void CheckScreenshotStep(const json& step, int n) {
     CheckString(step, n, "file", true);
     CheckBool(step, n, "overlay");
@@ -984,6 +1031,7 @@ const std::map<std::string, StepKind>& ScenarioRun::Kinds() {
         {"online", {{}, nullptr, &ScenarioRun::DoNetwork}},
         {"dialog", {{"button"}, CheckDialogStep, &ScenarioRun::DoDialog}},
         {"snapshot", {{"name"}, CheckSnapshotStep, &ScenarioRun::DoSnapshot}},
+        {"relaunch", {{"hours"}, CheckRelaunchStep, &ScenarioRun::DoRelaunch}},
         {"screenshot", {{"file", "overlay"}, CheckScreenshotStep, &ScenarioRun::DoScreenshot}},
     };
     return kinds;

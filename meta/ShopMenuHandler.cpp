@@ -3,6 +3,8 @@
 #include "common/GameDataHandler.h"
 #include "common/ItemCatalogue.h"
 #include "common/UiUtil.h"
+#include "engagement/AchievementStrings.h"
+#include "engagement/UserEngagementHandshake_AchievementsManager.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -428,6 +430,9 @@ void ShopMenuHandler::ShowMessage(const std::string& message) {
 
 void ShopMenuHandler::Report(std::string_view achievement) {
     engine::Debug::LogVerbose("[Shop] report ", achievement);
+    if (auto type =
+            UserEngagementContent::AchievementSystem::AchievementStrings::FromName(achievement))
+        UserEngagementContent::UserEngagementHandshake_AchievementsManager::Report(*type);
     if (ReportShopAchievement) ReportShopAchievement(achievement);
 }
 

@@ -98,6 +98,7 @@ bool GameContent::Load(engine::content::ContentErrors& errors) {
     content->missions.Load(errors);
     if (content->winRewards.Load(errors)) content->winRewards.Resolve(content->items, errors);
     if (content->chestAndKey.Load(errors)) content->chestAndKey.Resolve(content->items, errors);
+    content->engagement.Load(errors);
     for (size_t i = 0; i < 3; ++i) {
         const std::filesystem::path file = engine::content::ContentPath(kMapFiles[i]);
         if (std::filesystem::exists(file))

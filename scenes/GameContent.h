@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "common/ItemCatalogue.h"
+#include "engagement/EngagementContent.h"
 #include "engine/content/ContentError.h"
 #include "scenes/ChestAndKeyFile.h"
 #include "scenes/MapFile.h"
@@ -18,6 +19,7 @@ struct GameContent {
     MissionsFile missions;
     WinRewardsFile winRewards;
     ChestAndKeyFile chestAndKey;
+    UserEngagementContent::EngagementContent engagement;  // daily reward sets, achievements
     std::array<std::optional<mapfile::Map>, 3> maps;  // by MissionLevelTypes; absent: not authored
 
     // Loads everything; also registers animation controllers, audio clips and mixers, and the
@@ -30,12 +32,21 @@ struct GameContent {
     static inline const char* kMapFiles[3] = {"maps/city.json", "maps/factory.json",
                                               "maps/town.json"};
     // The widget trees the scene builders load.
-    static inline const char* kLayoutFiles[] = {
-        "ui/splash.json",        "ui/loading.json",
-        "ui/main_menu.json",     "ui/controller.json",
-        "ui/shop_weapons.json",  "ui/shop_agents.json",
-        "ui/shop_item.json",     "ui/shop.json",
-        "ui/chest_and_key.json", "ui/chest_and_key_chest.json"};
+    static inline const char* kLayoutFiles[] = {"ui/splash.json",
+                                                "ui/loading.json",
+                                                "ui/main_menu.json",
+                                                "ui/controller.json",
+                                                "ui/shop_weapons.json",
+                                                "ui/shop_agents.json",
+                                                "ui/shop_item.json",
+                                                "ui/shop.json",
+                                                "ui/chest_and_key.json",
+                                                "ui/chest_and_key_chest.json",
+                                                "ui/daily_rewards.json",
+                                                "ui/achievements.json",
+                                                "ui/achievement_card.json",
+                                                "ui/achievement_reward.json",
+                                                "ui/engagement_buttons.json"};
 
     // Missions must name a map that exists and a mission number that map has.
     void CheckReferences(engine::content::ContentErrors& errors) const;

@@ -28,6 +28,7 @@
 #include "meta/MissionsShowManager.h"
 #include "meta/RewardsAndIapCallings.h"
 #include "meta/ShopMenuHandler.h"
+#include "scenes/EngagementScenes.h"
 #include "scenes/SceneBuilders.h"
 #include "scenes/SceneWiring.h"
 #include "scenes/ShopScreens.h"
@@ -373,6 +374,9 @@ void BuildMainMenu(engine::Scene&) {
             rewards->Dots(static_cast<int>(i)).push_back(dot);
         }
     }
+
+    // Daily rewards and achievements: the menu's buttons, and where their icons fly.
+    BuildEngagementMenuButtons(ui.root(), cash, goldPro, medKits);
 
     // Exit confirmation, opened by the back key.
     auto* exit = GameObject::Create("ExitMenuHandler")->AddComponent<ExitMenuHandler>();

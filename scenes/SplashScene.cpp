@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/core/GameStarter.h"
+#include "scenes/EngagementScenes.h"
 #include "scenes/GameContent.h"
 #include "scenes/SceneBuilders.h"
 #include "scenes/SceneWiring.h"
@@ -110,6 +111,11 @@ void BuildSplash(engine::Scene&) {
         {"The city needs you", "Fresh intel on a high-value target has come in."},
         {"Daily reward ready", "Come back and claim today's reward."},
     };
+    GameObject* achievements = nullptr;
+    GameObject* dailyRewards = nullptr;
+    BuildEngagementGroups(achievements, dailyRewards);
+    starter->UserEngagementAchievements = achievements;
+    starter->UserEngagementDailyRewards = dailyRewards;
 }
 
 }  // namespace scenes

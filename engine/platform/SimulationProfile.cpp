@@ -5,6 +5,7 @@
 
 #include "engine/content/ContentFiles.h"
 #include "engine/content/ContentValidators.h"
+#include "engine/platform/DeviceClock.h"
 
 namespace engine {
 
@@ -134,14 +135,23 @@ void ReadPing(const JsonReader& p, DeviceProfile& d) {
 
 void ReadDevice(const JsonReader& d, DeviceProfile& device) {
     if (!RequireObject(d)) return;
-    d.OnlyFields({"model", "apiLevel", "deviceId", "memory", "heap", "screen", "reachability",
-                  "ping", "lowMemoryWarnings", "pauses", "preferences"});
+    d.OnlyFields({"model", "apiLevel", "deviceId", "dateTime", "memory", "heap", "screen",
+                  "reachability", "ping", "lowMemoryWarnings", "pauses", "preferences"});
     device.model = d.OptString("model", device.model);
     if (d.Has("apiLevel")) device.apiLevel = d.Int("apiLevel", 1, 1000);
     if (d.Has("deviceId")) {
         device.deviceId = d.String("deviceId");
         if (d.json()["deviceId"].is_string() && device.deviceId.empty())
             d.ErrorAt("deviceId", "value out of range: an empty identifier");
+    }
+    if (d.Has("dateTime")) {
+        const std::string text = d.String("dateTime");
+        if (d.json()["dateTime"].is_string()) {
+            device.dateTime = DeviceClock::Parse(text);
+            if (!device.dateTime)
+                d.ErrorAt("dateTime",
+                          "not a local date and time \"YYYY-MM-DD HH:MM:SS\": \"" + text + "\"");
+        }
     }
     if (d.Has("memory")) ReadMemory(d.Child("memory"), device);
     if (d.Has("heap")) ReadHeap(d.Child("heap"), device);

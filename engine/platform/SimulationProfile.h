@@ -25,6 +25,9 @@ struct DeviceProfile {
     std::string model = "Desktop";
     int apiLevel = 33;
     std::string deviceId;  // empty: the data folder's own identifier
+    // The local date and time the device's clock starts at (DeviceClock seconds); unset: the
+    // fixed default for headless runs, the machine's clock for a window.
+    std::optional<int64_t> dateTime;
 
     // System memory: this machine's own figures unless the profile gives them.
     bool memoryFromSystem = true;

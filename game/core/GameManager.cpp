@@ -10,6 +10,7 @@
 #include "common/MissionDataManager.h"
 #include "common/UiUtil.h"
 #include "common/YieldWaitSecondsScript.h"
+#include "engagement/UserEngagementHandshake_AchievementsManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Debug.h"
@@ -277,7 +278,6 @@ void GameManager::SetEnemiesCount(int EnemiesKilled, bool IsBoss) {
 }
 
 void GameManager::AddKillToCounter(bool IsHeadShot, bool IsExplosiveShot, bool IsBossShot) {
-    (void)IsExplosiveShot;  // the explosive-kill achievement is reported by the achievements bridge
     if (IsBossShot) {
         TotalKills = TotalEnemies;  // the boss's death counts as all enemies down
         if (ControllerManager* c = ControllerManager::instance.get())
@@ -292,6 +292,12 @@ void GameManager::AddKillToCounter(bool IsHeadShot, bool IsExplosiveShot, bool I
         Show(BodyShotShowObject, true);
     }
     SetEnemiesCount(TotalKills, IsBossShot);
+    using UserEngagementContent::AchievementType;
+    using Bridge = UserEngagementContent::UserEngagementHandshake_AchievementsManager;
+    Bridge::Report(IsBossShot ? AchievementType::KillBoss : AchievementType::KillEnemy);
+    if (IsHeadShot) Bridge::Report(AchievementType::ShootHeadshot);
+    // Only a kill the blast made counts as one with an explosive.
+    if (IsExplosiveShot) Bridge::Report(AchievementType::KillEnemyWithExplosive);
 }
 
 bool GameManager::IsLastAi(AiType AiCheckedIs) const {
@@ -357,6 +363,10 @@ bool GameManager::Check_DecreseHealthBox() {
         taken = true;
     }
     RefreshHealthBoxTexts();
+    // Every med kit used counts, from the store or from the mission's own count.
+    if (taken)
+        UserEngagementContent::UserEngagementHandshake_AchievementsManager::Report(
+            UserEngagementContent::AchievementType::UseMedKits);
     return taken;
 }
 
@@ -477,6 +487,8 @@ void GameManager::GameEnd_Won() {
     RefreshHeader();
     Show(AllGameplayUiRefrences.PauseBtn, false);
     gameplayState = GameplayState::Won;
+    UserEngagementContent::UserEngagementHandshake_AchievementsManager::Report(
+        UserEngagementContent::AchievementType::WinLevel);
     GameDataHandler* store = GameDataHandler::instance.get();
     if (store) store->GotoNextLevel();
     Show(ControllerCanves, false);

@@ -7,6 +7,7 @@
 #include "common/GameDataHandler.h"
 #include "common/UiUtil.h"
 #include "common/YieldWaitSecondsScript.h"
+#include "engagement/UserEngagementHandshake_AchievementsManager.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Debug.h"
@@ -161,6 +162,10 @@ void WinScreenRewardsScript::SelectedRewardsGiveCall() {
         store->SetSelectItemDataOf(category, CurrentReward.RewardsId);
     }
     engine::Debug::Log("[WinScreenRewards] granted \"", CurrentReward.RewardName, "\"");
+    UserEngagementContent::UserEngagementHandshake_AchievementsManager::Report(
+        CurrentReward.RewardTypeIs == ShopItemTypes::Character
+            ? UserEngagementContent::AchievementType::UnlockCharacter
+            : UserEngagementContent::AchievementType::UnlockWeapon);
     OnBtnOkClicked();
 }
 

@@ -1,5 +1,6 @@
 #include "game/player/ExplosiveScript.h"
 
+#include "engagement/UserEngagementHandshake_AchievementsManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
@@ -55,5 +56,6 @@ void ExplosiveScript::ExplodeObject() {
             chest->ExplodeChest(0.15f);
         }
     }
-    // Blasts count toward the achievements once that feature reports them.
+    UserEngagementContent::UserEngagementHandshake_AchievementsManager::Report(
+        UserEngagementContent::AchievementType::ShootExplosive);
 }

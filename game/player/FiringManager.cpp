@@ -1,6 +1,7 @@
 #include "game/player/FiringManager.h"
 
 #include "common/MissionDataManager.h"
+#include "engagement/UserEngagementHandshake_AchievementsManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Collider.h"
@@ -139,7 +140,13 @@ bool FiringManager::HitEnemy(const engine::RaycastHit& hit, int DamgeGiven, int 
     if (engine::Rigidbody* body = hit.rigidbody.get())
         body->AddForceAtPosition(direction * BulletPushForce, hit.point,
                                  engine::ForceMode::Impulse);
-    // Weapon kills count toward the achievements once that feature reports them.
+    // Only the shot that killed counts: a hit on a body already down is no weapon kill, and a
+    // civilian is no enemy.
+    if (wasAlive && (ai == nullptr || ai->AiIs != AiType::Civilian))
+        UserEngagementContent::UserEngagementHandshake_AchievementsManager::Report(
+            ActiveWeapon == WeaponType::Pistol
+                ? UserEngagementContent::AchievementType::KillEnemyWithPistol
+                : UserEngagementContent::AchievementType::KillEnemyWithSniper);
     return true;
 }
 

@@ -1,6 +1,8 @@
 // The built `sniper` program, run as a player or a script would run it.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "tests/app/ProgramRunner.h"
 
 namespace {
@@ -159,10 +161,16 @@ TEST(SniperProgram, PrefsResetNamesASoundStoreABackupAndADamagedOneBroken) {
 TEST(SniperProgram, EveryMissionsEarningsAreInTheStoreWhenTheRunEnds) {
     TempFolder data;
     const std::string dir = data.path().string();
-    const Result first = RunSniper({"--data-dir", dir, "auto", "--missions", "1"});
+    // Daily rewards and achievements pay gold between missions too; here only missions do.
+    const std::string profile = (data.path() / "no-engagement.json").string();
+    std::ofstream(profile) << R"({"remoteConfig": {"values": {"ShowAchievement": false,
+                                                               "ShowDailyReward": false}}})";
+    const Result first =
+        RunSniper({"--data-dir", dir, "--profile", profile, "auto", "--missions", "1"});
     ASSERT_EQ(first.code, 0) << first.err;
     const int start = Gold(data.path());
-    const Result second = RunSniper({"--data-dir", dir, "auto", "--missions", "2"});
+    const Result second =
+        RunSniper({"--data-dir", dir, "--profile", profile, "auto", "--missions", "2"});
     ASSERT_EQ(second.code, 0) << second.err;
     ASSERT_EQ(Count(second.out, "mission won"), 2) << second.out;
     EXPECT_EQ(Gold(data.path()), start + PrintedEarnings(second.out)) << second.out;

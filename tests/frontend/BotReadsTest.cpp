@@ -12,6 +12,7 @@ namespace {
 // game state a player cannot see.
 const std::set<std::string> kAllowed = {
     "frontend/HeadlessBot.h",
+    "frontend/EngagementChores.h",
     "engine/automation/UiAutomation.h",
     "engine/core/GameObject.h",
     "engine/core/Ref.h",
@@ -51,7 +52,8 @@ std::vector<std::string> ProjectIncludes(const std::string& file) {
 }
 
 TEST(BotReads, OnlyWhatAPlayerSeesAndTheControlsAPlayerUses) {
-    for (const char* file : {"frontend/HeadlessBot.h", "frontend/HeadlessBot.cpp"}) {
+    for (const char* file :
+         {"frontend/HeadlessBot.h", "frontend/HeadlessBot.cpp", "frontend/EngagementChores.cpp"}) {
         const std::vector<std::string> includes = ProjectIncludes(file);
         EXPECT_FALSE(includes.empty()) << file;
         for (const std::string& inc : includes)

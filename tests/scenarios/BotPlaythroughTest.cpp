@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "common/GameEnums.h"
+#include "engagement/UserEngagementHandshake_AchievementsManager.h"
+#include "engagement/UserEngagementHandshake_DailyRewardsManager.h"
 #include "engine/content/ContentError.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -34,6 +37,15 @@ struct Playthrough {
     std::vector<frontend::MissionLine> missions;
 };
 
+using AchievementsBridge = UserEngagementContent::UserEngagementHandshake_AchievementsManager;
+using DailyRewardsBridge = UserEngagementContent::UserEngagementHandshake_DailyRewardsManager;
+
+template <class Bridge>
+engine::GameObject* EngagementGroup() {
+    Bridge* bridge = Bridge::instance.get();
+    return bridge ? bridge->gameObject() : nullptr;
+}
+
 // The game from the splash scene on, played by the bot until `missions` have ended and the
 // way back to the menu is done. `everyFrame` runs after each frame, before the bot looks.
 Playthrough Play(int missions, uint32_t seed, const std::function<void()>& everyFrame = {}) {
@@ -47,6 +59,11 @@ Playthrough Play(int missions, uint32_t seed, const std::function<void()>& every
     engine::SceneManager::LoadScene(ToInt(SceneNames::Splash));
     while (bot.missionsFinished() < missions && run.frames < 60 * 60 * 10) {
         world.Step();
+        // These runs look at the missions and their economy: daily rewards and achievements
+        // stay off, as their remote flags can switch them (their own campaign test has them).
+        for (engine::GameObject* group :
+             {EngagementGroup<AchievementsBridge>(), EngagementGroup<DailyRewardsBridge>()})
+            if (group != nullptr && group->activeSelf()) group->SetActive(false);
         if (everyFrame) everyFrame();
         bot.Act();
         ++run.frames;

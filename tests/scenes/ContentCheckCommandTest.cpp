@@ -115,6 +115,21 @@ TEST(ContentCheckCommand, OneThingWrongIsNamedWithFilePathAndReason) {
         {"unknown sprite", edit("missions.json", "\"enemy_soldier_big\"", "\"enemy_soldier_bgi\""),
          "missions.json: $.campaign[0].enemyBigImage: unknown reference: no sprite named "
          "\"enemy_soldier_bgi\""},
+        {"daily ladder shorter than the panel",
+         edit("engagement/daily_rewards.json",
+              ",\n        { \"reward\": \"Gold\", \"amount\": 1500, \"burstIcons\": 8 }", ""),
+         "engagement/daily_rewards.json: $.sets[0].ladder: has 3 steps; the panel in "
+         "ui/daily_rewards.json has 4 ladder slots"},
+        {"negative daily reward",
+         edit("engagement/daily_rewards.json", "\"amount\": 250", "\"amount\": -250"),
+         "engagement/daily_rewards.json: $.sets[0].free.amount: a negative amount: -250"},
+        {"unknown achievement type",
+         edit("engagement/achievements.json", "\"WinLevel\"", "\"WinLevels\""),
+         "engagement/achievements.json: $.achievements[0].type: unknown achievement type "
+         "\"WinLevels\""},
+        {"achievement target 0",
+         edit("engagement/achievements.json", "\"target\": 3", "\"target\": 0"),
+         "engagement/achievements.json: $.achievements[0].target: a target of 0"},
         {"unknown sprite in a layout", edit("ui/controller.json", "\"btn_fire\"", "\"btn_fier\""),
          "ui/controller.json: $.root"},
         {"unknown sprite in an item file",
