@@ -6,6 +6,7 @@
 #include "common/GameEnums.h"
 #include "common/ItemCatalogue.h"
 #include "common/UiUtil.h"
+#include "engagement/UserEngagementHandshake_AchievementsManager.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
@@ -26,9 +27,11 @@
 using engine::PlayerPrefs;
 
 void ChestAndKeyManager::ReportAchievement(Achievement kind) {
-    // The achievements bridge is not part of this build yet; until it is, the reports are
-    // dropped here and nowhere else.
-    (void)kind;
+    // The bridge drops the report when the achievements are not in this run.
+    using UserEngagementContent::AchievementType;
+    UserEngagementContent::UserEngagementHandshake_AchievementsManager::Report(
+        kind == Achievement::ShootChestBoxKey ? AchievementType::ShootChestBoxKey
+                                              : AchievementType::OpenChestBox);
 }
 
 void ChestAndKeyManager::Awake() {

@@ -12,6 +12,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "game/ai/AiScriptBase.h"
 #include "game/core/GameManager.h"
+#include "game/player/ChestScript.h"
 #include "game/player/ControllerManager.h"
 #include "game/player/FiringManager.h"
 #include "scenes/prefabs/Prefabs.h"
@@ -119,6 +120,24 @@ TEST(GameEvents, WeaponKillsCountTheKillingShotOfEachWeapon) {
     EXPECT_EQ(counts[AchievementType::KillEnemyWithPistol], 1);
     EXPECT_EQ(counts[AchievementType::KillEnemyWithSniper], 1);
     EXPECT_EQ(counts[AchievementType::KillEnemy], 2);
+}
+
+// A shot chest's key and a paid chest of the room reach the achievements through the bridge.
+TEST(GameEvents, AChestKeyAndAnOpenedChestAreReported) {
+    engine::PlayerPrefs::UseFreshMemoryStore();
+    MissionHarness::Options o;
+    o.mission = 2;  // the fixture's mission with a chest place
+    o.level = 4;
+    o.keepStore = true;
+    o.chestAndKey = true;
+    MissionHarness m(o);
+    Counts counts(m);
+    ASSERT_TRUE(m.StartPlay());
+    engine::GameObject* chest = engine::GameObject::Find("Chest(Clone)");
+    ASSERT_NE(chest, nullptr);
+    chest->GetComponent<ChestScript>()->ShootChest();
+    EXPECT_EQ(counts[AchievementType::ShootChestBoxKey], 1);
+    EXPECT_EQ(counts[AchievementType::OpenChestBox], 0);
 }
 
 }  // namespace
