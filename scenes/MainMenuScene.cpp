@@ -27,7 +27,11 @@
 #include "meta/ShopMenuHandler.h"
 #include "scenes/SceneBuilders.h"
 #include "scenes/SceneWiring.h"
+#include "scenes/SettingsScreens.h"
 #include "scenes/ShopScreens.h"
+#include "scenes/prefabs/Prefabs.h"
+#include "settings/Audio_BackGroundOnStart.h"
+#include "settings/SettingsScreen.h"
 
 using engine::GameObject;
 using engine::content::JsonReader;
@@ -140,6 +144,24 @@ CoinAnimCostum* WireBurst(SceneLayout& ui, const std::string& path, engine::Text
     return coins;
 }
 
+// The settings screen over the menu, its button on the mission screen, the menu's click sounds
+// and its music.
+void BuildMenuSettings(SceneLayout& ui) {
+    auto* settings = GameObject::Create("SettingsScreen")->AddComponent<SettingsScreen>();
+    settings->Screen = ui.FindGameObject("SettingsScreen");
+    settings->OpenBtn = ui.Find<engine::Button>("MissionScreen/BtnSettings");
+    settings->CloseBtn = ui.Find<engine::Button>("SettingsScreen/BtnSettingsClose");
+    WireSettingsRows(ui, "SettingsScreen/SettingsRows");
+    WireClickSound(settings->OpenBtn.get(), ClickType::Settings_Pause);
+    WireClickSound(settings->CloseBtn.get(), ClickType::BackBtn);
+    WireClickSound(ui.Find<engine::Button>("MissionScreen/BtnPlay"), ClickType::PlayBtn);
+    for (const char* screen : {"ShopScreen", "WeaponScreen", "AgentsScreen", "BountyScreen"})
+        WireClickSound(ui.FindOptional<engine::Button>(std::string(screen) + "/BtnBack"),
+                       ClickType::BackBtn);
+    GameObject::Create("MenuMusic")->AddComponent<Audio_BackGroundOnStart>()->BackGround =
+        BackGroundType::MenuIntro;
+}
+
 }  // namespace
 
 void BuildMainMenu(engine::Scene&) {
@@ -237,6 +259,7 @@ void BuildMainMenu(engine::Scene&) {
         auto* sound = go->AddComponent<engine::AudioSource>();
         sound->playOnAwake = false;
         sound->clip = click;
+        sound->outputAudioMixerGroup = prefabs::MixerGroup("Sound");
         tab->myClickSound = sound;
         tab->NormalClickClip = click;
         tab->ErrorClickClip = errorClick;
@@ -335,6 +358,8 @@ void BuildMainMenu(engine::Scene&) {
     exit->ExitDialogBase = ui.FindGameObject("ExitDialog");
     exit->ExitYesBtn = ui.Find<engine::Button>("ExitDialog/ExitYesBtn");
     exit->ExitNoBtn = ui.Find<engine::Button>("ExitDialog/ExitNoBtn");
+
+    BuildMenuSettings(ui);
 
     // The shop fills the weapons and agents screens; too little money sends the player to the
     // footer's shop tab.

@@ -18,6 +18,7 @@
 #include "engine/ui/EventSystem.h"
 #include "frontend/window/GlRenderer.h"
 #include "frontend/window/GlWindow.h"
+#include "frontend/window/WindowSound.h"
 
 extern char** environ;
 
@@ -93,6 +94,7 @@ WindowFrontEnd::~WindowFrontEnd() {
 
 int WindowFrontEnd::Run(engine::World& world, engine::DesktopPlatform* platform, int maxFrames) {
     renderer_->SetPlatform(platform);
+    WindowSound sound(platform);
     // Set while the frame that processes the player's click runs: only then may an address
     // the game opens reach the desktop.
     bool playerClickInFrame = false;

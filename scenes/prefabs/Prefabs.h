@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/audio/AudioMixerGroup.h"
+
 #include <memory>
 
 #include "common/GameEnums.h"
@@ -29,7 +31,10 @@ engine::Prefab ExplosiveShotPopup();
 // "Lightning".
 engine::Prefab Impact(const char* kind);
 // A sound player that switches itself off after its clip (pooled sounds).
-engine::Prefab AudioSourcePlayer();
+// A pooled sound player on the effects group; a spatial one is heard from where it stands.
+engine::Prefab AudioSourcePlayer(bool spatial = false);
+// The game mixer's group for a kind of sound ("Sound" or "Music"); null when the mixer lacks it.
+engine::AudioMixerGroupPtr MixerGroup(const char* name);
 // A weapon model in the hands, carrying the record it fires with.
 engine::Prefab Weapon(std::shared_ptr<WeaponDataScriptable> record);
 

@@ -44,8 +44,8 @@ Rig MakeManager(TestWorld& world, const char* name = "Audio_Manager") {
     m->audioMixerForSound = sound;
     auto clip = [](std::string n) { return engine::AudioClip::Create(std::move(n), 1.0f); };
     m->Audios = {
-        Audio_Variables{"BtnClick", clip("DefaultClick"), 1.0f, 1.0f, false, false,
-                        TypeOfAudio::Sound, {}},
+        Audio_Variables{
+            "BtnClick", clip("DefaultClick"), 1.0f, 1.0f, false, false, TypeOfAudio::Sound, {}},
         Audio_Variables{"BackGround", nullptr, 0.6f, 1.0f, true, false, TypeOfAudio::Music, {}},
     };
     m->BackGroundMenuIntro = clip("Menu");
@@ -142,7 +142,7 @@ TEST_F(AudioSettings, EachClickTypePlaysItsOwnClip) {
     TestWorld world;
     Rig rig = MakeManager(world);
     world.Step();
-    const char* expected[] = {"Back", "Play",  "Select", "Equip",  "Buy",
+    const char* expected[] = {"Back",  "Play", "Select", "Equip",  "Buy",
                               "Pause", "Free", "Panel",  "Footer", "Error"};
     for (int t = 0; t < 10; ++t) {
         rig.manager->OnClickSound(static_cast<ClickType>(t));
