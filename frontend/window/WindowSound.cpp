@@ -27,15 +27,15 @@ WindowSound::WindowSound(engine::DesktopPlatform* platform) : platform_(platform
         std::fprintf(stderr, "sniper: no sound device (%s); playing silent\n", error.c_str());
     }
     controllersUp_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
-    if (platform_ != nullptr)
-        platform_->pulseHandler = [this](engine::HapticPattern) { Rumble(); };
+    if (platform_ != nullptr) platform_->pulseHandler = [this](engine::HapticPattern) { Rumble(); };
 }
 
 WindowSound::~WindowSound() {
     if (platform_ != nullptr) platform_->pulseHandler = nullptr;
     if (output_) engine::AudioSystem::SetOutput(nullptr);
     output_.reset();
-    if (controller_ != nullptr) SDL_GameControllerClose(static_cast<SDL_GameController*>(controller_));
+    if (controller_ != nullptr)
+        SDL_GameControllerClose(static_cast<SDL_GameController*>(controller_));
     if (controllersUp_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
