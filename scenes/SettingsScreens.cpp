@@ -25,9 +25,9 @@ void WireSettingsRows(SceneLayout& ui, const std::string& rowsPath) {
     vibration->OffBtn = button("VibrationRow", "VibrationOffBtn");
     // One toggle per setting: the button that would change nothing is not shown at all.
     vibration->ShouldTurnOffObject = true;
-    for (engine::Button* b : {volume->SoundBtnOn.get(), volume->SoundBtnOff.get(),
-                              volume->MusicBtnOn.get(), volume->MusicBtnOff.get(),
-                              vibration->OnBtn.get(), vibration->OffBtn.get()})
+    for (engine::Button* b :
+         {volume->SoundBtnOn.get(), volume->SoundBtnOff.get(), volume->MusicBtnOn.get(),
+          volume->MusicBtnOff.get(), vibration->OnBtn.get(), vibration->OffBtn.get()})
         WireClickSound(b, ClickType::Settings_Pause);
 }
 

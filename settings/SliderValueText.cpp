@@ -22,6 +22,7 @@ void SliderValueText::Show(float value) {
     engine::Text* t = ValueText.get();
     if (t == nullptr) return;
     char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.*f", Decimals < 0 ? 0 : Decimals, static_cast<double>(value));
+    std::snprintf(buffer, sizeof buffer, "%.*f", Decimals < 0 ? 0 : Decimals,
+                  static_cast<double>(value));
     t->text = buffer;
 }
