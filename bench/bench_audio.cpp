@@ -31,7 +31,8 @@ engine::AudioClipPtr Clip(const char* name) {
     auto pcm = engine::DecodeOggVorbis(
         engine::content::ContentPath(std::string("audio/") + name + ".ogg"), error);
     if (!pcm) return nullptr;
-    auto clip = engine::AudioClip::Create(name, static_cast<float>(pcm->frames()) / pcm->sampleRate);
+    auto clip =
+        engine::AudioClip::Create(name, static_cast<float>(pcm->frames()) / pcm->sampleRate);
     clip->SetPcm(std::move(pcm));
     return clip;
 }
@@ -43,8 +44,8 @@ void BM_Mix32Sources(benchmark::State& state) {
     auto sound = mixer->AddGroup("Sound");
     world.Step();
     engine::GameObject::Create("Ears")->AddComponent<engine::AudioListener>();
-    const char* names[] = {"MusicMission1", "SniperShot", "PistolShot", "Explosion1",
-                           "HurtMale1",     "EnemyRifleShot", "FootStep", "CoinBurst"};
+    const char* names[] = {"MusicMission1", "SniperShot",     "PistolShot", "Explosion1",
+                           "HurtMale1",     "EnemyRifleShot", "FootStep",   "CoinBurst"};
     std::vector<engine::AudioClipPtr> clips;
     for (const char* n : names)
         clips.push_back(Clip(n));

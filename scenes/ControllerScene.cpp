@@ -403,6 +403,7 @@ void BuildController(engine::Scene&) {
         if (burst == nullptr) return nullptr;
         auto* anim = burst->AddComponent<CoinAnimCostum>();
         anim->IsInGame = true;
+        anim->CoinPopSound = prefabs::AddSound(burst, "CoinBurst", false);
         if (flyTo) anim->upperCoinPos = flyTo->transform();
         return anim;
     };

@@ -140,6 +140,7 @@ CoinAnimCostum* WireBurst(SceneLayout& ui, const std::string& path, engine::Text
     if (burst == nullptr) return nullptr;
     auto* coins = burst->AddComponent<CoinAnimCostum>();
     coins->IsInGame = false;
+    coins->CoinPopSound = prefabs::AddSound(burst, "CoinBurst", false);
     if (flyTo) coins->upperCoinPos = flyTo->transform();
     return coins;
 }

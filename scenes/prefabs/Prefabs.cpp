@@ -417,6 +417,9 @@ engine::Prefab Barrel() {
               engine::Color(1.0f, 0.55f, 0.1f, 0.7f));
         fx->AddComponent<AutoDisablerOrDestroyer>()->DelayToCheck = 0.8f;
         fx->SetActive(false);
+        // Heard when the flash is switched on. The flash lasts 0.8 s of game time, which the
+        // blast's slow motion stretches to 1.8 s of real time: the clip fits inside that.
+        AddSound(fx, "Explosion1", true, true);
         script->ExplosionFX = fx;
         return barrel;
     });
@@ -529,6 +532,18 @@ engine::Prefab Impact(const char* kind) {
 engine::AudioMixerGroupPtr MixerGroup(const char* name) {
     engine::AudioMixerPtr mixer = engine::AudioMixer::Find("Main");
     return mixer ? mixer->FindGroup(name) : nullptr;
+}
+
+engine::AudioSource* AddSound(GameObject* go, const char* clip, bool playOnAwake, bool spatial) {
+    auto* source = go->AddComponent<engine::AudioSource>();
+    source->playOnAwake = playOnAwake;
+    source->clip = engine::AudioClip::Find(clip);
+    source->outputAudioMixerGroup = MixerGroup("Sound");
+    if (spatial) {
+        source->spatialBlend = 1.0f;
+        source->minDistance = 8.0f;
+    }
+    return source;
 }
 
 engine::Prefab AudioSourcePlayer(bool spatial) {

@@ -53,9 +53,8 @@ float PlayedPeak(float sfxDb, const std::string& file) {
         mixer->ExposeParameter("SfxVolume", "Sound");
         mixer->SetFloat("SfxVolume", sfxDb);
         std::string decodeError;
-        auto pcm = engine::DecodeOggVorbis(std::string(SNIPER_CONTENT_SOURCE) +
-                                               "/audio/PistolShot.ogg",
-                                           decodeError);
+        auto pcm = engine::DecodeOggVorbis(
+            std::string(SNIPER_CONTENT_SOURCE) + "/audio/PistolShot.ogg", decodeError);
         EXPECT_TRUE(pcm) << decodeError;
         auto clip = engine::AudioClip::Create("PistolShot", 0.45f);
         clip->SetPcm(pcm);
