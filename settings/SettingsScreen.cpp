@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 
-void SettingsScreen::Start() {
+void SettingsScreen::Awake() {
     if (engine::Button* open = OpenBtn.get()) open->onClick.AddListener(this, [this] { Open(); });
     if (engine::Button* close = CloseBtn.get())
         close->onClick.AddListener(this, [this] { Close(); });

@@ -20,5 +20,5 @@ public:
     void Close();
 
 protected:
-    void Start() override;
+    void Awake() override;
 };

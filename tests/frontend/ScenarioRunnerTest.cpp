@@ -148,6 +148,52 @@ TEST(ScenarioRunner, ASnapshotSaysWhatPlaysOnWhichGroupAtWhichLevel) {
     EXPECT_TRUE(shot) << mission["audio"].dump();
 }
 
+// The menu's settings screen by taps alone: it opens, each toggle switches its setting and the
+// store, and the pause screen of the next mission shows the same settings.
+TEST(ScenarioRunner, SettingsTogglesWorkByTapsAndCarryIntoThePauseScreen) {
+    const std::string menu = "MainMenuCanvas/MainMenu/";
+    const std::string rows = menu + "SettingsScreen/SettingsRows/";
+    const std::string pause = "MissionCanvas/MissionUi/PauseScreen/";
+    auto click = [](const std::string& path) { return json{{"do", "click"}, {"path", path}}; };
+    auto expect = [](json condition) { return json{{"do", "expect"}, {"condition", condition}}; };
+    auto visible = [](const std::string& path, bool shown) {
+        return json{{"visible", path}, {"not", !shown}};
+    };
+    const ScenarioOutcome out = RunSteps(
+        {kToMenu,
+         expect(visible(menu + "SettingsScreen", false)),
+         click(menu + "MissionScreen/BtnSettings"),
+         expect(visible(menu + "SettingsScreen", true)),
+         expect(visible(rows + "SoundRow/SoundBtnOn", false)),
+         click(rows + "SoundRow/SoundBtnOff"),
+         // The stored float is 0.0001 as a float holds it.
+         expect({{"store", "_Sound"}, {"atLeast", 0.001}, {"not", true}}),
+         expect(visible(rows + "SoundRow/SoundBtnOn", true)),
+         expect(visible(rows + "SoundRow/SoundBtnOff", false)),
+         click(rows + "VibrationRow/VibrationOffBtn"),
+         expect({{"store", "_$CanVibrate"}, {"equals", 0}}),
+         expect(visible(rows + "VibrationRow/VibrationOnBtn", true)),
+         click(rows + "MusicRow/MusicBtnOff"),
+         click(rows + "MusicRow/MusicBtnOn"),
+         expect({{"store", "_Music"}, {"equals", 1.0}}),
+         click(menu + "SettingsScreen/BtnSettingsClose"),
+         expect(visible(menu + "SettingsScreen", false)),
+         click(menu + "MissionScreen/BtnPlay"),
+         {{"do", "until"},
+          {"condition", {{"interactable", "MissionCanvas/MissionUi/PauseBtn"}}},
+          {"timeout", 60}},
+         click("MissionCanvas/MissionUi/PauseBtn"),
+         expect(visible(pause + "SettingsRows/SoundRow/SoundBtnOn", true)),
+         expect(visible(pause + "SettingsRows/MusicRow/MusicBtnOff", true)),
+         expect(visible(pause + "SettingsRows/VibrationRow/VibrationOnBtn", true)),
+         expect({{"text", pause + "PistolSensitivityValue"}, {"equals", "0.40"}}),
+         click(pause + "PistolSensitvitySliderPlusBtn"),
+         {{"do", "frames"}, {"count", 1}},
+         expect({{"text", pause + "PistolSensitivityValue"}, {"not", true}, {"equals", "0.40"}})},
+        {{"seed", 2}});
+    EXPECT_EQ(out.exitCode, 0) << out.message;
+}
+
 // A step that cannot do what it says fails the run (exit 1) and says why.
 TEST(ScenarioRunner, FailingStepsSayWhatWasExpectedAndWhatWasSeen) {
     struct Case {
