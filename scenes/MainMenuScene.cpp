@@ -156,6 +156,9 @@ void BuildMenuSettings(SceneLayout& ui) {
     WireClickSound(settings->OpenBtn.get(), ClickType::Settings_Pause);
     WireClickSound(settings->CloseBtn.get(), ClickType::BackBtn);
     WireClickSound(ui.Find<engine::Button>("MissionScreen/BtnPlay"), ClickType::PlayBtn);
+    for (const char* free :
+         {"ShopScreen/FreeRewards/BtnFreeCoins", "ShopScreen/FreeRewards/BtnFreeGoldPro"})
+        WireClickSound(ui.FindOptional<engine::Button>(free), ClickType::FreeRewards);
     for (const char* screen : {"ShopScreen", "WeaponScreen", "AgentsScreen", "BountyScreen"})
         WireClickSound(ui.FindOptional<engine::Button>(std::string(screen) + "/BtnBack"),
                        ClickType::BackBtn);
@@ -221,11 +224,11 @@ void BuildMainMenu(engine::Scene&) {
     // Footer: five tabs, each leading to its screen and unlocking at its level.
     auto* footer = GameObject::Create("FooterManager")->AddComponent<FooterManager>();
     footer->FooterBase = ui.FindGameObject("Footer/FooterBase");
-    const engine::AudioClipPtr click = engine::AudioClip::Find("ButtonClick");
-    const engine::AudioClipPtr errorClick = engine::AudioClip::Find("ErrorClick");
+    const engine::AudioClipPtr click = engine::AudioClip::Find("ClickFooter");
+    const engine::AudioClipPtr errorClick = engine::AudioClip::Find("ClickError");
     if (!click || !errorClick)
         SceneWiring::Fail(engine::kAudioClipTablePath, "$",
-                          "the footer needs the clips \"ButtonClick\" and \"ErrorClick\"");
+                          "the footer needs the clips \"ClickFooter\" and \"ClickError\"");
     struct TabSpec {
         const char* name;
         MenuItemType goTo;
