@@ -401,9 +401,11 @@ void BuildController(engine::Scene&) {
     auto coins = [&go](const char* path, engine::Text* flyTo) -> CoinAnimCostum* {
         GameObject* burst = go(path);
         if (burst == nullptr) return nullptr;
+        // The sound comes first, so it is switched on when the burst's own switching on plays it.
+        engine::AudioSource* pop = prefabs::AddSound(burst, "CoinBurst", false);
         auto* anim = burst->AddComponent<CoinAnimCostum>();
         anim->IsInGame = true;
-        anim->CoinPopSound = prefabs::AddSound(burst, "CoinBurst", false);
+        anim->CoinPopSound = pop;
         if (flyTo) anim->upperCoinPos = flyTo->transform();
         return anim;
     };

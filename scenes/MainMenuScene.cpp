@@ -138,9 +138,11 @@ PointInfo WirePointLook(SceneLayout& ui, const std::string& path) {
 CoinAnimCostum* WireBurst(SceneLayout& ui, const std::string& path, engine::Text* flyTo) {
     GameObject* burst = ui.FindGameObject(path);
     if (burst == nullptr) return nullptr;
+    // The sound comes first, so it is switched on when the burst's own switching on plays it.
+    engine::AudioSource* pop = prefabs::AddSound(burst, "CoinBurst", false);
     auto* coins = burst->AddComponent<CoinAnimCostum>();
     coins->IsInGame = false;
-    coins->CoinPopSound = prefabs::AddSound(burst, "CoinBurst", false);
+    coins->CoinPopSound = pop;
     if (flyTo) coins->upperCoinPos = flyTo->transform();
     return coins;
 }
