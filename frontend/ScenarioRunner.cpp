@@ -19,6 +19,9 @@
 
 #include "common/GameDataHandler.h"
 #include "common/GameEnums.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/automation/UiAutomation.h"
 #include "engine/content/ContentError.h"
 #include "engine/core/Debug.h"
@@ -877,6 +880,30 @@ private:
         return true;
     }
 
+    // What a listener would hear: each sound playing, its clip, the mixer group it goes to and
+    // the level it arrives at (its volume through the group faders, in dB), and the faders.
+    static json AudioState() {
+        json playing = json::array();
+        if (engine::AudioSystem* system = engine::AudioSystem::Find()) {
+            for (const engine::AudioSource* s : system->sources()) {
+                if (s == nullptr || !(s->isPlaying() || s->oneShotsPlaying() > 0)) continue;
+                const float gain = s->effectiveGain();
+                json v = {{"object", s->gameObject()->name},
+                          {"clip", s->clip ? s->clip->name : std::string()},
+                          {"group", s->outputAudioMixerGroup ? s->outputAudioMixerGroup->name()
+                                                             : std::string("Master")},
+                          {"levelDb", gain > 1e-5f ? 20.0f * std::log10(gain) : -100.0f}};
+                if (s->oneShotsPlaying() > 0) v["oneShots"] = s->oneShotsPlaying();
+                playing.push_back(v);
+            }
+        }
+        json faders = json::object();
+        if (engine::AudioMixerPtr mixer = engine::AudioMixer::Find("Main"))
+            for (const engine::AudioMixerGroupPtr& g : mixer->groups())
+                faders[g->name()] = g->volume();
+        return {{"playing", playing}, {"groups", faders}};
+    }
+
     json Snapshot(const std::string& name) {
         json snap;
         snap["name"] = name;
@@ -900,6 +927,7 @@ private:
             widgets.push_back(v);
         }
         snap["ui"] = widgets;
+        snap["audio"] = AudioState();
         json store = json::object();
         for (const engine::PrefsEntry& e : engine::PlayerPrefs::store().Entries())
             store[e.key] = StoreValue(e);

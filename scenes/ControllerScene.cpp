@@ -55,8 +55,10 @@
 #include "scenes/Layers.h"
 #include "scenes/SceneBuilders.h"
 #include "scenes/SceneWiring.h"
+#include "scenes/SettingsScreens.h"
 #include "scenes/prefabs/Prefabs.h"
 #include "services/RateUsDialogueScript.h"
+#include "settings/SliderValueText.h"
 
 using engine::GameObject;
 using engine::Vector3;
@@ -387,12 +389,13 @@ void BuildController(engine::Scene&) {
         header->headerUiItems.HeaderGoldProText = {headerGoldPro};
         header->headerUiItems.HealthKitCashText = {headerMedKits};
     }
-    const engine::AudioClipPtr tick = engine::AudioClip::Find("ButtonClick");
+    const engine::AudioClipPtr tick = Clip("CountTick");
     auto withSound = [&tick](engine::Text* t) {
         if (t == nullptr) return;
         auto* sound = t->gameObject()->AddComponent<engine::AudioSource>();
         sound->clip = tick;
         sound->playOnAwake = false;
+        sound->outputAudioMixerGroup = prefabs::MixerGroup("Sound");
     };
     for (engine::Text* t :
          {r.TotalAccuracyText.get(), r.TotalHeadShotText.get(), r.TotalHealthText.get(),
@@ -401,8 +404,11 @@ void BuildController(engine::Scene&) {
     auto coins = [&go](const char* path, engine::Text* flyTo) -> CoinAnimCostum* {
         GameObject* burst = go(path);
         if (burst == nullptr) return nullptr;
+        // The sound comes first, so it is switched on when the burst's own switching on plays it.
+        engine::AudioSource* pop = prefabs::AddSound(burst, "CoinBurst", false);
         auto* anim = burst->AddComponent<CoinAnimCostum>();
         anim->IsInGame = true;
+        anim->CoinPopSound = pop;
         if (flyTo) anim->upperCoinPos = flyTo->transform();
         return anim;
     };
@@ -447,6 +453,7 @@ void BuildController(engine::Scene&) {
         auto* fillSound = panel->AddComponent<engine::AudioSource>();
         fillSound->clip = tick;
         fillSound->playOnAwake = false;
+        fillSound->outputAudioMixerGroup = prefabs::MixerGroup("Sound");
         box->FillingSoundObject = fillSound;
         if (content != nullptr) {
             box->AllRewardsList = content->winRewards.Items();
@@ -533,6 +540,17 @@ void BuildController(engine::Scene&) {
     look->PistolSensitvitySliderMinusBtn = button("PauseScreen/PistolSensitvitySliderMinusBtn");
     look->SniperSensitvitySliderPlusBtn = button("PauseScreen/SniperSensitvitySliderPlusBtn");
     look->SniperSensitvitySliderMinusBtn = button("PauseScreen/SniperSensitvitySliderMinusBtn");
+    for (const char* kind : {"Pistol", "Sniper"}) {
+        auto* shown = go("PauseScreen")->AddComponent<SliderValueText>();
+        shown->ValueSlider =
+            ui.Find<engine::Slider>(std::string("PauseScreen/") + kind + "SensitvitySlider");
+        shown->ValueText = text((std::string("PauseScreen/") + kind + "SensitivityValue").c_str());
+    }
+    WireSettingsRows(ui, "PauseScreen/SettingsRows");
+    WireClickSound(r.PauseBtn.get(), ClickType::Settings_Pause);
+    WireClickSound(r.PauseScreenResumeBtn.get(), ClickType::BackBtn);
+    WireClickSound(r.PauseScreenHomeBtn.get(), ClickType::BackBtn);
+    WireClickSound(r.PauseScreenRestartBtn.get(), ClickType::PlayBtn);
 
     // The touch-controls kit: the fire control holds "Fire1" and aims while dragged; the look
     // pad turns the view when not aiming; the cancel area and the edge zones listen to pointers.

@@ -43,7 +43,7 @@ constexpr const char* kButtonsLayout = "ui/engagement_buttons.json";
 engine::AudioSource* CollectSound(GameObject* on) {
     auto* sound = on->AddComponent<engine::AudioSource>();
     sound->playOnAwake = false;
-    sound->clip = engine::AudioClip::Find("ButtonClick");
+    sound->clip = engine::AudioClip::Find("ClickFreeRewards");
     return sound;
 }
 

@@ -31,7 +31,11 @@
 #include "scenes/EngagementScenes.h"
 #include "scenes/SceneBuilders.h"
 #include "scenes/SceneWiring.h"
+#include "scenes/SettingsScreens.h"
 #include "scenes/ShopScreens.h"
+#include "scenes/prefabs/Prefabs.h"
+#include "settings/Audio_BackGroundOnStart.h"
+#include "settings/SettingsScreen.h"
 
 using engine::GameObject;
 using engine::content::JsonReader;
@@ -138,8 +142,11 @@ PointInfo WirePointLook(SceneLayout& ui, const std::string& path) {
 CoinAnimCostum* WireBurst(SceneLayout& ui, const std::string& path, engine::Text* flyTo) {
     GameObject* burst = ui.FindGameObject(path);
     if (burst == nullptr) return nullptr;
+    // The sound comes first, so it is switched on when the burst's own switching on plays it.
+    engine::AudioSource* pop = prefabs::AddSound(burst, "CoinBurst", false);
     auto* coins = burst->AddComponent<CoinAnimCostum>();
     coins->IsInGame = false;
+    coins->CoinPopSound = pop;
     if (flyTo) coins->upperCoinPos = flyTo->transform();
     return coins;
 }
@@ -183,6 +190,27 @@ void BuildMenuTutorial(SceneLayout& menu, ShopMenuHandler& shop) {
     };
     bind(0, &TutorialManager::EndMainMenuWeaponsUpgradeTutorial);
     bind(1, &TutorialManager::EndMainMenuAgentsUpgradeTutorial);
+}
+
+// The settings screen over the menu, its button on the mission screen, the menu's click sounds
+// and its music.
+void BuildMenuSettings(SceneLayout& ui) {
+    auto* settings = GameObject::Create("SettingsScreen")->AddComponent<SettingsScreen>();
+    settings->Screen = ui.FindGameObject("SettingsScreen");
+    settings->OpenBtn = ui.Find<engine::Button>("MissionScreen/BtnSettings");
+    settings->CloseBtn = ui.Find<engine::Button>("SettingsScreen/BtnSettingsClose");
+    WireSettingsRows(ui, "SettingsScreen/SettingsRows");
+    WireClickSound(settings->OpenBtn.get(), ClickType::Settings_Pause);
+    WireClickSound(settings->CloseBtn.get(), ClickType::BackBtn);
+    WireClickSound(ui.Find<engine::Button>("MissionScreen/BtnPlay"), ClickType::PlayBtn);
+    for (const char* free :
+         {"ShopScreen/FreeRewards/BtnFreeCoins", "ShopScreen/FreeRewards/BtnFreeGoldPro"})
+        WireClickSound(ui.FindOptional<engine::Button>(free), ClickType::FreeRewards);
+    for (const char* screen : {"ShopScreen", "WeaponScreen", "AgentsScreen", "BountyScreen"})
+        WireClickSound(ui.FindOptional<engine::Button>(std::string(screen) + "/BtnBack"),
+                       ClickType::BackBtn);
+    GameObject::Create("MenuMusic")->AddComponent<Audio_BackGroundOnStart>()->BackGround =
+        BackGroundType::MenuIntro;
 }
 
 }  // namespace
@@ -243,11 +271,11 @@ void BuildMainMenu(engine::Scene&) {
     // Footer: five tabs, each leading to its screen and unlocking at its level.
     auto* footer = GameObject::Create("FooterManager")->AddComponent<FooterManager>();
     footer->FooterBase = ui.FindGameObject("Footer/FooterBase");
-    const engine::AudioClipPtr click = engine::AudioClip::Find("ButtonClick");
-    const engine::AudioClipPtr errorClick = engine::AudioClip::Find("ErrorClick");
+    const engine::AudioClipPtr click = engine::AudioClip::Find("ClickFooter");
+    const engine::AudioClipPtr errorClick = engine::AudioClip::Find("ClickError");
     if (!click || !errorClick)
         SceneWiring::Fail(engine::kAudioClipTablePath, "$",
-                          "the footer needs the clips \"ButtonClick\" and \"ErrorClick\"");
+                          "the footer needs the clips \"ClickFooter\" and \"ClickError\"");
     struct TabSpec {
         const char* name;
         MenuItemType goTo;
@@ -282,6 +310,7 @@ void BuildMainMenu(engine::Scene&) {
         auto* sound = go->AddComponent<engine::AudioSource>();
         sound->playOnAwake = false;
         sound->clip = click;
+        sound->outputAudioMixerGroup = prefabs::MixerGroup("Sound");
         tab->myClickSound = sound;
         tab->NormalClickClip = click;
         tab->ErrorClickClip = errorClick;
@@ -383,6 +412,8 @@ void BuildMainMenu(engine::Scene&) {
     exit->ExitDialogBase = ui.FindGameObject("ExitDialog");
     exit->ExitYesBtn = ui.Find<engine::Button>("ExitDialog/ExitYesBtn");
     exit->ExitNoBtn = ui.Find<engine::Button>("ExitDialog/ExitNoBtn");
+
+    BuildMenuSettings(ui);
 
     // The shop fills the weapons and agents screens; too little money sends the player to the
     // footer's shop tab.

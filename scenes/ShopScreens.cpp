@@ -23,6 +23,7 @@
 #include "meta/WeaponRotate_blocker_script.h"
 #include "scenes/GameContent.h"
 #include "scenes/SceneWiring.h"
+#include "scenes/SettingsScreens.h"
 
 namespace scenes {
 
@@ -148,6 +149,10 @@ void WireActions(ShopUiRefrences& r, ShopLayout& ui) {
     r.BtnUpgrade.emplace_back(ui.get<engine::Button>("Actions/BtnUpgrade"));
     r.BtnUpgradeFree.emplace_back(ui.get<engine::Button>("Actions/BtnUpgradeFree"));
     r.BtnMaxedOut.emplace_back(ui.get<engine::Button>("Actions/BtnMaxedOut"));
+    WireClickSound(r.BtnBuy.back().get(), ClickType::ShopBuy_Video);
+    WireClickSound(r.BtnEquip.back().get(), ClickType::ShopEquip);
+    WireClickSound(r.BtnUpgrade.back().get(), ClickType::ShopBuy_Video);
+    WireClickSound(r.BtnUpgradeFree.back().get(), ClickType::ShopBuy_Video);
     r.BtnBuyText.emplace_back(ui.get<engine::Text>("Actions/BtnBuy/Price"));
     r.BtnUpgradeText.emplace_back(ui.get<engine::Text>("Actions/BtnUpgrade/Price"));
     r.ItemNameText.emplace_back(ui.get<engine::Text>("ItemName"));
@@ -172,6 +177,7 @@ void BuildItemButtons(ShopItemsSettings& settings, ShopItemTypes type, engine::R
         }
         btn->BtnType = type;
         btn->BtnId = i;
+        WireClickSound(root->GetComponent<engine::Button>(), ClickType::ShopSelect);
         btn->ItemNameText = ui.get<engine::Text>("ItemName");
         btn->ItemBuyText = ui.get<engine::Text>("Locked/BuyPrice");
         btn->ItemLevelUnlockText = ui.get<engine::Text>("LevelLock/LevelLeft");
@@ -268,6 +274,8 @@ ShopMenuHandler* BuildShopScreens(GameObject* menuRoot, GameObject* weaponScreen
             WireScreen(ui, root, true, weapons);
             r.PistolPanalButton = ui.get<engine::Button>("PanelButtons/PistolPanalButton");
             r.SniperPanalButton = ui.get<engine::Button>("PanelButtons/SniperPanalButton");
+            WireClickSound(r.PistolPanalButton.get(), ClickType::ShopPanalChanger);
+            WireClickSound(r.SniperPanalButton.get(), ClickType::ShopPanalChanger);
             r.PistolPanalButtonActiveText = ui.go("PanelButtons/PistolPanalButton/ActiveText");
             r.PistolPanalButtonDeactiveText = ui.go("PanelButtons/PistolPanalButton/DeactiveText");
             r.SniperPanalButtonActiveText = ui.go("PanelButtons/SniperPanalButton/ActiveText");

@@ -3,6 +3,8 @@
 #include "common/GameDataHandler.h"
 #include "common/LoadingScreen.h"
 #include "common/MissionDataManager.h"
+#include "engine/audio/AudioContent.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
@@ -12,11 +14,14 @@
 #include "scenes/GameContent.h"
 #include "scenes/SceneBuilders.h"
 #include "scenes/SceneWiring.h"
+#include "scenes/prefabs/Prefabs.h"
 #include "services/CustomAdsScript.h"
 #include "services/RateUsAPIScript.h"
 #include "services/RateUsDialogueScript.h"
 #include "services/ServicesContent.h"
 #include "services/ServicesRoot.h"
+#include "settings/Audio_Manager.h"
+#include "settings/VibrationManager.h"
 
 namespace scenes {
 
@@ -55,6 +60,52 @@ void BuildRateUs() {
         if (RateUsDialogueScript* d = handle.get())
             if (d->CanvasMain) d->CanvasMain->SetActive(false);
     });
+}
+
+engine::AudioClipPtr SplashClip(const char* name) {
+    engine::AudioClipPtr clip = engine::AudioClip::Find(name);
+    if (!clip)
+        SceneWiring::Fail(engine::kAudioClipTablePath, "$",
+                          std::string("no audio clip named \"") + name + "\"");
+    return clip;
+}
+
+// Music and interface sounds for the whole run; a later Splash finds it alive and its own copy
+// removes itself.
+void BuildAudioManager() {
+    engine::GameObject* go = engine::GameObject::Create("Audio_Manager");
+    auto* audio = go->AddComponent<Audio_Manager>();
+    audio->mixer = engine::AudioMixer::Find("Main");
+    if (!audio->mixer) SceneWiring::Fail(engine::kAudioMixersPath, "$", "no mixer named \"Main\"");
+    audio->audioMixerForMusic = prefabs::MixerGroup("Music");
+    audio->audioMixerForSound = prefabs::MixerGroup("Sound");
+    audio->BackGroundMenuIntro = SplashClip("MusicMenu");
+    audio->BackGroundNormal1 = SplashClip("MusicMission1");
+    audio->BackGroundNormal2 = SplashClip("MusicMission2");
+    audio->BackGroundNormal3 = SplashClip("MusicMission3");
+    audio->BackBtnSound = SplashClip("ClickBack");
+    audio->PlayBtnSound = SplashClip("ClickPlay");
+    audio->ShopSelectSound = SplashClip("ClickShopSelect");
+    audio->ShopEquipSound = SplashClip("ClickShopEquip");
+    audio->ShopBuy_VideoSound = SplashClip("ClickShopBuyVideo");
+    audio->Settings_PauseSound = SplashClip("ClickSettingsPause");
+    audio->FreeRewardsSound = SplashClip("ClickFreeRewards");
+    audio->ShopPanalChangerSound = SplashClip("ClickPanelChanger");
+    audio->FooterChangerSound = SplashClip("ClickFooter");
+    audio->ErrorSound = SplashClip("ClickError");
+    audio->Audios = {
+        Audio_Variables{
+            "BtnClick", audio->BackBtnSound, 0.8f, 1.0f, false, false, TypeOfAudio::Sound, {}},
+        // The menu track starts with the splash; missions switch it.
+        Audio_Variables{"BackGround",
+                        audio->BackGroundMenuIntro,
+                        0.45f,
+                        1.0f,
+                        true,
+                        true,
+                        TypeOfAudio::Music,
+                        {}},
+    };
 }
 
 }  // namespace
@@ -103,6 +154,8 @@ void BuildSplash(engine::Scene&) {
     NorvaneMediation::CreateServicesRoot();
 
     BuildRateUs();
+    BuildAudioManager();
+    GameObject::Create("VibrationManager")->AddComponent<VibrationManager>();
 
     auto* starter = GameObject::Create("GameStarter")->AddComponent<GameStarter>();
     starter->ChestAndKeyManagerObject = BuildChestAndKeyFeature();

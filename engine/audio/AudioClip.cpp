@@ -25,6 +25,10 @@ size_t AudioClip::registeredCount() {
     return Registry().size();
 }
 
+std::vector<AudioClipPtr> AudioClip::RegisteredClips() {
+    return Registry().items();
+}
+
 void AudioClip::ClearRegistry_() {
     Registry().Clear();
 }

@@ -33,7 +33,11 @@ public:
     bool loop = false;
     bool playOnAwake = true;
     bool mute = false;
-    float spatialBlend = 0.0f;  // 0 2D, 1 3D; recorded, not simulated
+    float spatialBlend = 0.0f;  // 0 2D, 1 3D: heard with distance and direction when mixed
+    // Logarithmic rolloff: full volume within minDistance, then minDistance / distance, held
+    // from maxDistance on (metres).
+    float minDistance = 1.0f;
+    float maxDistance = 500.0f;
     int priority = 128;
     bool ignoreListenerPause = false;
     AudioMixerGroupPtr outputAudioMixerGroup;

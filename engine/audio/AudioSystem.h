@@ -12,6 +12,15 @@ namespace engine {
 
 class AudioSource;
 
+// Where mixed sound goes when the run is heard: a sound device, or a test's capture. Frames are
+// interleaved stereo floats, nominally within [-1, 1].
+class AudioOutput {
+public:
+    virtual ~AudioOutput() = default;
+    virtual int sampleRate() const = 0;
+    virtual void Write(const float* frames, int count) = 0;
+};
+
 // One recorded start of a sound.
 struct AudioPlayRecord {
     AudioClipPtr clip;
@@ -38,6 +47,16 @@ public:
 
     void OnFrameStart() override;
 
+    // Process-wide, not owned; null (the default) keeps play simulated and decodes nothing.
+    // While set, every frame first mixes the sound of its real time into the output, sample
+    // for sample as the simulation plays it, then advances the sources.
+    static void SetOutput(AudioOutput* output);
+    static AudioOutput* output() { return output_; }
+
+    // Mixes `count` frames of what is playing now, starting `offset` frames ahead, into `out`
+    // (added to it) at `sampleRate`, without advancing anything. Allocates nothing.
+    void Mix(float* out, int count, int sampleRate, long long offset = 0) const;
+
     const std::vector<AudioSource*>& sources() const { return sources_; }
 
     // Starts of this clip name since the system began (or since ResetPlayLog).
@@ -53,6 +72,14 @@ public:
     void RecordPlay_(const AudioSource& source, const AudioClipPtr& clip, bool oneShot, float gain);
 
 private:
+    void MixSource(const AudioSource& s, float* out, int count, int sampleRate,
+                   long long offset) const;
+
+    static inline AudioOutput* output_ = nullptr;
+    std::vector<float> mixBuffer_;
+    long long framesMixed_ = 0;     // frames written to the output since it was set
+    double outputStartClock_ = -1;  // real time at which the output's timeline began
+
     std::vector<AudioSource*> sources_;
     bool iterating_ = false;
     bool dirty_ = false;

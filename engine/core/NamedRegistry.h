@@ -31,6 +31,7 @@ public:
         return nullptr;
     }
     size_t size() const { return items_.size(); }
+    const std::vector<Ptr>& items() const { return items_; }
     void Clear() { items_.clear(); }
 
 private:

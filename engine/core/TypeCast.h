@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <type_traits>
 #include <typeinfo>
 
@@ -29,8 +30,12 @@ To* TypeCast(From* p) {
         };
         constexpr size_t kSlots = 64;  // a power of two
         constexpr size_t kProbe = 8;
-        // Per thread: worlds live on one thread each, and the table is written on a miss.
-        thread_local Entry table[kSlots];
+        // Per thread: worlds live on one thread each, and the table is written on a miss. It
+        // lives on the heap: a kilobyte of static thread storage per target type added up to
+        // more than the 64 KiB stack a sound driver's thread gets, which then cannot start.
+        thread_local std::unique_ptr<Entry[]> owned;
+        if (!owned) owned = std::make_unique<Entry[]>(kSlots);
+        Entry* const table = owned.get();
         const std::type_info* type = &typeid(*p);
         const size_t home = (reinterpret_cast<std::uintptr_t>(type) >> 4) & (kSlots - 1);
         for (size_t i = 0; i < kProbe; ++i) {

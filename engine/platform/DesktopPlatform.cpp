@@ -227,6 +227,7 @@ void DesktopPlatform::PlayPulse(HapticPattern pattern) {
     if (!hapticsActive_) return;
     pulses_.push_back(PulseRecord{pattern, Now()});
     Record("haptic_pulse", {{"pattern", HapticPatternName(pattern)}});
+    if (pulseHandler) pulseHandler(pattern);
 }
 
 // ---------------------------------------------------------------- preferences

@@ -115,6 +115,9 @@ public:
 
     // A front end that can open addresses for real sets this; it gets every address opened.
     std::function<void(const std::string& address)> urlHandler;
+    // Feels each pulse that played (a window rumbles a game controller with it); the event log
+    // has it either way.
+    std::function<void(HapticPattern pattern)> pulseHandler;
 
 private:
     double Now() const;

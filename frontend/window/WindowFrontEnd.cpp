@@ -21,6 +21,7 @@
 #include "frontend/InputRecording.h"
 #include "frontend/window/GlRenderer.h"
 #include "frontend/window/GlWindow.h"
+#include "frontend/window/WindowSound.h"
 
 extern char** environ;
 
@@ -122,6 +123,7 @@ bool WindowFrontEnd::Present(engine::DesktopPlatform* platform) {
 
 int WindowFrontEnd::Run(engine::World& world, engine::DesktopPlatform* platform, int maxFrames) {
     renderer_->SetPlatform(platform);
+    WindowSound sound(platform);
     // Set while the frame that processes the player's click runs: only then may an address
     // the game opens reach the desktop.
     bool playerClickInFrame = false;

@@ -34,6 +34,7 @@
 #include "meta/CoinAnimCostum.h"
 #include "meta/HeaderManager.h"
 #include "services/CustomAdsScript.h"
+#include "settings/Audio_Manager.h"
 
 using NorvaneMediation::CustomAdsScript;
 using NorvaneMediation::InterstitialType;
@@ -120,6 +121,8 @@ void GameManager::Start() {
 }
 
 void GameManager::StartGamePlay() {
+    if (Audio_Manager* audio = Audio_Manager::instance.get())
+        audio->SetBackGround(BackGroundType::Factory);
     ControllerManager* controller = ControllerManager::instance.get();
     if (controller != nullptr) controller->SetupController();
     LoadingScreen::SetActive(false, 0.0f);

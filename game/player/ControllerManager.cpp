@@ -34,6 +34,7 @@
 #include "game/player/WeaponData.h"
 #include "game/player/WeaponsCameraRotation.h"
 #include "services/CustomAdsScript.h"
+#include "settings/VibrationManager.h"
 
 namespace {
 using UiUtil::Show;
@@ -257,6 +258,8 @@ bool ControllerManager::PlayerAvaiable(int EnemyCheckPoint) const {
 
 void ControllerManager::EnemyKilled() {
     ++EnemiesKilledOnThisPoint;
+    if (VibrationManager* haptics = VibrationManager::instance.get())
+        haptics->VibrateOnEnemyKilled();
     // While a walk is scheduled or under way the kill counts for the point ahead; arriving there
     // decides whether to stay.
     if (walkPending_ || Moving || walkTarget_) return;
@@ -381,6 +384,7 @@ void ControllerManager::FireWeapon() {
     w->FireBulletEffects(ActiveWeapon == WeaponType::Pistol, endPoint, !perkSounds.empty(),
                          perkSounds);
     if (GameManager* gm = GameManager::instance.get()) gm->DecreseBullets(1);
+    if (VibrationManager* haptics = VibrationManager::instance.get()) haptics->VibrateOnFire();
 }
 
 void ControllerManager::ReloadWeapon(bool IsPistol) {
@@ -537,6 +541,8 @@ bool ControllerManager::PlayerTakeDamage(float Damage) {
         if (!DontTakeDamage) {
             SetHealth(CurrentHealth - Damage);
             if (DamageAnim) DamageAnim->SetTrigger("Hit");
+            if (VibrationManager* haptics = VibrationManager::instance.get())
+                haptics->VibrateOnPlayerHurt();
             if (!RunnerSoundsList.empty()) {
                 if (IndexOfPool >= static_cast<int>(RunnerSoundsList.size())) IndexOfPool = 0;
                 if (auto& s = RunnerSoundsList[static_cast<size_t>(IndexOfPool)])

@@ -9,6 +9,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -256,7 +257,7 @@ GameObject* BuildAgent(const char* name, const AgentLook& look, bool armed, bool
         Effect("LightingEffect", root, engine::Color(0.75f, 0.7f, 1.0f, 0.8f), Vector3::one * 0.7f)
             ->transform();
 
-    ai->AudioSourcePrefab = AudioSourcePlayer();
+    ai->AudioSourcePrefab = AudioSourcePlayer(true);
     auto clip = [](const char* c) { return engine::AudioClip::Find(c); };
     if (armed) {
         ai->HurtSounds = {clip("HurtMale1"), clip("HurtMale2")};
@@ -340,7 +341,7 @@ engine::Prefab AiWeapon(AIWeaponTypes type) {
             b->AddComponent<BulletMoveTowardsPoint>();
             return b;
         });
-        gun->AudioSourcePrefab = AudioSourcePlayer();
+        gun->AudioSourcePrefab = AudioSourcePlayer(true);
         gun->AudioSourceVolume = 0.7f;
         gun->WeaponFireSounds = {
             engine::AudioClip::Find(small ? "EnemyPistolShot" : "EnemyRifleShot")};
@@ -416,6 +417,9 @@ engine::Prefab Barrel() {
               engine::Color(1.0f, 0.55f, 0.1f, 0.7f));
         fx->AddComponent<AutoDisablerOrDestroyer>()->DelayToCheck = 0.8f;
         fx->SetActive(false);
+        // Heard when the flash is switched on. The flash lasts 0.8 s of game time, which the
+        // blast's slow motion stretches to 1.8 s of real time: the clip fits inside that.
+        AddSound(fx, "Explosion1", true, true);
         script->ExplosionFX = fx;
         return barrel;
     });
@@ -555,11 +559,35 @@ engine::Prefab Impact(const char* kind) {
     });
 }
 
-engine::Prefab AudioSourcePlayer() {
-    return engine::Prefab("AudioSourcePrefab", [] {
+engine::AudioMixerGroupPtr MixerGroup(const char* name) {
+    engine::AudioMixerPtr mixer = engine::AudioMixer::Find("Main");
+    return mixer ? mixer->FindGroup(name) : nullptr;
+}
+
+engine::AudioSource* AddSound(GameObject* go, const char* clip, bool playOnAwake, bool spatial) {
+    auto* source = go->AddComponent<engine::AudioSource>();
+    source->playOnAwake = playOnAwake;
+    source->clip = engine::AudioClip::Find(clip);
+    source->outputAudioMixerGroup = MixerGroup("Sound");
+    if (spatial) {
+        source->spatialBlend = 1.0f;
+        source->minDistance = 8.0f;
+    }
+    return source;
+}
+
+engine::Prefab AudioSourcePlayer(bool spatial) {
+    return engine::Prefab(spatial ? "SpatialAudioSourcePrefab" : "AudioSourcePrefab", [spatial] {
         GameObject* go = GameObject::Create("AudioSourcePrefab");
         auto* source = go->AddComponent<engine::AudioSource>();
         source->playOnAwake = true;
+        source->outputAudioMixerGroup = MixerGroup("Sound");
+        if (spatial) {
+            // Soldiers fire from tens of metres: a near distance of 8 m keeps a shot at 40 m
+            // at a fifth of its level instead of the fortieth a 1 m rolloff would leave.
+            source->spatialBlend = 1.0f;
+            source->minDistance = 8.0f;
+        }
         go->AddComponent<AutoDisablerOrDestroyer>()->IsToDestroy = false;
         return go;
     });

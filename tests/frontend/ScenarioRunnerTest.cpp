@@ -140,6 +140,97 @@ TEST(ScenarioRunner, StepsThatHoldAndWhatASnapshotRecords) {
     EXPECT_FALSE(first["events"].empty()) << "start-up writes lines before the first snapshot";
 }
 
+// A mission heard through a snapshot: its music on the music group, the stored sound setting
+// on the effects fader, and the weapon's shot on the effects group.
+TEST(ScenarioRunner, ASnapshotSaysWhatPlaysOnWhichGroupAtWhichLevel) {
+    const json fireFace = {
+        {"interactable",
+         "MissionCanvas/MissionUi/ControllerCanves/ControllerHudBase/MainFireBtn/FireButtonFace"}};
+    const ScenarioOutcome out =
+        RunSteps({kToMenu,
+                  {{"do", "snapshot"}, {"name", "menu"}},
+                  {{"do", "click"}, {"path", "MainMenuCanvas/MainMenu/MissionScreen/BtnPlay"}},
+                  {{"do", "until"}, {"condition", fireFace}, {"timeout", 60}},
+                  {{"do", "seconds"}, {"seconds", 3}},
+                  {{"do", "until"}, {"condition", fireFace}, {"timeout", 60}},
+                  {{"do", "fire"}, {"hold", 40}},
+                  {{"do", "frames"}, {"count", 2}},
+                  {{"do", "snapshot"}, {"name", "mission"}}},
+                 {{"seed", 3},
+                  {"store",
+                   {{{"key", "_IniAudioPref"}, {"type", "int"}, {"value", 1}},
+                    {{"key", "_Sound"}, {"type", "float"}, {"value", 0.0001}},
+                    {{"key", "_Music"}, {"type", "float"}, {"value", 1.0}}}}});
+    ASSERT_EQ(out.exitCode, 0) << out.message;
+    auto find = [](const json& snap, const std::string& prefix) {
+        for (const json& p : snap["audio"]["playing"])
+            if (p["clip"].get<std::string>().rfind(prefix, 0) == 0) return p;
+        return json();
+    };
+    const json& menu = out.report["snapshots"][0];
+    const json& mission = out.report["snapshots"][1];
+    EXPECT_EQ(find(menu, "MusicMenu")["group"], "Music") << menu["audio"].dump();
+    const json music = find(mission, "MusicMission");
+    ASSERT_FALSE(music.is_null()) << mission["audio"].dump();
+    EXPECT_EQ(music["group"], "Music");
+    EXPECT_EQ(mission["audio"]["groups"]["Sound"], -80.0);
+    EXPECT_EQ(mission["audio"]["groups"]["Music"], 0.0);
+    bool shot = false;
+    for (const json& p : mission["audio"]["playing"])
+        if (p["group"] == "Sound" &&
+            p["clip"].get<std::string>().find("Shot") != std::string::npos) {
+            shot = true;
+            EXPECT_LT(p["levelDb"].get<double>(), -79.0) << p.dump();
+        }
+    EXPECT_TRUE(shot) << mission["audio"].dump();
+}
+
+// The menu's settings screen by taps alone: it opens, each toggle switches its setting and the
+// store, and the pause screen of the next mission shows the same settings.
+TEST(ScenarioRunner, SettingsTogglesWorkByTapsAndCarryIntoThePauseScreen) {
+    const std::string menu = "MainMenuCanvas/MainMenu/";
+    const std::string rows = menu + "SettingsScreen/SettingsRows/";
+    const std::string pause = "MissionCanvas/MissionUi/PauseScreen/";
+    auto click = [](const std::string& path) { return json{{"do", "click"}, {"path", path}}; };
+    auto expect = [](json condition) { return json{{"do", "expect"}, {"condition", condition}}; };
+    auto visible = [](const std::string& path, bool shown) {
+        return json{{"visible", path}, {"not", !shown}};
+    };
+    const ScenarioOutcome out = RunSteps(
+        {kToMenu,
+         expect(visible(menu + "SettingsScreen", false)),
+         click(menu + "MissionScreen/BtnSettings"),
+         expect(visible(menu + "SettingsScreen", true)),
+         expect(visible(rows + "SoundRow/SoundBtnOn", false)),
+         click(rows + "SoundRow/SoundBtnOff"),
+         // The stored float is 0.0001 as a float holds it.
+         expect({{"store", "_Sound"}, {"atLeast", 0.001}, {"not", true}}),
+         expect(visible(rows + "SoundRow/SoundBtnOn", true)),
+         expect(visible(rows + "SoundRow/SoundBtnOff", false)),
+         click(rows + "VibrationRow/VibrationOffBtn"),
+         expect({{"store", "_$CanVibrate"}, {"equals", 0}}),
+         expect(visible(rows + "VibrationRow/VibrationOnBtn", true)),
+         click(rows + "MusicRow/MusicBtnOff"),
+         click(rows + "MusicRow/MusicBtnOn"),
+         expect({{"store", "_Music"}, {"equals", 1.0}}),
+         click(menu + "SettingsScreen/BtnSettingsClose"),
+         expect(visible(menu + "SettingsScreen", false)),
+         click(menu + "MissionScreen/BtnPlay"),
+         {{"do", "until"},
+          {"condition", {{"interactable", "MissionCanvas/MissionUi/PauseBtn"}}},
+          {"timeout", 60}},
+         click("MissionCanvas/MissionUi/PauseBtn"),
+         expect(visible(pause + "SettingsRows/SoundRow/SoundBtnOn", true)),
+         expect(visible(pause + "SettingsRows/MusicRow/MusicBtnOff", true)),
+         expect(visible(pause + "SettingsRows/VibrationRow/VibrationOnBtn", true)),
+         expect({{"text", pause + "PistolSensitivityValue"}, {"equals", "0.40"}}),
+         click(pause + "PistolSensitvitySliderPlusBtn"),
+         {{"do", "frames"}, {"count", 1}},
+         expect({{"text", pause + "PistolSensitivityValue"}, {"not", true}, {"equals", "0.40"}})},
+        {{"seed", 2}});
+    EXPECT_EQ(out.exitCode, 0) << out.message;
+}
+
 // A step that cannot do what it says fails the run (exit 1) and says why.
 TEST(ScenarioRunner, FailingStepsSayWhatWasExpectedAndWhatWasSeen) {
     struct Case {

@@ -55,7 +55,7 @@ TEST(MainMenuShell, ALockedTabSaysHowFarAwayItIsShakesGivesTheErrorClickAndOpens
     EXPECT_FALSE(menu.Shown(std::string(kShopTab) + "/UnSelectedBase"));
 
     ASSERT_TRUE(menu.Tap(kShopTab));
-    EXPECT_EQ(shop->myClickSound->clip->name, "ErrorClick");
+    EXPECT_EQ(shop->myClickSound->clip->name, "ClickError");
     EXPECT_TRUE(shop->myClickSound->isPlaying());
     EXPECT_TRUE(shop->LockedBase->GetComponent<engine::Animation>()->isPlaying());
     EXPECT_EQ(shop->stateType, FooterBtnState::Locked);
@@ -72,7 +72,7 @@ TEST(MainMenuShell, AnUnlockedTabOpensItsScreenAndTheSelectedTabCannotBePressedA
         << "the selected tab is disabled";
 
     ASSERT_TRUE(menu.Tap(kShopTab));
-    EXPECT_EQ(footer->BtnToShop->myClickSound->clip->name, "ButtonClick");
+    EXPECT_EQ(footer->BtnToShop->myClickSound->clip->name, "ClickFooter");
     EXPECT_EQ(MenuManager::instance->DisplayedScreen, MenuItemType::ShopScreen);
     EXPECT_TRUE(menu.Shown("ShopScreen"));
     EXPECT_FALSE(menu.Shown("MissionScreen"));

@@ -144,6 +144,17 @@ TEST(ContentCheckCommand, OneThingWrongIsNamedWithFilePathAndReason) {
          edit("maps/city.json", "\"enemies\": 3", "\"enemies\": 2"),
          "maps/city.json: $.missions[2].player.route[0].enemies: player point 0 asks for 2 kills; "
          "its agents and the boss's run-on from position 0 make 3"},
+        {"deleted sound file", remove("audio/ClickPlay.ogg"),
+         "audio/ClickPlay.ogg: $: sound file of clip \"ClickPlay\" is missing"},
+        {"sound file that is not Vorbis",
+         [](const fs::path& root) {
+             std::ofstream(root / "audio/CoinBurst.ogg", std::ios::trunc) << "OggS but not really";
+             return true;
+         },
+         "audio/CoinBurst.ogg: $: sound file of clip \"CoinBurst\" is not an Ogg Vorbis stream"},
+        {"clip longer than its file",
+         edit("audio/clips.json", "\"length\": 0.45,", "\"length\": 2.45,"),
+         "audio/PistolShot.ogg: $: lasts 0.450 s but clip \"PistolShot\" is 2.450 s long"},
         {"widget a scene looks up, renamed",
          edit("ui/controller.json", "\"name\": \"PauseBtn\"", "\"name\": \"PauseButton\""),
          "ui/controller.json: PauseBtn: no widget at this path"},

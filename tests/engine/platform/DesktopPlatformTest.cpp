@@ -229,6 +229,9 @@ TEST(DesktopSystemUi, DialogsArePressedLikeAFingerWouldAndEverythingIsRecorded) 
 
 TEST(DesktopHaptics, PulsesPlayOnlyWhileTheSwitchIsOn) {
     PlatformRun run("{}");
+    // What a window's controller would feel: the same pulses the log has, none while off.
+    std::vector<engine::HapticPattern> felt;
+    run.platform->pulseHandler = [&felt](engine::HapticPattern p) { felt.push_back(p); };
     auto& h = engine::Platform::haptics();
     EXPECT_TRUE(h.hapticsActive());
     h.PlayPulse(engine::HapticPattern::MediumImpact);
@@ -242,6 +245,9 @@ TEST(DesktopHaptics, PulsesPlayOnlyWhileTheSwitchIsOn) {
     auto pulses = Events(*run.log, "haptic_pulse");
     ASSERT_EQ(pulses.size(), 2u);
     EXPECT_EQ(pulses[0]["pattern"], "MediumImpact");
+    EXPECT_EQ(felt, (std::vector<engine::HapticPattern>{engine::HapticPattern::MediumImpact,
+                                                        engine::HapticPattern::Selection}));
+    run.platform->pulseHandler = nullptr;
 }
 
 TEST(DesktopPreferences, ReadOnlyValuesFromTheProfileConvertLikeThePlatformStore) {
