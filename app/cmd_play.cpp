@@ -34,8 +34,8 @@ namespace {
 
 struct AutoOptions {
     int missions = 3;
-    // Game time a mission may take before the run counts as stuck; the run's cap is this times
-    // the missions asked for, so a long run is never cut short by a cap meant for a short one.
+    // Game time one mission may take (from the end of the one before) before the run counts as
+    // stuck.
     double minutesPerMission = 10.0;
     bool hash = false;
     bool json = false;  // mission lines and the summary as JSON lines
@@ -198,15 +198,23 @@ int RunAuto(const GlobalOptions& globalOptions, const AutoOptions& autoOptions) 
     });
     engine::World& world = session->world();
     session->Start();
-    const double limit = autoOptions.minutesPerMission * 60.0 * autoOptions.missions;
+    // Each mission gets its own share of the cap: one stuck mission must not spend the time the
+    // rest of the run was given and so hide for hours that it never ends.
+    const double perMission = autoOptions.minutesPerMission * 60.0;
+    double missionFrom = 0;
+    int completedBefore = 0;
     bool splashLeft = false;
     // A mission counts once its end screen was left and its rewards were credited.
     while (!engine::Application::quitRequested() && g_stopSignal == 0 &&
            bot.missionsCompleted() < autoOptions.missions &&
-           engine::Time::unscaledTimeAsDouble < limit) {
+           engine::Time::unscaledTimeAsDouble - missionFrom < perMission) {
         world.Step();
         bot.Act();
         ++frames;
+        if (bot.missionsCompleted() != completedBefore) {
+            completedBefore = bot.missionsCompleted();
+            missionFrom = engine::Time::unscaledTimeAsDouble;
+        }
         progress.Update(bot.missionsFinished(), engine::Time::unscaledTimeAsDouble);
         if (!splashLeft && engine::SceneManager::GetSceneByName("Splash") == nullptr) {
             // Start-up waits seconds of game time for the services; say what it cost.
@@ -267,9 +275,11 @@ int RunAuto(const GlobalOptions& globalOptions, const AutoOptions& autoOptions) 
         code = 128 + g_stopSignal;
     } else if (bot.missionsCompleted() < autoOptions.missions) {
         std::fprintf(stderr,
-                     "sniper: stopped after %.0f s of game time (the cap, --minutes-per-mission "
-                     "%g for %d missions) with %d of %d missions played\n",
-                     engine::Time::unscaledTimeAsDouble, autoOptions.minutesPerMission,
+                     "sniper: stopped after %.0f s of game time: mission %d did not end within "
+                     "%g min (the cap, --minutes-per-mission %g for %d missions) with %d of %d "
+                     "missions played\n",
+                     engine::Time::unscaledTimeAsDouble, bot.missionsCompleted() + 1,
+                     autoOptions.minutesPerMission, autoOptions.minutesPerMission,
                      autoOptions.missions, bot.missionsCompleted(), autoOptions.missions);
         code = 1;
     }
@@ -314,8 +324,8 @@ Registrar reg("auto", [](CLI::App& root, const GlobalOptions& options, std::func
         ->check(Positive(true))
         ->capture_default_str();
     cmd->add_option("--minutes-per-mission", g_auto.minutesPerMission,
-                    "game time allowed per mission asked for; the run stops, exit 1, once "
-                    "missions x this much game time has passed")
+                    "game time allowed per mission; the run stops, exit 1, once a mission has "
+                    "gone on this long without ending")
         ->check(Positive(false))
         ->capture_default_str();
     cmd->add_option("--fps", g_auto.fps, "simulated frames per second (default 60)")

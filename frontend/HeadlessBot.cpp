@@ -573,32 +573,12 @@ float HeadlessBot::AimAlong(engine::Camera* camera, Vector3 direction) {
     // Learn how far one unit of each axis turned the view last frame.
     if (haveView_) {
         const Vector2 moved(WrapDegrees(view.x - lastView_.x), view.y - lastView_.y);
-        auto learn = [](float& gain, int& against, float axis, float turned) {
-            if (std::fabs(axis) < 0.05f) return;
-            const float expected = axis * gain;
-            // Much less than expected: the view stopped at the end of its range, or lags; no
-            // lesson in that.
-            if (std::fabs(turned) < 0.25f * std::fabs(expected)) return;
-            const float g = turned / axis;
-            if ((g > 0) != (gain > 0)) {
-                // The other way round, clearly and more than once: the axis is inverted.
-                if (++against >= 3) {
-                    gain = -gain;
-                    against = 0;
-                }
-                return;
-            }
-            against = 0;
-            const float size =
-                engine::Mathf::Clamp(std::fabs(g), 0.25f * std::fabs(gain), 4.0f * std::fabs(gain));
-            gain = std::copysign(0.5f * std::fabs(gain) + 0.5f * size, gain);
-        };
         // Pushing with nothing turning: the view is at the end of its range.
         const bool pushed = std::fabs(lastAxis_.x) > 0.05f || std::fabs(lastAxis_.y) > 0.05f;
         const bool turned = std::fabs(moved.x) > 0.01f || std::fabs(moved.y) > 0.01f;
         stuckFrames_ = pushed && !turned ? stuckFrames_ + 1 : 0;
-        learn(gain_.x, against_[0], lastAxis_.x, moved.x);
-        learn(gain_.y, against_[1], lastAxis_.y, moved.y);
+        yawGain_.Learn(lastAxis_.x, moved.x);
+        pitchGain_.Learn(lastAxis_.y, moved.y);
     }
     lastView_ = view;
     haveView_ = true;
@@ -609,7 +589,7 @@ float HeadlessBot::AimAlong(engine::Camera* camera, Vector3 direction) {
         if (std::fabs(gain) < 1e-4f) return 0.0f;
         return engine::Mathf::Clamp(0.7f * error / gain, -60.0f, 60.0f);
     };
-    lastAxis_ = Vector2(push(eYaw, gain_.x), push(ePitch, gain_.y));
+    lastAxis_ = Vector2(push(eYaw, yawGain_.value()), push(ePitch, pitchGain_.value()));
     engine::Input::SetAxis("Mouse X", lastAxis_.x);
     engine::Input::SetAxis("Mouse Y", lastAxis_.y);
     return std::max(std::fabs(eYaw), std::fabs(ePitch));

@@ -90,6 +90,14 @@ TEST(SniperProgram, TheCapStopsARunThatCannotFinishAndNamesItself) {
     EXPECT_EQ(c.code, 1);
     EXPECT_NE(c.err.find("--minutes-per-mission 0.05 for 2 missions"), std::string::npos) << c.err;
     EXPECT_NE(c.out.find("sniper: 0 won, 0 lost"), std::string::npos) << c.out;
+    // One stuck mission gets its own share, not the whole run's: with the run's total it would
+    // have stood for 100 x 3 s before anyone heard of it.
+    TempFolder stuck;
+    const Result s = RunSniper({"--data-dir", stuck.path().string(), "auto", "--missions", "100",
+                                "--minutes-per-mission", "0.05"});
+    EXPECT_EQ(s.code, 1);
+    EXPECT_NE(s.err.find("mission 1 did not end within 0.05 min"), std::string::npos) << s.err;
+    EXPECT_NE(s.out.find("sniper: 0 won, 0 lost"), std::string::npos) << s.out;
 }
 
 TEST(SniperProgram, SigintAndSigtermEndTheRunWithItsSummaryAndAFoldedStore) {

@@ -12,6 +12,7 @@ namespace {
 // game state a player cannot see.
 const std::set<std::string> kAllowed = {
     "frontend/HeadlessBot.h",
+    "frontend/LookGain.h",
     "engine/automation/UiAutomation.h",
     "engine/core/GameObject.h",
     "engine/core/Ref.h",
