@@ -36,6 +36,7 @@ struct PrefsError {
         InUse,       // another process holds the data folder
         Io,          // the folder or file cannot be created, read or moved
         Permission,  // the user may not write the folder or file; the store itself is sound
+        Disk,        // the disk is full or failing; the store was not judged and is untouched
     };
     Kind kind = Kind::None;
     std::filesystem::path path;

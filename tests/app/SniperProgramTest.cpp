@@ -1,6 +1,8 @@
 // The built `sniper` program, run as a player or a script would run it.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "tests/app/ProgramRunner.h"
 
 namespace {
@@ -204,6 +206,67 @@ TEST(SniperProgram, AWriteThatFailsMidRunIsReportedAndTheRunExitsNonZero) {
     EXPECT_EQ(r.err.find("prefs reset"), std::string::npos) << r.err;
     // Nothing the run claimed was kept, and what was there before is intact.
     EXPECT_EQ(Dump(data.path()).at("\"_Level\""), level);
+}
+
+// A known key of another type read as its default, and a missing first-run mark started the
+// game over: the first save then overwrote the progress with starting values.
+TEST(SniperProgram, AKnownKeyOfTheWrongTypeOrAMissingMarkIsDamageAndNothingIsOverwritten) {
+    struct Case {
+        const char* name;
+        std::function<void(engine::PrefsStore&)> damage;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"level as float", [](auto& s) { s.SetFloat("_Level", 37.0f); },
+         "\"_Level\": stored as float"},
+        {"level as text", [](auto& s) { s.SetString("_Level", "37"); },
+         "\"_Level\": stored as string"},
+        {"gold as text", [](auto& s) { s.SetString("Gold_", "9000"); },
+         "\"Gold_\": stored as string"},
+        {"selection as float", [](auto& s) { s.SetFloat("Snipers_Selected", 1.0f); },
+         "\"Snipers_Selected\""},
+        {"sensitivity as int", [](auto& s) { s.SetInt("$$_SensitvitySniper", 1); },
+         "stored as int"},
+        {"first-run mark deleted", [](auto& s) { s.DeleteKey("IniSystemsValues"); },
+         "first-run mark \"IniSystemsValues\" is missing"},
+    };
+    TempFolder seed;
+    ASSERT_EQ(RunSniper({"--data-dir", seed.path().string(), "auto", "--missions", "1"}).code, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder data;
+        fs::copy(seed.path(), data.path(), fs::copy_options::recursive);
+        {
+            auto opened = engine::PrefsStore::Open(data.path());
+            ASSERT_TRUE(opened.ok()) << opened.error.message();
+            c.damage(*opened.store);
+        }
+        const auto before = Dump(data.path());
+        const Result r = RunSniper({"--data-dir", data.path().string(), "auto", "--missions", "1"});
+        EXPECT_EQ(r.code, 2) << r.out << r.err;
+        EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("prefs reset"), std::string::npos) << r.err;
+        EXPECT_EQ(Dump(data.path()), before) << "the damaged store was changed";
+    }
+}
+
+// A disk full before the start was once called a damaged file, with advice to reset it.
+TEST(SniperProgram, AFullDiskAtTheStartIsNotDamageAndTheProgressSurvivesIt) {
+    TempFolder data;
+    const std::string dir = data.path().string();
+    ASSERT_EQ(RunSniper({"--data-dir", dir, "auto", "--missions", "1"}).code, 0);
+    const auto before = Dump(data.path());
+
+    RunOptions full;
+    full.env = {std::string("LD_PRELOAD=") + WRITE_FAILURE_SHIM, "SNIPER_SHIM_SHM_FULL=1",
+                "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0"};
+    const Result r = RunSniper({"--data-dir", dir, "auto", "--missions", "1"}, full);
+    EXPECT_EQ(r.code, 2) << r.out << r.err;
+    EXPECT_NE(r.err.find("disk is full or failing"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("not changed"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("prefs reset"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("damaged"), std::string::npos) << r.err;
+    EXPECT_EQ(Dump(data.path()), before);
 }
 
 }  // namespace

@@ -29,7 +29,8 @@ TEST(LookGain, RecoversFromAnyWrongEstimate) {
     for (const Case c : {Case{-2.49f, 0.40f}, Case{2.49f, 0.40f}, Case{1.0f, -0.4f},
                          Case{0.05f, 1.2f}, Case{-1.0f, -0.3f}}) {
         frontend::LookGain gain(c.start);
-        for (int target = 0; target < 6; ++target) Aim(gain, c.real, target % 2 ? 20.0f : -20.0f, 60);
+        for (int target = 0; target < 6; ++target)
+            Aim(gain, c.real, target % 2 ? 20.0f : -20.0f, 60);
         EXPECT_NEAR(gain.value(), c.real, 0.1f * std::fabs(c.real))
             << "from " << c.start << " towards " << c.real;
         EXPECT_NEAR(Aim(gain, c.real, 15.0f, 20), 0.0f, 0.05f);
@@ -40,12 +41,14 @@ TEST(LookGain, RecoversFromAnyWrongEstimate) {
 // small motions teach nothing.
 TEST(LookGain, StallsLagAndSwayTeachNothing) {
     frontend::LookGain gain(0.4f);
-    for (int i = 0; i < 50; ++i) gain.Learn(30.0f, 0.0f);  // pushed against the end of the range
+    for (int i = 0; i < 50; ++i)
+        gain.Learn(30.0f, 0.0f);  // pushed against the end of the range
     EXPECT_FLOAT_EQ(gain.value(), 0.4f);
     gain.Learn(30.0f, 1.0f);  // one lagging frame
     gain.Learn(30.0f, 12.0f);
     EXPECT_FLOAT_EQ(gain.value(), 0.4f);
-    for (int i = 0; i < 50; ++i) gain.Learn(i % 2 ? 0.08f : -0.08f, 0.5f);  // sway, recoil
+    for (int i = 0; i < 50; ++i)
+        gain.Learn(i % 2 ? 0.08f : -0.08f, 0.5f);  // sway, recoil
     EXPECT_FLOAT_EQ(gain.value(), 0.4f);
 }
 
