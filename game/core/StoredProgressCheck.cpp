@@ -24,15 +24,13 @@ bool AllDigits(std::string_view s) {
 
 // The type the game reads a key with; nullopt for a key the game does not know (kept as is).
 std::optional<PrefType> KnownType(std::string_view key) {
-    for (const std::string& k :
-         {GameDataHandler::ini_system_values, GameDataHandler::GoldValue,
-          GameDataHandler::GoldProValue, GameDataHandler::HealthKitValue,
-          GameDataHandler::LevelNumber})
+    for (const std::string& k : {GameDataHandler::ini_system_values, GameDataHandler::GoldValue,
+                                 GameDataHandler::GoldProValue, GameDataHandler::HealthKitValue,
+                                 GameDataHandler::LevelNumber})
         if (key == k) return PrefType::Int;
-    for (std::string_view k :
-         {std::string_view(WeaponsCameraRotation::kCheckKey),
-          std::string_view(WinScreenRewardsScript::kRewardsListValueKey),
-          std::string_view(GameManager::kHardTargetFreeUsedKey)})
+    for (std::string_view k : {std::string_view(WeaponsCameraRotation::kCheckKey),
+                               std::string_view(WinScreenRewardsScript::kRewardsListValueKey),
+                               std::string_view(GameManager::kHardTargetFreeUsedKey)})
         if (key == k) return PrefType::Int;
     for (std::string_view k : {std::string_view(WeaponsCameraRotation::kPistolKey),
                                std::string_view(WeaponsCameraRotation::kSniperKey),
@@ -60,14 +58,13 @@ std::string StoredProgressCheck::Damage(const engine::PrefsStore& store) {
     }
     // Without the first-run mark the game writes starting values over whatever is stored.
     if (store.GetInt(GameDataHandler::ini_system_values, 0) == 0) {
-        for (const std::string& k : {GameDataHandler::LevelNumber, GameDataHandler::GoldValue,
-                                     GameDataHandler::GoldProValue,
-                                     GameDataHandler::HealthKitValue})
+        for (const std::string& k :
+             {GameDataHandler::LevelNumber, GameDataHandler::GoldValue,
+              GameDataHandler::GoldProValue, GameDataHandler::HealthKitValue})
             if (store.HasKey(k))
                 return "the first-run mark \"" + GameDataHandler::ini_system_values +
                        "\" is missing while the store holds progress (\"" + k + "\" " +
-                       std::to_string(store.GetInt(k)) +
-                       "); starting over would overwrite it";
+                       std::to_string(store.GetInt(k)) + "); starting over would overwrite it";
     }
     return {};
 }
