@@ -111,6 +111,9 @@ constexpr double kParkedSeconds = 25.0;
 constexpr int kShotSettleFrames = 12;
 // Frames a player gives a count-up before moving on.
 constexpr int kEndScreenFrames = 90;
+// Looks at a number that may still change (the menu's mission, the win screen's count) before
+// taking it as it stands.
+constexpr int kSettleLooks = 60;
 
 engine::UiAutomation* Ui() {
     return engine::UiAutomation::Get();
@@ -223,6 +226,7 @@ void HeadlessBot::Act() {
             missionStart_ = engine::Time::unscaledTimeAsDouble;
             sawHard_ = sawBoss_ = sawVip_ = ended_ = endWon_ = false;
             endFrames_ = 0;
+            earningsHeld_ = winLooks_ = 0;
             triedRewarded_.clear();
             dead_.clear();
             outOfReach_.clear();
@@ -253,7 +257,16 @@ void HeadlessBot::Act() {
 void HeadlessBot::ActInMenu() {
     engine::UiAutomation* ui = Ui();
     if (!ui->CanClick(kPlay)) return;
-    menuLevel_ = NumberIn(TextOf(kMissionNumber), 0);
+    // The menu writes its mission number once it has started, which can be a frame after Play
+    // can be pressed; until then the number is the layout's. Read it until it holds still.
+    const int shown = NumberIn(TextOf(kMissionNumber), 0);
+    if ((shown < 1 || shown != menuLevel_) && ++menuLooks_ < kSettleLooks) {
+        menuLevel_ = shown;
+        cooldown_ = 2;
+        return;
+    }
+    menuLooks_ = 0;
+    menuLevel_ = shown;
     report_("menu: play mission " + std::to_string(menuLevel_));
     ui->Click(kPlay);
     cooldown_ = 10;
@@ -261,6 +274,7 @@ void HeadlessBot::ActInMenu() {
 
 void HeadlessBot::FinishMission() {
     phase_ = Phase::Menu;
+    menuLevel_ = 0;  // the next menu is read afresh
     line_.won = endWon_;
     line_.simSeconds = engine::Time::unscaledTimeAsDouble - missionStart_;
     if (!endWon_) {
@@ -356,11 +370,18 @@ bool HeadlessBot::ActOnScreens() {
             report_(won ? "mission end: won" : "mission end: lost");
         }
         if (Shown(kWinScreen)) {
-            line_.earnings = NumberIn(TextOf(kEarning), line_.earnings);
+            const int earnings = NumberIn(TextOf(kEarning), line_.earnings);
+            earningsHeld_ = earnings == line_.earnings ? earningsHeld_ + 1 : 0;
+            line_.earnings = earnings;
             line_.accuracy = NumberIn(TextOf(kAccuracy), line_.accuracy);
         }
-        // Let the screen count up before moving on, as a player would.
+        // Let the screen count up before moving on, as a player would: the screens before it
+        // (the reward box, a dialog) can take all the waiting, and leaving as it appears
+        // would report a win that earned nothing.
         if (++endFrames_ < kEndScreenFrames) return true;
+        if (Shown(kWinScreen) && (earningsHeld_ < 4 || line_.earnings == 0) &&
+            ++winLooks_ < kSettleLooks * 10)
+            return true;
     } else if (ended_ && Shown(kHudBase)) {
         // A revive brought the mission back.
         ended_ = false;

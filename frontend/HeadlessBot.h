@@ -129,6 +129,9 @@ private:
     bool ended_ = false;
     bool endWon_ = false;
     int endFrames_ = 0;
+    int earningsHeld_ = 0;  // looks at the win screen's total without a change
+    int winLooks_ = 0;
+    int menuLooks_ = 0;
     std::unordered_set<std::string> triedRewarded_;
 
     int won_ = 0;

@@ -83,6 +83,36 @@ TEST(SniperProgram, EveryMissionsEarningsAreInTheStoreWhenTheRunEnds) {
     EXPECT_EQ(Dump(data.path()).at("\"_Level\""), "4");
 }
 
+// Mission lines once said "level 1" for the first mission of a continuing run (the menu's number
+// was read before the menu wrote it), and "accuracy 0%, earnings 0" for a win when something
+// held the bot up until the win screen appeared (a dialog, no video to watch) though the store
+// was paid. A line reports what the mission did.
+TEST(SniperProgram, MissionLinesReportTheLevelAndEarningsThatReachedTheStore) {
+    for (const char* profile : {"", "offline.json", "stingy-ads.json"}) {
+        SCOPED_TRACE(profile);
+        TempFolder data;
+        std::vector<std::string> args = {"--data-dir", data.path().string()};
+        if (*profile != '\0')
+            args.insert(args.end(), {"--profile", std::string(SNIPER_SOURCE_DIR) +
+                                                      "/content/profiles/" + profile});
+        std::vector<std::string> first = args;
+        first.insert(first.end(), {"auto", "--missions", "1"});
+        ASSERT_EQ(RunSniper(first).code, 0);
+        const int level = std::stoi(Dump(data.path()).at("\"_Level\""));
+        const int gold = Gold(data.path());
+        std::vector<std::string> second = args;
+        second.insert(second.end(), {"auto", "--missions", "2"});
+        const Result r = RunSniper(second);
+        ASSERT_EQ(r.code, 0) << r.err;
+        EXPECT_NE(r.out.find("[1/2] mission won: level " + std::to_string(level) + " "),
+                  std::string::npos)
+            << r.out;
+        EXPECT_EQ(r.out.find("accuracy 0%"), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("earnings 0,"), std::string::npos) << r.out;
+        EXPECT_EQ(Gold(data.path()), gold + PrintedEarnings(r.out)) << r.out;
+    }
+}
+
 // The cap stops a run that cannot finish, and says which cap it was (the long run that once hit a
 // hidden cap is in tests/app/long).
 TEST(SniperProgram, TheCapStopsARunThatCannotFinishAndNamesItself) {
