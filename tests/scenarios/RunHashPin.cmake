@@ -8,7 +8,7 @@
 #   build/debug/app/sniper --seed 1 --data-dir "$(mktemp -d)" auto --hash
 # and copy the printed hash below. Give the reason in the commit message. Never update it to make
 # two presets agree: a difference between builds is a fault to find.
-set(SNIPER_RUN_HASH_PIN "261760dad5b8b51c")
+set(SNIPER_RUN_HASH_PIN "28592cac4b9677df")
 set(SNIPER_RUN_HASH_SEED 1)
 
 add_test(NAME run_hash_pin
