@@ -129,6 +129,14 @@ TEST(ContentCheckCommand, OneThingWrongIsNamedWithFilePathAndReason) {
          edit("maps/city.json", "\"enemies\": 3", "\"enemies\": 2"),
          "maps/city.json: $.missions[2].player.route[0].enemies: player point 0 asks for 2 kills; "
          "its agents and the boss's run-on from position 0 make 3"},
+        // Elements that are not records once read as records of defaults: a default mission
+        // played, a route point with no kills asked.
+        {"a mission that is not a record",
+         edit("missions.json", "\"campaign\": [", "\"campaign\": [\"oops\","),
+         "missions.json: $.campaign[0]: wrong type: expected an object, found string"},
+        {"a route point that is null", edit("maps/city.json", "\"route\": [", "\"route\": [null,"),
+         "maps/city.json: $.missions[0].player.route[0]: wrong type: expected an object, found "
+         "null"},
         {"widget a scene looks up, renamed",
          edit("ui/controller.json", "\"name\": \"PauseBtn\"", "\"name\": \"PauseButton\""),
          "ui/controller.json: PauseBtn: no widget at this path"},
