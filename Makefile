@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc)
 PRESET ?= debug
 
-.PHONY: all setup build test test-slow bench run asan tsan format format-check clean
+.PHONY: all setup build test test-slow soak fuzz bench run asan tsan format format-check clean
 
 all: build
 
@@ -24,6 +24,13 @@ test-slow: setup
 	@cmake --preset debug >/dev/null
 	@cmake --build --preset debug -j $(JOBS) -- --no-print-directory
 	@ctest --preset slow -j $(JOBS)
+
+# Every fuzz program at once for FUZZ_SECONDS each (clang 14 with libFuzzer; see fuzz/README.md).
+FUZZ_SECONDS ?= 60
+fuzz: setup
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS) --target fuzz_all -- --no-print-directory
+	@FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/fuzz
 
 asan:
 	@$(MAKE) --no-print-directory test PRESET=asan
