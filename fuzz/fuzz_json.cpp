@@ -16,8 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         engine::content::JsonReader root(*doc, errors, "fuzz.json");
         (void)root.OptInt("a", 0);
         (void)root.Child("b").OptString("c", "");
-        root.ForEach("d", [](const engine::content::JsonReader& e, size_t) { (void)e.AsInt(); },
-                     true);
+        root.ForEach(
+            "d", [](const engine::content::JsonReader& e, size_t) { (void)e.AsInt(); }, true);
         (void)doc->dump();
     }
     (void)errors.ToString();

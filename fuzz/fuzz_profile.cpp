@@ -11,7 +11,8 @@
 #include "engine/platform/SimulationProfile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::string file = "/tmp/sniper-fuzz-profile-" + std::to_string(::getpid()) + ".json";
+    static const std::string file =
+        "/tmp/sniper-fuzz-profile-" + std::to_string(::getpid()) + ".json";
     {
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));

@@ -29,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto opened = engine::PrefsStore::Open(folder);
     if (opened.ok()) {
         (void)StoredProgressCheck::Damage(*opened.store);
-        for (const engine::PrefsEntry& e : opened.store->Entries()) (void)e.ValueText();
+        for (const engine::PrefsEntry& e : opened.store->Entries())
+            (void)e.ValueText();
     } else if (opened.error.kind == engine::PrefsError::Kind::Damaged) {
         (void)opened.error.message();
         std::ifstream in(file, std::ios::binary);
