@@ -25,6 +25,12 @@ test-slow: setup
 	@cmake --build --preset debug -j $(JOBS) -- --no-print-directory
 	@ctest --preset slow -j $(JOBS)
 
+# A thousand missions in one run: every one finished, memory flat, the event log bounded (not in CI).
+soak: setup
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS) --target sniper -- --no-print-directory
+	@scripts/soak 1000
+
 # Every fuzz program at once for FUZZ_SECONDS each (clang 14 with libFuzzer; see fuzz/README.md).
 FUZZ_SECONDS ?= 60
 fuzz: setup
