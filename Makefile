@@ -31,7 +31,8 @@ soak: setup
 	@cmake --build --preset release -j $(JOBS) --target sniper -- --no-print-directory
 	@scripts/soak 1000
 
-# Every fuzz program at once for FUZZ_SECONDS each (clang 14 with libFuzzer; see fuzz/README.md).
+# Every fuzz program at once for FUZZ_SECONDS each (clang 14, libFuzzer, address sanitizer; see
+# fuzz/README.md).
 FUZZ_SECONDS ?= 60
 fuzz: setup
 	@cmake --preset fuzz >/dev/null

@@ -23,11 +23,13 @@ if(SNIPER_SANITIZE STREQUAL "address")
   target_link_options(sniper_options INTERFACE -fsanitize=address,undefined)
   target_compile_definitions(sniper_options INTERFACE SNIPER_ASAN=1)
 elseif(SNIPER_SANITIZE STREQUAL "fuzzer")
-  # Coverage for libFuzzer in every library; only the fuzz programs link its driver.
-  target_compile_options(sniper_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined
-                                                  -fno-omit-frame-pointer
-                                                  -fno-sanitize-recover=undefined)
-  target_link_options(sniper_options INTERFACE -fsanitize=address,undefined)
+  # Coverage for libFuzzer in every library; only the fuzz programs link its driver. No
+  # UndefinedBehaviorSanitizer here: clang 14 cannot emit coverage counters together with it in
+  # coroutines ("Cannot represent a difference across sections"); the asan preset replays every
+  # fuzz input with it instead.
+  target_compile_options(sniper_options INTERFACE -fsanitize=fuzzer-no-link,address
+                                                  -fno-omit-frame-pointer)
+  target_link_options(sniper_options INTERFACE -fsanitize=address)
   target_compile_definitions(sniper_options INTERFACE SNIPER_ASAN=1 SNIPER_FUZZ=1)
 elseif(SNIPER_SANITIZE STREQUAL "thread")
   target_compile_options(sniper_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)

@@ -11,6 +11,7 @@
 #include <charconv>
 #include <cmath>
 #include <condition_variable>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <fstream>
@@ -767,6 +768,59 @@ PrefsStore::OpenResult PrefsStore::Open(const fs::path& folder) {
     if (std::string error; !impl->StartCheckpointer(error))
         return fail(PrefsError::Kind::Io, file, "cannot open a second connection: " + error);
 
+    result.store = std::unique_ptr<PrefsStore>(new PrefsStore(std::move(impl)));
+    return result;
+}
+
+PrefsStore::OpenResult PrefsStore::OpenForReading(const fs::path& folder) {
+    OpenResult result;
+    const fs::path file = folder / kFileName;
+    auto fail = [&](PrefsError::Kind kind, std::string reason) {
+        result.error = PrefsError{kind, file, std::move(reason)};
+        return std::move(result);
+    };
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec))
+        return fail(PrefsError::Kind::Damaged, "not a regular file");
+    bool disk = false;
+    if (std::string reason = CheckHeader(file, disk); !reason.empty())
+        return fail(disk ? PrefsError::Kind::Disk : PrefsError::Kind::Damaged, std::move(reason));
+    // Without a log beside it the file holds everything, and can be read as it stands even where
+    // SQLite could not make the log's index; with one, the log must be read too.
+    const fs::path wal = fs::path(file) += "-wal";
+    const bool hasLog = fs::exists(wal, ec) && fs::file_size(wal, ec) > 0;
+    std::string uri = "file:";
+    for (char c : file.string()) {
+        if (c == '?' || c == '#' || c == '%') {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+            uri += hex;
+        } else {
+            uri += c;
+        }
+    }
+    uri += hasLog ? "?mode=ro" : "?immutable=1";
+    auto impl = std::make_unique<Impl>();
+    impl->file = file;
+    const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(uri.c_str(), &impl->db, flags, nullptr) != SQLITE_OK) {
+        const bool denied = IsPermissionErrno(sqlite3_system_errno(impl->db));
+        return fail(denied                ? PrefsError::Kind::Permission
+                    : impl->DiskTrouble() ? PrefsError::Kind::Disk
+                                          : PrefsError::Kind::Damaged,
+                    "cannot be opened: " + impl->LastError());
+    }
+    sqlite3_db_config(impl->db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_extended_result_codes(impl->db, 1);
+    bool fresh = false;
+    std::string reason = impl->Validate(fresh);
+    if (reason.empty() && !fresh) reason = impl->LoadMirror();
+    const bool diskTrouble = impl->DiskTrouble();
+    sqlite3_close_v2(impl->db);
+    impl->db = nullptr;
+    if (!reason.empty())
+        return fail(diskTrouble ? PrefsError::Kind::Disk : PrefsError::Kind::Damaged,
+                    std::move(reason));
     result.store = std::unique_ptr<PrefsStore>(new PrefsStore(std::move(impl)));
     return result;
 }

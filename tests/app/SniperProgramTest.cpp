@@ -193,6 +193,30 @@ TEST(SniperProgram, AStoreTheUserMayNotWriteStopsTheRunWithAPermissionMessage) {
     }
 }
 
+// Looking needs no writing: a folder the user may only read once refused `prefs dump`, since the
+// open took the folder's lock and readied the log.
+TEST(SniperProgram, PrefsDumpAndGetReadAFolderTheUserMayOnlyRead) {
+    if (::geteuid() != 0 || ::getpwnam("nobody") == nullptr)
+        GTEST_SKIP() << "needs root to hand a folder to another user";
+    TempFolder root;
+    ::chmod(root.path().c_str(), 0755);
+    const fs::path data = root / "read-only";
+    ASSERT_EQ(RunSniper({"--data-dir", data.string(), "auto", "--missions", "1"}).code, 0);
+    fs::remove(data / engine::PrefsStore::kLockFileName);
+    ::chmod((data / engine::PrefsStore::kFileName).c_str(), 0444);
+    ::chmod(data.c_str(), 0555);  // root's; nobody may read but not write
+    RunOptions asNobody;
+    asNobody.unprivileged = true;
+    const Result dump = RunSniper({"--data-dir", data.string(), "prefs", "dump"}, asNobody);
+    EXPECT_EQ(dump.code, 0) << dump.err;
+    EXPECT_NE(dump.out.find("\"Gold_\"\tint\t"), std::string::npos) << dump.out;
+    const Result get = RunSniper({"--data-dir", data.string(), "prefs", "get", "_Level"}, asNobody);
+    EXPECT_EQ(get.code, 0) << get.err;
+    EXPECT_EQ(get.out, Dump(data).at("\"_Level\"") + "\n");
+    EXPECT_FALSE(fs::exists(data / engine::PrefsStore::kLockFileName));
+    ::chmod(data.c_str(), 0755);
+}
+
 // A folder the user may not look into once answered "no saved progress" and exit 0.
 TEST(SniperProgram, PrefsOnAFolderTheUserMayNotReadSayWhyAndFail) {
     if (::geteuid() != 0 || ::getpwnam("nobody") == nullptr)
