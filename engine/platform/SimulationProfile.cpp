@@ -230,7 +230,14 @@ SimulationProfile SimulationProfile::Read(const JsonReader& root) {
     for (std::string_view name : SdkSections()) {
         if (!root.Has(name)) continue;
         const JsonReader s = root.Child(name);
-        if (RequireObject(s)) profile.sections_.emplace(std::string(name), s.json());
+        if (!RequireObject(s)) continue;
+        // No simulator reads the review flow yet; a field other than its outcome would be
+        // ignored unseen.
+        if (name == "review") {
+            s.OnlyFields({"outcome"});
+            if (s.Has("outcome")) (void)s.String("outcome");
+        }
+        profile.sections_.emplace(std::string(name), s.json());
     }
     return profile;
 }
