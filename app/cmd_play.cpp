@@ -26,6 +26,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/PrefsStore.h"
 #include "frontend/HeadlessBot.h"
+#include "scenes/SceneBuilders.h"
 
 namespace app {
 std::function<int(const GlobalOptions&)>& DefaultPlay();
@@ -268,7 +269,16 @@ int RunAuto(const GlobalOptions& globalOptions, const AutoOptions& autoOptions) 
     std::fflush(stdout);
 
     int code = 0;
-    if (g_stopSignal != 0) {
+    const bool sceneFailed = engine::Application::quitRequested() &&
+                             engine::Application::exitCode() == scenes::kSceneLoadFailedExitCode;
+    if (sceneFailed) {
+        // The scene's errors were logged as it failed; this is not a run that ran out of time.
+        std::fprintf(stderr,
+                     "sniper: stopped: a scene failed to load (its errors are above; `sniper "
+                     "content check` lists them) with %d of %d missions played\n",
+                     bot.missionsCompleted(), autoOptions.missions);
+        code = 2;
+    } else if (g_stopSignal != 0) {
         std::fprintf(stderr, "sniper: stopped by %s with %d of %d missions played\n",
                      g_stopSignal == SIGINT ? "SIGINT" : "SIGTERM", bot.missionsCompleted(),
                      autoOptions.missions);
@@ -336,7 +346,8 @@ Registrar reg("auto", [](CLI::App& root, const GlobalOptions& options, std::func
                   "print a hash of the mission lines, frame count and final store");
     cmd->footer(
         "Exit codes: 0 every mission played and saved, 1 stopped at the game-time cap, 2 the "
-        "run cannot start, 3 progress could not be saved, 130/143 stopped by SIGINT/SIGTERM.");
+        "run cannot start or a scene failed to load, 3 progress could not be saved, 130/143 "
+        "stopped by SIGINT/SIGTERM.");
     cmd->callback([&options, &run] { run = [&options] { return RunAuto(options, g_auto); }; });
     // `sniper play` and plain `sniper`: a window when there is a display, else headless;
     // `--window` tries the window whatever the environment says.

@@ -180,6 +180,23 @@ TEST(ContentCheckCommand, TheGameRefusesANumberTooLargeWithTheSameError) {
         << run.output;
 }
 
+// A map whose navigation mesh cannot be built once let the run wait on the Factory until the
+// game-time cap, which it then blamed.
+TEST(ContentCheckCommand, AMapThatFailsToLoadStopsTheGameAndSaysSo) {
+    AuthoredCopy copy;
+    // Nothing solid to walk on: the mesh cannot be built, though every name is still there.
+    std::string text = Read(copy.root() / "maps/city.json");
+    for (size_t at = 0; (at = text.find("\"shape\": ", at)) != std::string::npos; at += 30)
+        text.insert(at, "\"collider\": false, ");
+    std::ofstream(copy.root() / "maps/city.json") << text;
+    const Result run = RunSniper("--data-dir '" + (copy / "data").string() + "' auto --missions 1",
+                                 "SNIPER_CONTENT_DIR='" + copy.root().string() + "'");
+    EXPECT_EQ(run.exitCode, 2) << run.output;
+    EXPECT_NE(run.output.find("a scene failed to load"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("maps/city.json: $.geometry"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("the cap"), std::string::npos) << run.output;
+}
+
 TEST(ContentCheckCommand, AProfileWithANumberTooLargeIsNamedByTheCheckAndTheGame) {
     TempFolder folder("sniper-profile");
     const fs::path profile = folder / "phone.json";
