@@ -1,7 +1,5 @@
 #include "scenes/MapFile.h"
 
-#include "scenes/Layers.h"
-
 #include <algorithm>
 #include <cmath>
 #include <set>
