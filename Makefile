@@ -6,7 +6,7 @@ PRESET ?= debug
 # a player makes with `make run` only warns, so a newer compiler's new warning cannot stop it.
 CONFIGURE = cmake --preset $(1) $(if $(CI),-DSNIPER_WERROR=ON) >/dev/null
 
-.PHONY: all setup build test test-slow bench run asan tsan format format-check clean
+.PHONY: all setup build test test-slow soak fuzz bench run asan tsan format format-check clean
 
 all: build
 
@@ -27,6 +27,20 @@ test-slow: setup
 	@$(call CONFIGURE,debug)
 	@cmake --build --preset debug -j $(JOBS) -- --no-print-directory
 	@ctest --preset slow -j $(JOBS)
+
+# A thousand missions in one run: every one finished, memory flat, the event log bounded (not in CI).
+soak: setup
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS) --target sniper -- --no-print-directory
+	@scripts/soak 1000
+
+# Every fuzz program at once for FUZZ_SECONDS each (clang 14, libFuzzer, address sanitizer; see
+# fuzz/README.md).
+FUZZ_SECONDS ?= 60
+fuzz: setup
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS) --target fuzz_all -- --no-print-directory
+	@FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/fuzz
 
 asan:
 	@$(MAKE) --no-print-directory test PRESET=asan

@@ -15,6 +15,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/PrefsCheckpointSystem.h"
 #include "engine/storage/PrefsStore.h"
+#include "game/core/StoredProgressCheck.h"
 #include "scenes/GameContent.h"
 #include "scenes/SceneBuilders.h"
 #include "sdk/Sdks.h"
@@ -51,6 +52,12 @@ std::unique_ptr<GameSession> GameSession::Open(const GlobalOptions& options, std
     auto opened = engine::PrefsStore::Open(s->dataFolder_);
     if (!opened.ok()) {
         error = opened.error.message();
+        return nullptr;
+    }
+    if (std::string damage = StoredProgressCheck::Damage(*opened.store); !damage.empty()) {
+        error = engine::PrefsError{engine::PrefsError::Kind::Damaged, opened.store->file(),
+                                   std::move(damage)}
+                    .message();
         return nullptr;
     }
     s->store_ = std::move(opened.store);

@@ -31,6 +31,7 @@
 #include "engine/storage/PrefsStore.h"
 #include "frontend/HeadlessBot.h"
 #include "frontend/InputRecording.h"
+#include "scenes/SceneBuilders.h"
 
 namespace app {
 std::function<int(const GlobalOptions&)>& DefaultPlay();
@@ -39,8 +40,8 @@ namespace {
 
 struct AutoOptions {
     int missions = 3;
-    // Game time a mission may take before the run counts as stuck; the run's cap is this times
-    // the missions asked for, so a long run is never cut short by a cap meant for a short one.
+    // Game time one mission may take (from the end of the one before) before the run counts as
+    // stuck.
     double minutesPerMission = 10.0;
     bool hash = false;
     bool json = false;   // mission lines and the summary as JSON lines
@@ -232,12 +233,16 @@ int RunAuto(const GlobalOptions& globalOptions, const AutoOptions& autoOptions) 
     });
     engine::World& world = session->world();
     session->Start();
-    const double limit = autoOptions.minutesPerMission * 60.0 * autoOptions.missions;
+    // Each mission gets its own share of the cap: one stuck mission must not spend the time the
+    // rest of the run was given and so hide for hours that it never ends.
+    const double perMission = autoOptions.minutesPerMission * 60.0;
+    double missionFrom = 0;
+    int completedBefore = 0;
     bool splashLeft = false;
     // A mission counts once its end screen was left and its rewards were credited.
     while (!engine::Application::quitRequested() && g_stopSignal == 0 &&
            bot.missionsCompleted() < autoOptions.missions &&
-           engine::Time::unscaledTimeAsDouble < limit) {
+           engine::Time::unscaledTimeAsDouble - missionFrom < perMission) {
         if (recorder) recorder->SampleAxes();
         world.Step();
         // Checkpoints only when asked for: they read the whole shown interface.
@@ -247,6 +252,10 @@ int RunAuto(const GlobalOptions& globalOptions, const AutoOptions& autoOptions) 
             fingerprint.Frame();
         bot.Act();
         ++frames;
+        if (bot.missionsCompleted() != completedBefore) {
+            completedBefore = bot.missionsCompleted();
+            missionFrom = engine::Time::unscaledTimeAsDouble;
+        }
         progress.Update(bot.missionsFinished(), engine::Time::unscaledTimeAsDouble);
         if (!splashLeft && engine::SceneManager::GetSceneByName("Splash") == nullptr) {
             // Start-up waits seconds of game time for the services; say what it cost.
@@ -312,16 +321,27 @@ int RunAuto(const GlobalOptions& globalOptions, const AutoOptions& autoOptions) 
     std::fflush(stdout);
 
     int code = 0;
-    if (g_stopSignal != 0) {
+    const bool sceneFailed = engine::Application::quitRequested() &&
+                             engine::Application::exitCode() == scenes::kSceneLoadFailedExitCode;
+    if (sceneFailed) {
+        // The scene's errors were logged as it failed; this is not a run that ran out of time.
+        std::fprintf(stderr,
+                     "sniper: stopped: a scene failed to load (its errors are above; `sniper "
+                     "content check` lists them) with %d of %d missions played\n",
+                     bot.missionsCompleted(), autoOptions.missions);
+        code = 2;
+    } else if (g_stopSignal != 0) {
         std::fprintf(stderr, "sniper: stopped by %s with %d of %d missions played\n",
                      g_stopSignal == SIGINT ? "SIGINT" : "SIGTERM", bot.missionsCompleted(),
                      autoOptions.missions);
         code = 128 + g_stopSignal;
     } else if (bot.missionsCompleted() < autoOptions.missions) {
         std::fprintf(stderr,
-                     "sniper: stopped after %.0f s of game time (the cap, --minutes-per-mission "
-                     "%g for %d missions) with %d of %d missions played\n",
-                     engine::Time::unscaledTimeAsDouble, autoOptions.minutesPerMission,
+                     "sniper: stopped after %.0f s of game time: mission %d did not end within "
+                     "%g min (the cap, --minutes-per-mission %g for %d missions) with %d of %d "
+                     "missions played\n",
+                     engine::Time::unscaledTimeAsDouble, bot.missionsCompleted() + 1,
+                     autoOptions.minutesPerMission, autoOptions.minutesPerMission,
                      autoOptions.missions, bot.missionsCompleted(), autoOptions.missions);
         code = 1;
     }
@@ -350,8 +370,8 @@ Registrar reg("auto", [](CLI::App& root, const GlobalOptions& options, std::func
         ->check(WholeNumber(1, std::numeric_limits<int>::max()))
         ->capture_default_str();
     cmd->add_option("--minutes-per-mission", g_auto.minutesPerMission,
-                    "game time allowed per mission asked for; the run stops, exit 1, once "
-                    "missions x this much game time has passed")
+                    "game time allowed per mission; the run stops, exit 1, once a mission has "
+                    "gone on this long without ending")
         ->type_name("M")
         ->check(NumberAbove(0))
         ->capture_default_str();
@@ -369,7 +389,8 @@ Registrar reg("auto", [](CLI::App& root, const GlobalOptions& options, std::func
         ->type_name("FILE");
     cmd->footer(
         "Exit codes: 0 every mission played and saved, 1 stopped at the game-time cap, 2 the "
-        "run cannot start, 3 progress could not be saved, 130/143 stopped by SIGINT/SIGTERM.");
+        "run cannot start or a scene failed to load, 3 progress could not be saved, 130/143 "
+        "stopped by SIGINT/SIGTERM.");
     cmd->callback([&options, &run] { run = [&options] { return RunAuto(options, g_auto); }; });
     // `sniper play` and plain `sniper`: a window when there is a display, else headless;
     // `--window` tries the window whatever the environment says.

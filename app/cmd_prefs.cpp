@@ -40,7 +40,7 @@ int Dump(const app::GlobalOptions& options) {
     const auto folder = engine::ResolveDataFolder(options.dataDir);
     if (const Store store = LookForStore(folder); store != Store::Present)
         return store == Store::Absent ? 0 : 2;
-    auto opened = PrefsStore::Open(folder);
+    auto opened = PrefsStore::OpenForReading(folder);
     if (!opened.ok()) {
         std::fprintf(stderr, "sniper: %s\n", opened.error.message().c_str());
         return 2;
@@ -62,7 +62,7 @@ int Get(const app::GlobalOptions& options, const std::string& key) {
     const auto folder = engine::ResolveDataFolder(options.dataDir);
     if (const Store store = LookForStore(folder); store != Store::Present)
         return store == Store::Absent ? 1 : 2;
-    auto opened = PrefsStore::Open(folder);
+    auto opened = PrefsStore::OpenForReading(folder);
     if (!opened.ok()) {
         std::fprintf(stderr, "sniper: %s\n", opened.error.message().c_str());
         return 2;

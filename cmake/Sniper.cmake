@@ -22,12 +22,21 @@ if(SNIPER_SANITIZE STREQUAL "address")
                                                   -fno-sanitize-recover=undefined)
   target_link_options(sniper_options INTERFACE -fsanitize=address,undefined)
   target_compile_definitions(sniper_options INTERFACE SNIPER_ASAN=1)
+elseif(SNIPER_SANITIZE STREQUAL "fuzzer")
+  # Coverage for libFuzzer in every library; only the fuzz programs link its driver. No
+  # UndefinedBehaviorSanitizer here: clang 14 cannot emit coverage counters together with it in
+  # coroutines ("Cannot represent a difference across sections"); the asan preset replays every
+  # fuzz input with it instead.
+  target_compile_options(sniper_options INTERFACE -fsanitize=fuzzer-no-link,address
+                                                  -fno-omit-frame-pointer)
+  target_link_options(sniper_options INTERFACE -fsanitize=address)
+  target_compile_definitions(sniper_options INTERFACE SNIPER_ASAN=1 SNIPER_FUZZ=1)
 elseif(SNIPER_SANITIZE STREQUAL "thread")
   target_compile_options(sniper_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
   target_link_options(sniper_options INTERFACE -fsanitize=thread)
   target_compile_definitions(sniper_options INTERFACE SNIPER_TSAN=1)
 elseif(NOT SNIPER_SANITIZE STREQUAL "")
-  message(FATAL_ERROR "SNIPER_SANITIZE must be empty, 'address' or 'thread'")
+  message(FATAL_ERROR "SNIPER_SANITIZE must be empty, 'address', 'thread' or 'fuzzer'")
 endif()
 
 # sniper_library(NAME <target> [SOURCES ...] [DEPS ...]): a static library of the project.

@@ -15,6 +15,8 @@ namespace {
 
 // Counters live in the store as plain ints that a damaged or edited save can push to the edge;
 // a sum past the edge stops there instead of wrapping a full purse into a negative one.
+constexpr int kMost = std::numeric_limits<int>::max();
+
 int SaturatingAdd(int a, int b) {
     const int64_t sum = static_cast<int64_t>(a) + static_cast<int64_t>(b);
     return static_cast<int>(
@@ -31,10 +33,10 @@ void GameDataHandler::Awake() {
 
 void GameDataHandler::Start() {
     if (PlayerPrefs::GetInt(ini_system_values, 0) != 0) {
-        CurrentLevelNumber = PlayerPrefs::GetInt(LevelNumber, 0);
+        CurrentLevelNumber = Sound(LevelNumber, PlayerPrefs::GetInt(LevelNumber, 0), 1, kMost);
         if (TestLevelLockedMode) CurrentLevelNumber = TestLevelNumber;
         for (ShopItemsData& d : ShopDatas.shopItemsData)
-            d.selectedItemColor = PlayerPrefs::GetInt(d.nameOfItem + SelectedShopData, 0);
+            d.selectedItemColor = GetSelectedItemDataOf(d.nameOfItem);
     } else {
         PlayerPrefs::SetInt(ini_system_values, 1);
         PlayerPrefs::SetInt(GoldValue, StartingGold);
@@ -63,15 +65,15 @@ std::string GameDataHandler::ItemKey(const std::string& name, int index) {
 }
 
 void GameDataHandler::AddGoldValue(int v) {
-    PlayerPrefs::SetInt(GoldValue, SaturatingAdd(PlayerPrefs::GetInt(GoldValue, 0), v));
+    PlayerPrefs::SetInt(GoldValue, SaturatingAdd(GetGoldValue(), v));
     GetGoldValue();
 }
 void GameDataHandler::AddGoldProValue(int v) {
-    PlayerPrefs::SetInt(GoldProValue, SaturatingAdd(PlayerPrefs::GetInt(GoldProValue, 0), v));
+    PlayerPrefs::SetInt(GoldProValue, SaturatingAdd(GetGoldProValue(), v));
     GetGoldProValue();
 }
 void GameDataHandler::AddHealthKitValue(int v) {
-    PlayerPrefs::SetInt(HealthKitValue, SaturatingAdd(PlayerPrefs::GetInt(HealthKitValue, 0), v));
+    PlayerPrefs::SetInt(HealthKitValue, SaturatingAdd(GetHealthKitValue(), v));
     GetHealthKitValue();
 }
 void GameDataHandler::SubGoldValue(int v) {
@@ -85,7 +87,7 @@ void GameDataHandler::SubHealthKitValue(int v) {
 }
 
 bool GameDataHandler::CheckAndSub(const std::string& key, int amount, int& mirror) {
-    const int stored = PlayerPrefs::GetInt(key, 0);
+    const int stored = Sound(key, PlayerPrefs::GetInt(key, 0), 0, kMost);
     const int64_t left = static_cast<int64_t>(stored) - static_cast<int64_t>(amount);
     if (left < 0 || left > std::numeric_limits<int>::max()) return false;
     PlayerPrefs::SetInt(key, static_cast<int>(left));
@@ -103,13 +105,14 @@ bool GameDataHandler::CheckAndSubHealthKitValue(int v) {
 }
 
 int GameDataHandler::GetGoldValue() {
-    return CurrentGold = PlayerPrefs::GetInt(GoldValue, 0);
+    return CurrentGold = Sound(GoldValue, PlayerPrefs::GetInt(GoldValue, 0), 0, kMost);
 }
 int GameDataHandler::GetGoldProValue() {
-    return CurrentGoldPro = PlayerPrefs::GetInt(GoldProValue, 0);
+    return CurrentGoldPro = Sound(GoldProValue, PlayerPrefs::GetInt(GoldProValue, 0), 0, kMost);
 }
 int GameDataHandler::GetHealthKitValue() {
-    return CurrentHealthKit = PlayerPrefs::GetInt(HealthKitValue, 0);
+    return CurrentHealthKit =
+               Sound(HealthKitValue, PlayerPrefs::GetInt(HealthKitValue, 0), 0, kMost);
 }
 
 int GameDataHandler::GetCurrentLevel() {
@@ -129,7 +132,9 @@ void GameDataHandler::GotoNextLevel() {
 }
 
 int GameDataHandler::GetItemDataOf(const std::string& NameOfItem, int Index) const {
-    return PlayerPrefs::GetInt(ItemKey(NameOfItem, Index), 0);
+    const std::string key = ItemKey(NameOfItem, Index);
+    // Item 0 of a category is given on the first run and can never be sold.
+    return Sound(key, PlayerPrefs::GetInt(key, 0), Index == 0 ? 1 : 0, 1);
 }
 
 void GameDataHandler::SetUnlockItemDataOf(const std::string& NameOfItem, int Index) {
@@ -137,7 +142,30 @@ void GameDataHandler::SetUnlockItemDataOf(const std::string& NameOfItem, int Ind
 }
 
 int GameDataHandler::GetSelectedItemDataOf(const std::string& NameOfItem) const {
-    return PlayerPrefs::GetInt(NameOfItem + SelectedShopData, 0);
+    const std::string key = NameOfItem + SelectedShopData;
+    const int stored = PlayerPrefs::GetInt(key, 0);
+    const ShopItemsData* d = Category(NameOfItem);
+    if (d == nullptr || d->numberOfItemColors <= 0) return Sound(key, stored, 0, kMost);
+    const int index = Sound(key, stored, 0, d->numberOfItemColors - 1);
+    // Equipped but not owned: the player has only what was bought, and item 0 always.
+    if (index != 0 && GetItemDataOf(NameOfItem, index) == 0) return Sound(key, index, 0, 0);
+    return index;
+}
+
+const ShopItemsData* GameDataHandler::Category(const std::string& name) const {
+    for (const ShopItemsData& d : ShopDatas.shopItemsData)
+        if (d.nameOfItem == name) return &d;
+    return nullptr;
+}
+
+int GameDataHandler::Sound(const std::string& key, int stored, int lowest, int highest) const {
+    const int sound = std::clamp(stored, lowest, highest);
+    if (sound != stored && std::find(warned_.begin(), warned_.end(), key) == warned_.end()) {
+        warned_.push_back(key);
+        engine::Debug::LogWarning("[Progress] stored \"", key, "\" = ", stored,
+                                  " cannot be; playing with ", sound);
+    }
+    return sound;
 }
 
 void GameDataHandler::SetSelectItemDataOf(const std::string& NameOfItem, int SelectedIndex) {

@@ -81,5 +81,11 @@ protected:
 
 private:
     static std::string ItemKey(const std::string& name, int index);
+    // A stored value the game could never have written (gold below 0, level 0, a selection past
+    // the category) is played as the nearest one it could, with one warning per key; the store
+    // keeps what it holds until the game next writes the key.
+    int Sound(const std::string& key, int stored, int lowest, int highest) const;
+    const ShopItemsData* Category(const std::string& name) const;
+    mutable std::vector<std::string> warned_;
     bool CheckAndSub(const std::string& key, int amount, int& mirror);
 };

@@ -141,6 +141,9 @@ constexpr double kParkedSeconds = 25.0;
 constexpr int kShotSettleFrames = 12;
 // Frames a player gives a count-up before moving on.
 constexpr int kEndScreenFrames = 90;
+// Looks at a number that may still change (the menu's mission, the win screen's count) before
+// taking it as it stands.
+constexpr int kSettleLooks = 60;
 
 engine::UiAutomation* Ui() {
     return engine::UiAutomation::Get();
@@ -254,6 +257,7 @@ void HeadlessBot::Act() {
             missionStart_ = engine::Time::unscaledTimeAsDouble;
             sawHard_ = sawBoss_ = sawVip_ = ended_ = endWon_ = false;
             endFrames_ = 0;
+            earningsHeld_ = winLooks_ = 0;
             triedRewarded_.clear();
             dead_.clear();
             outOfReach_.clear();
@@ -337,7 +341,16 @@ void HeadlessBot::ActInMenu() {
         return;
     }
     if (!ui->CanClick(kPlay)) return;
-    menuLevel_ = NumberIn(TextOf(kMissionNumber), 0);
+    // The menu writes its mission number once it has started, which can be a frame after Play
+    // can be pressed; until then the number is the layout's. Read it until it holds still.
+    const int shown = NumberIn(TextOf(kMissionNumber), 0);
+    if ((shown < 1 || shown != menuLevel_) && ++menuLooks_ < kSettleLooks) {
+        menuLevel_ = shown;
+        cooldown_ = 2;
+        return;
+    }
+    menuLooks_ = 0;
+    menuLevel_ = shown;
     report_("menu: play mission " + std::to_string(menuLevel_));
     ui->Click(kPlay);
     cooldown_ = 10;
@@ -345,6 +358,7 @@ void HeadlessBot::ActInMenu() {
 
 void HeadlessBot::FinishMission() {
     phase_ = Phase::Menu;
+    menuLevel_ = 0;  // the next menu is read afresh
     line_.won = endWon_;
     line_.simSeconds = engine::Time::unscaledTimeAsDouble - missionStart_;
     if (!endWon_) {
@@ -450,11 +464,18 @@ bool HeadlessBot::ActOnScreens() {
             return true;
         }
         if (Shown(kWinScreen)) {
-            line_.earnings = NumberIn(TextOf(kEarning), line_.earnings);
+            const int earnings = NumberIn(TextOf(kEarning), line_.earnings);
+            earningsHeld_ = earnings == line_.earnings ? earningsHeld_ + 1 : 0;
+            line_.earnings = earnings;
             line_.accuracy = NumberIn(TextOf(kAccuracy), line_.accuracy);
         }
-        // Let the screen count up before moving on, as a player would.
+        // Let the screen count up before moving on, as a player would: the screens before it
+        // (the reward box, a dialog) can take all the waiting, and leaving as it appears
+        // would report a win that earned nothing.
         if (++endFrames_ < kEndScreenFrames) return true;
+        if (Shown(kWinScreen) && (earningsHeld_ < 4 || line_.earnings == 0) &&
+            ++winLooks_ < kSettleLooks * 10)
+            return true;
     } else if (ended_ && Shown(kHudBase)) {
         // A revive brought the mission back.
         ended_ = false;
@@ -667,32 +688,12 @@ float HeadlessBot::AimAlong(engine::Camera* camera, Vector3 direction) {
     // Learn how far one unit of each axis turned the view last frame.
     if (haveView_) {
         const Vector2 moved(WrapDegrees(view.x - lastView_.x), view.y - lastView_.y);
-        auto learn = [](float& gain, int& against, float axis, float turned) {
-            if (std::fabs(axis) < 0.05f) return;
-            const float expected = axis * gain;
-            // Much less than expected: the view stopped at the end of its range, or lags; no
-            // lesson in that.
-            if (std::fabs(turned) < 0.25f * std::fabs(expected)) return;
-            const float g = turned / axis;
-            if ((g > 0) != (gain > 0)) {
-                // The other way round, clearly and more than once: the axis is inverted.
-                if (++against >= 3) {
-                    gain = -gain;
-                    against = 0;
-                }
-                return;
-            }
-            against = 0;
-            const float size =
-                engine::Mathf::Clamp(std::fabs(g), 0.25f * std::fabs(gain), 4.0f * std::fabs(gain));
-            gain = std::copysign(0.5f * std::fabs(gain) + 0.5f * size, gain);
-        };
         // Pushing with nothing turning: the view is at the end of its range.
         const bool pushed = std::fabs(lastAxis_.x) > 0.05f || std::fabs(lastAxis_.y) > 0.05f;
         const bool turned = std::fabs(moved.x) > 0.01f || std::fabs(moved.y) > 0.01f;
         stuckFrames_ = pushed && !turned ? stuckFrames_ + 1 : 0;
-        learn(gain_.x, against_[0], lastAxis_.x, moved.x);
-        learn(gain_.y, against_[1], lastAxis_.y, moved.y);
+        yawGain_.Learn(lastAxis_.x, moved.x);
+        pitchGain_.Learn(lastAxis_.y, moved.y);
     }
     lastView_ = view;
     haveView_ = true;
@@ -703,7 +704,7 @@ float HeadlessBot::AimAlong(engine::Camera* camera, Vector3 direction) {
         if (std::fabs(gain) < 1e-4f) return 0.0f;
         return engine::Mathf::Clamp(0.7f * error / gain, -60.0f, 60.0f);
     };
-    lastAxis_ = Vector2(push(eYaw, gain_.x), push(ePitch, gain_.y));
+    lastAxis_ = Vector2(push(eYaw, yawGain_.value()), push(ePitch, pitchGain_.value()));
     engine::Input::SetAxis("Mouse X", lastAxis_.x);
     engine::Input::SetAxis("Mouse Y", lastAxis_.y);
     return std::max(std::fabs(eYaw), std::fabs(ePitch));

@@ -13,6 +13,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/render/Renderer.h"
 #include "frontend/EngagementChores.h"
+#include "frontend/LookGain.h"
 
 namespace engine {
 class Camera;
@@ -133,6 +134,9 @@ private:
     bool ended_ = false;
     bool endWon_ = false;
     int endFrames_ = 0;
+    int earningsHeld_ = 0;  // looks at the win screen's total without a change
+    int winLooks_ = 0;
+    int menuLooks_ = 0;
     std::unordered_set<std::string> triedRewarded_;
 
     int won_ = 0;
@@ -169,9 +173,9 @@ private:
     std::unordered_map<int, int> missesAt_;
 
     // The look controls as learned: degrees the view turns per frame for one unit of axis.
-    engine::Vector2 gain_{1.0f, -1.0f};
-    int against_[2] = {0, 0};  // turns seen the other way than expected, in a row
-    int stuckFrames_ = 0;      // frames the axes were pushed and the view did not turn
+    LookGain yawGain_{1.0f};
+    LookGain pitchGain_{-1.0f};
+    int stuckFrames_ = 0;  // frames the axes were pushed and the view did not turn
     engine::Vector2 lastAxis_;
     engine::Vector2 lastView_;  // yaw and pitch of the view after the last frame, degrees
     bool haveView_ = false;

@@ -581,7 +581,8 @@ void BuildController(engine::Scene&) {
         if (GameObject* edge = go(path)) {
             auto* trigger = edge->AddComponent<engine::EventTrigger>();
             trigger->onPointerEnter.AddListener(
-                input, [input, value](engine::PointerEventData&) { input->OnEnterEdge(value); });
+                input,
+                [input, turn = value](engine::PointerEventData&) { input->OnEnterEdge(turn); });
             trigger->onPointerExit.AddListener(
                 input, [input](engine::PointerEventData&) { input->OnExitEdge(); });
         }

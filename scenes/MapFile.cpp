@@ -7,6 +7,7 @@
 
 #include "engine/content/ContentFiles.h"
 #include "engine/content/JsonReader.h"
+#include "scenes/Layers.h"
 
 using engine::content::JsonReader;
 
@@ -307,6 +308,10 @@ Map ReadMap(const JsonReader& root) {
             g.ErrorAt("size", "value out of range: every size must be above 0");
         geo.color = g.OptColor("color", engine::Color::gray);
         geo.layer = g.OptString("layer", "Default");
+        // A misspelt layer falls back to Default, and rays then pass through or stop at the wrong
+        // things without a word.
+        if (layers::FromName(geo.layer.c_str()) < 0)
+            g.ErrorAt("layer", "unknown layer \"" + geo.layer + "\"");
         geo.tag = g.OptString("tag", "Untagged");
         geo.collider = g.OptBool("collider", true);
         map.geometry.push_back(std::move(geo));

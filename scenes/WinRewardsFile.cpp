@@ -12,7 +12,8 @@ void WinRewardsFile::Read(const JsonReader& root) {
     rewards.clear();
     root.OnlyFields({"fillAmountInc", "fillSoundLengthMulti", "rewards"});
     fillAmountInc = root.OptFloat("fillAmountInc", 0.01f);
-    fillSoundLengthMulti = root.OptFloat("fillSoundLengthMulti", 0.5f);
+    // A tick waits its sound's length times this; below 0 the wait would be negative.
+    fillSoundLengthMulti = root.OptFloat("fillSoundLengthMulti", 0.5f, 0.0f, 100.0f);
     if (root.isObject() && root.Has("fillAmountInc") && fillAmountInc <= 0.0f)
         root.ErrorAt("fillAmountInc", "must be above 0, or the box never fills");
     root.ForEach("rewards", [&](const JsonReader& r, size_t) {

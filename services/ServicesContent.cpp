@@ -115,9 +115,15 @@ void ReadDefaults(const JsonReader& d, Fields& f) {
     auto flag = [&](const char* key, bool& field) {
         if (d.Has(key)) field = d.Bool(key);
     };
-    auto number = [&](const char* key, double& field) {
+    // Times: -1 may mean "never" where the field says so, nothing below that.
+    auto number = [&](const char* key, double& field, double lowest) {
         double v = 0;
-        if (d.Has(key) && Number(d, key, v)) field = v;
+        if (!d.Has(key) || !Number(d, key, v)) return;
+        if (v < lowest)
+            d.ErrorAt(key, "value out of range: " + d.json()[key].dump() + " is below " +
+                               (lowest < 0 ? "-1" : "0"));
+        else
+            field = v;
     };
     auto whole = [&](const char* key, long& field) {
         int64_t v = 0;
@@ -128,8 +134,8 @@ void ReadDefaults(const JsonReader& d, Fields& f) {
     };
     flag("Reviewbool", f.REVIEW_BOOL);
     flag("ShowVerbose", f.SHOW_VERBOSE);
-    number("StartAdTime", f.START_AD_TIME);
-    number("AdTime", f.AD_TIME);
+    number("StartAdTime", f.START_AD_TIME, -1.0);
+    number("AdTime", f.AD_TIME, 0.0);
     whole("AdType", f.AD_TYPE);
     flag("DirectInGame", f.DIRECT_IN_GAME);
     flag("MemoryAdvisor", f.MEMORY_ADVISOR);

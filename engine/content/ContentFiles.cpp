@@ -74,6 +74,7 @@ public:
     bool string(string_t& v) override { return Put(std::move(v)); }
     bool binary(binary_t& v) override { return Put(nlohmann::json::binary(std::move(v))); }
     bool start_object(std::size_t) override {
+        if (TooDeep()) return false;
         open_.push_back(Place(nlohmann::json::object()));
         keys_.emplace_back();
         return true;
@@ -91,6 +92,7 @@ public:
         return true;
     }
     bool start_array(std::size_t) override {
+        if (TooDeep()) return false;
         open_.push_back(Place(nlohmann::json::array()));
         keys_.emplace_back();
         return true;
@@ -113,6 +115,16 @@ public:
     }
 
 private:
+    // Everything that walks a document (checks, copies, error texts) recurses once per level,
+    // so a document nested thousands deep would overflow the stack somewhere far from here.
+    bool TooDeep() {
+        if (open_.size() < kMaxJsonDepth) return false;
+        errors_.Add(file_, Here(),
+                    "nested deeper than " + std::to_string(kMaxJsonDepth) +
+                        " levels of objects and arrays");
+        return true;
+    }
+
     // Stores a value where the document is now and returns where it went.
     nlohmann::json* Place(nlohmann::json&& v) {
         if (open_.empty()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -18,6 +19,9 @@ void SetContentRootOverride(std::optional<std::filesystem::path> root);
 
 // A path inside the content folder; `relative` must not climb out of it.
 std::filesystem::path ContentPath(const std::string& relative);
+
+// Deeper nesting than any authored file needs; documents past it are refused.
+inline constexpr size_t kMaxJsonDepth = 64;
 
 // Parses a JSON file. A missing file or a syntax error is recorded (with line and column) and
 // gives nothing; `displayName` is how the file is named in errors (defaults to the path).

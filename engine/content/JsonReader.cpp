@@ -131,9 +131,23 @@ std::string JsonReader::PathOf(std::string_view key) const {
 }
 
 const nlohmann::json* JsonReader::Find(std::string_view key) const {
-    if (!value_->is_object()) return nullptr;
+    if (!value_->is_object()) {
+        ExpectedObject();
+        return nullptr;
+    }
     auto it = value_->find(key);
     return it == value_->end() ? nullptr : &*it;
+}
+
+// A field asked of something that is not an object ("oops" or null where a record stands) would
+// read as a record of defaults and play as one. Said once per value, however many fields were
+// asked; a missing child was reported as missing already.
+void JsonReader::ExpectedObject() const {
+    if (value_ == &NullJson()) return;
+    const std::string reason = "wrong type: expected an object, found " + TypeName(*value_);
+    for (const ContentError& e : errors_->all())
+        if (e.path == path_ && e.reason == reason && e.file == file_) return;
+    errors_->Add(file_, path_, reason);
 }
 
 bool JsonReader::Has(std::string_view key) const {
@@ -151,7 +165,7 @@ void JsonReader::ErrorAt(std::string_view key, std::string reason) const {
 const nlohmann::json* JsonReader::Require(std::string_view key, const char* kind,
                                           bool (*check)(const nlohmann::json&)) const {
     if (!value_->is_object()) {
-        // Reported once by whoever expected an object here.
+        ExpectedObject();
         return nullptr;
     }
     const nlohmann::json* j = Find(key);

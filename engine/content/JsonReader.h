@@ -113,6 +113,7 @@ private:
                                         const std::string& closest);
 
     const nlohmann::json* Find(std::string_view key) const;
+    void ExpectedObject() const;
     std::string PathOf(std::string_view key) const;
     const nlohmann::json* RequireNumber(std::string_view key, const char* kind) const;
     const nlohmann::json* Require(std::string_view key, const char* kind,

@@ -21,7 +21,7 @@ bool Reserved(std::string_view key) {
 }
 }  // namespace
 
-EventLog::EventLog(int fd, fs::path file) : fd_(fd), file_(std::move(file)) {}
+EventLog::EventLog(int fd, fs::path file) : fd_(fd), discarding_(fd < 0), file_(std::move(file)) {}
 
 EventLog::~EventLog() {
     if (fd_ >= 0) ::close(fd_);
@@ -53,7 +53,7 @@ void EventLog::SetClock(double unscaledSeconds, int frame) {
 
 void EventLog::Write(std::string_view source, std::string_view event,
                      const nlohmann::json& fields) {
-    if (fd_ < 0) return;
+    if (discarding_) return;
     nlohmann::ordered_json line;
     line["t"] = clockSeconds_.load(std::memory_order_relaxed);
     line["frame"] = clockFrame_.load(std::memory_order_relaxed);
@@ -67,6 +67,8 @@ void EventLog::Write(std::string_view source, std::string_view event,
     text += '\n';
 
     std::lock_guard<std::mutex> lock(writeMutex_);
+    if (bytes_ > 0 && bytes_ + text.size() > rotateBytes_) RotateLocked();
+    bytes_ += text.size();
     const char* p = text.data();
     size_t left = text.size();
     while (left > 0) {
@@ -82,6 +84,26 @@ void EventLog::Write(std::string_view source, std::string_view event,
         left -= static_cast<size_t>(n);
     }
     lines_.fetch_add(1, std::memory_order_relaxed);
+}
+
+void EventLog::RotateLocked() {
+    fs::path rotated = file_;
+    rotated.replace_extension(".rotated.jsonl");
+    std::error_code ec;
+    fs::rename(file_, rotated, ec);
+    const int fd = ::open(file_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
+    if (ec || fd < 0) {
+        // Keep writing where we were rather than lose the rest of the run's events.
+        if (fd >= 0) ::close(fd);
+        if (failures_.load(std::memory_order_relaxed) == 0)
+            Debug::LogWarning("[EventLog] cannot start a new ", file_.string(),
+                              "; it keeps growing");
+        bytes_ = 0;
+        return;
+    }
+    ::close(fd_);
+    fd_ = fd;
+    bytes_ = 0;
 }
 
 EventLog& EventLog::current() {

@@ -44,6 +44,12 @@ public:
                const nlohmann::json& fields = nlohmann::json::object());
     void SetClock(double unscaledSeconds, int frame);
 
+    // A long run keeps its log bounded: once the file holds this many bytes it is moved to
+    // events.rotated.jsonl (replacing the one before) and a fresh file is started, so the two
+    // hold the latest events and never more than twice this.
+    static constexpr uint64_t kRotateBytes = 8u << 20;
+    void SetRotateBytes(uint64_t bytes) { rotateBytes_ = bytes; }
+
     const std::filesystem::path& file() const { return file_; }
     uint64_t linesWritten() const { return lines_.load(std::memory_order_relaxed); }
     uint64_t writeFailures() const { return failures_.load(std::memory_order_relaxed); }
@@ -60,13 +66,17 @@ public:
 private:
     EventLog(int fd, std::filesystem::path file);
 
-    int fd_;  // -1: discarding
+    int fd_;  // -1: discarding; changes only under writeMutex_
+    const bool discarding_;
     std::filesystem::path file_;
     std::mutex writeMutex_;  // keeps lines whole and in order between threads
     std::atomic<double> clockSeconds_{0.0};
     std::atomic<int> clockFrame_{0};
     std::atomic<uint64_t> lines_{0};
     std::atomic<uint64_t> failures_{0};
+    uint64_t bytes_ = 0;  // in the current file; guarded by writeMutex_
+    uint64_t rotateBytes_ = kRotateBytes;
+    void RotateLocked();
 };
 
 }  // namespace engine

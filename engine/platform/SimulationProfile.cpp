@@ -240,7 +240,8 @@ SimulationProfile SimulationProfile::Read(const JsonReader& root) {
     for (std::string_view name : SdkSections()) {
         if (!root.Has(name)) continue;
         const JsonReader s = root.Child(name);
-        if (RequireObject(s)) profile.sections_.emplace(std::string(name), s.json());
+        if (!RequireObject(s)) continue;
+        profile.sections_.emplace(std::string(name), s.json());
     }
     return profile;
 }

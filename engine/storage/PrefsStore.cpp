@@ -11,6 +11,7 @@
 #include <charconv>
 #include <cmath>
 #include <condition_variable>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <fstream>
@@ -141,16 +142,23 @@ std::string WriteAccessProblem(const fs::path& folder, const fs::path& file) {
 
 // Reads the database header before SQLite sees the file, so garbage and cut-off files get a
 // plain reason and are never handed to code that might write to them.
-std::string CheckHeader(const fs::path& file) {
+std::string CheckHeader(const fs::path& file, bool& disk) {
     std::error_code ec;
     const uintmax_t size = fs::file_size(file, ec);
-    if (ec) return "cannot be read: " + ec.message();
-    if (size == 0) return {};  // created but never written: holds nothing
+    if (ec) {
+        disk = true;
+        return "cannot be read: " + ec.message();
+    }
+    // A new store is made under another name and moved into place whole, so an empty file was
+    // never one of ours: something cut it to nothing.
+    if (size == 0) return "empty (0 bytes); a progress store is never empty";
     unsigned char h[100] = {};
     const size_t n = static_cast<size_t>(std::min<uintmax_t>(size, sizeof h));
     std::ifstream in(file, std::ios::binary);
-    if (!in.read(reinterpret_cast<char*>(h), static_cast<std::streamsize>(n)))
+    if (!in.read(reinterpret_cast<char*>(h), static_cast<std::streamsize>(n))) {
+        disk = true;
         return "cannot be read";
+    }
     if (std::memcmp(h, "SQLite format 3", std::min<size_t>(n, 16)) != 0)
         return "not a database (unknown file header)";
     if (size < 100)
@@ -171,6 +179,39 @@ std::string CheckHeader(const fs::path& file) {
     if (sizeValid && !hasWal && size < expected)
         return "truncated: " + std::to_string(size) + " bytes, the header promises " +
                std::to_string(pages) + " pages of " + std::to_string(pageSize) + " bytes";
+    return {};
+}
+
+// Makes an empty store under a temporary name and moves it into place, so a crash or a full
+// disk during the first start leaves either no store or a whole one, never a cut-off file that
+// would later pass for damage.
+std::string CreateWhole(const fs::path& file) {
+    const fs::path temp = fs::path(file) += ".new";
+    std::error_code ec;
+    for (const char* suffix : {"", "-journal"})
+        fs::remove(fs::path(temp) += suffix, ec);
+    sqlite3* db = nullptr;
+    std::string error;
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(temp.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+        error = db != nullptr ? sqlite3_errmsg(db) : "out of memory";
+    } else {
+        const std::string schema =
+            "PRAGMA synchronous = FULL; BEGIN; " + std::string(kCreateTable) +
+            "; PRAGMA application_id = " + std::to_string(kApplicationId) +
+            "; PRAGMA user_version = " + std::to_string(kFormatVersion) + "; COMMIT;";
+        if (sqlite3_exec(db, schema.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            error = sqlite3_errmsg(db);
+    }
+    sqlite3_close_v2(db);
+    if (error.empty()) {
+        fs::rename(temp, file, ec);
+        if (ec) error = ec.message();
+    }
+    if (!error.empty()) {
+        fs::remove(temp, ec);
+        return "cannot be created: " + error;
+    }
     return {};
 }
 
@@ -259,6 +300,10 @@ std::string PrefsError::message() const {
                    ". The game keeps its progress there and cannot save without write access; "
                    "the saved progress itself is not damaged. Give your user write permission, "
                    "or choose another data folder (--data-dir or SNIPER_DATA_DIR).";
+        case Kind::Disk:
+            return path.string() + ": " + reason +
+                   ". The disk is full or failing; the saved progress was not changed. Free some "
+                   "space or check the disk, then start again.";
         case Kind::InUse:
         case Kind::Io:
             return path.string() + ": " + reason;
@@ -396,6 +441,15 @@ struct PrefsStore::Impl {
 
     std::string LastError() const { return db != nullptr ? sqlite3_errmsg(db) : "out of memory"; }
 
+    // The last failure came from the disk or the machine (full, failing, out of memory), not
+    // from what the file holds.
+    bool DiskTrouble() const {
+        if (db == nullptr) return true;
+        const int code = sqlite3_extended_errcode(db) & 0xff;
+        return code == SQLITE_IOERR || code == SQLITE_FULL || code == SQLITE_NOMEM ||
+               code == SQLITE_CANTOPEN;
+    }
+
     bool Exec(const char* sql) {
         return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
     }
@@ -449,6 +503,10 @@ struct PrefsStore::Impl {
         if (appId != 0 && appId != kApplicationId)
             return "not a progress store (a database of another program, application id " +
                    std::to_string(appId) + ")";
+        // Ours are made with a format number from 1 up; less is a header someone changed.
+        if (version < 0 || (appId == kApplicationId && version < 1))
+            return "damaged header: format " + std::to_string(version) +
+                   ", a progress store has 1 or more";
         if (version > kFormatVersion)
             return "written by a newer version of the game (format " + std::to_string(version) +
                    ", this build reads up to " + std::to_string(kFormatVersion) + ")";
@@ -639,12 +697,14 @@ PrefsStore::OpenResult PrefsStore::Open(const fs::path& folder) {
         return result;
     }
 
-    const bool exists = fs::exists(file, ec);
+    bool exists = fs::exists(file, ec);
     if (exists && !fs::is_regular_file(file, ec))
         return fail(PrefsError::Kind::Damaged, file, "not a regular file");
     if (exists) {
-        if (std::string reason = CheckHeader(file); !reason.empty())
-            return fail(PrefsError::Kind::Damaged, file, std::move(reason));
+        bool disk = false;
+        if (std::string reason = CheckHeader(file, disk); !reason.empty())
+            return fail(disk ? PrefsError::Kind::Disk : PrefsError::Kind::Damaged, file,
+                        std::move(reason));
     }
 
     // Reading a database in WAL mode makes its -wal and -shm files; a file that is turned away
@@ -653,22 +713,29 @@ PrefsStore::OpenResult PrefsStore::Open(const fs::path& folder) {
     for (const char* suffix : {"-wal", "-shm"})
         if (fs::path p = fs::path(file) += suffix; !fs::exists(p, ec)) companions.push_back(p);
     auto failDamaged = [&](std::string reason) {
+        const bool disk = impl->DiskTrouble();
         impl->Close();
         // The -shm file is only an index of the log, rebuilt by whoever opens it next.
         for (const auto& p : companions)
             if (p.string().ends_with("-shm") || fs::file_size(p, ec) == 0) fs::remove(p, ec);
-        return fail(PrefsError::Kind::Damaged, file, std::move(reason));
+        return fail(disk ? PrefsError::Kind::Disk : PrefsError::Kind::Damaged, file,
+                    std::move(reason));
     };
 
     if (std::string reason = WriteAccessProblem(folder, file); !reason.empty())
         return fail(PrefsError::Kind::Permission, folder, std::move(reason));
+    if (!exists) {
+        if (std::string reason = CreateWhole(file); !reason.empty())
+            return fail(PrefsError::Kind::Disk, file, std::move(reason));
+        exists = true;
+    }
 
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(file.c_str(), &impl->db, flags, nullptr) != SQLITE_OK) {
         const bool denied = IsPermissionErrno(sqlite3_system_errno(impl->db));
-        return fail(denied   ? PrefsError::Kind::Permission
-                    : exists ? PrefsError::Kind::Damaged
-                             : PrefsError::Kind::Io,
+        return fail(denied                ? PrefsError::Kind::Permission
+                    : impl->DiskTrouble() ? PrefsError::Kind::Disk
+                                          : PrefsError::Kind::Damaged,
                     file, "cannot be opened: " + impl->LastError());
     }
     // SQLite falls back to reading only when the file may not be written; every save would
@@ -701,6 +768,59 @@ PrefsStore::OpenResult PrefsStore::Open(const fs::path& folder) {
     if (std::string error; !impl->StartCheckpointer(error))
         return fail(PrefsError::Kind::Io, file, "cannot open a second connection: " + error);
 
+    result.store = std::unique_ptr<PrefsStore>(new PrefsStore(std::move(impl)));
+    return result;
+}
+
+PrefsStore::OpenResult PrefsStore::OpenForReading(const fs::path& folder) {
+    OpenResult result;
+    const fs::path file = folder / kFileName;
+    auto fail = [&](PrefsError::Kind kind, std::string reason) {
+        result.error = PrefsError{kind, file, std::move(reason)};
+        return std::move(result);
+    };
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec))
+        return fail(PrefsError::Kind::Damaged, "not a regular file");
+    bool disk = false;
+    if (std::string reason = CheckHeader(file, disk); !reason.empty())
+        return fail(disk ? PrefsError::Kind::Disk : PrefsError::Kind::Damaged, std::move(reason));
+    // Without a log beside it the file holds everything, and can be read as it stands even where
+    // SQLite could not make the log's index; with one, the log must be read too.
+    const fs::path wal = fs::path(file) += "-wal";
+    const bool hasLog = fs::exists(wal, ec) && fs::file_size(wal, ec) > 0;
+    std::string uri = "file:";
+    for (char c : file.string()) {
+        if (c == '?' || c == '#' || c == '%') {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+            uri += hex;
+        } else {
+            uri += c;
+        }
+    }
+    uri += hasLog ? "?mode=ro" : "?immutable=1";
+    auto impl = std::make_unique<Impl>();
+    impl->file = file;
+    const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(uri.c_str(), &impl->db, flags, nullptr) != SQLITE_OK) {
+        const bool denied = IsPermissionErrno(sqlite3_system_errno(impl->db));
+        return fail(denied                ? PrefsError::Kind::Permission
+                    : impl->DiskTrouble() ? PrefsError::Kind::Disk
+                                          : PrefsError::Kind::Damaged,
+                    "cannot be opened: " + impl->LastError());
+    }
+    sqlite3_db_config(impl->db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_extended_result_codes(impl->db, 1);
+    bool fresh = false;
+    std::string reason = impl->Validate(fresh);
+    if (reason.empty() && !fresh) reason = impl->LoadMirror();
+    const bool diskTrouble = impl->DiskTrouble();
+    sqlite3_close_v2(impl->db);
+    impl->db = nullptr;
+    if (!reason.empty())
+        return fail(diskTrouble ? PrefsError::Kind::Disk : PrefsError::Kind::Damaged,
+                    std::move(reason));
     result.store = std::unique_ptr<PrefsStore>(new PrefsStore(std::move(impl)));
     return result;
 }

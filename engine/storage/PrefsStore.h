@@ -36,6 +36,7 @@ struct PrefsError {
         InUse,       // another process holds the data folder
         Io,          // the folder or file cannot be created, read or moved
         Permission,  // the user may not write the folder or file; the store itself is sound
+        Disk,        // the disk is full or failing; the store was not judged and is untouched
     };
     Kind kind = Kind::None;
     std::filesystem::path path;
@@ -62,6 +63,10 @@ public:
     // Opens `folder`/prefs.db, creating the folder and an empty store when missing. A damaged
     // file is reported and left as it is; a folder held by another process is refused.
     static OpenResult Open(const std::filesystem::path& folder);
+    // Reads `folder`/prefs.db to look at it (`sniper prefs dump`), without the folder's lock and
+    // without writing anything, so a folder the user may only read can still be inspected. The
+    // store it gives keeps changes in memory only.
+    static OpenResult OpenForReading(const std::filesystem::path& folder);
     // A store that lives only in memory (tests, tools, runs without a data folder).
     static std::unique_ptr<PrefsStore> InMemory();
 

@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -193,6 +194,12 @@ private:
         // A stretched rectangle defaults to filling its anchors; a point-anchored one to 100².
         Vector2 size =
             r.Has("size") ? r.Vec2("size") : (stretch ? Vector2::zero : Vector2(100, 100));
+        // Negative sizes inset a stretched widget, but none is wider than a screen many times
+        // over; past that it is a typo that would put the widget out of every view.
+        constexpr float kLargestSize = 100000.0f;
+        if (std::fabs(size.x) > kLargestSize || std::fabs(size.y) > kLargestSize)
+            r.ErrorAt("size", "value out of range: a size beyond " +
+                                  std::to_string(static_cast<int>(kLargestSize)) + " pixels");
         const Vector2 position = r.Has("position") ? r.Vec2("position") : Vector2::zero;
         Vector3 scale(1, 1, 1);
         if (r.Has("scale")) {

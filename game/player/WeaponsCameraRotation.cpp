@@ -1,5 +1,6 @@
 #include "game/player/WeaponsCameraRotation.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Debug.h"
@@ -18,13 +19,18 @@ void WeaponsCameraRotation::Awake() {
 
 namespace {
 // A damaged stored sensitivity (NaN, infinite, negative) would turn every look step into NaN
-// or backwards, and the aim would stay broken on every later launch: use the authored one.
-float StoredSensitvity(const char* key, float authored) {
+// or backwards, and the aim would stay broken on every later launch: use the authored one. One
+// past the slider's range (99, 1e30) flings the view past every target; the slider's nearest
+// end is what the player could have chosen.
+float StoredSensitvity(const char* key, float authored, const engine::Slider* slider) {
     const float stored = PlayerPrefs::GetFloat(key, authored);
-    if (std::isfinite(stored) && stored >= 0.0f) return stored;
-    engine::Debug::LogWarning("[Aim] stored sensitivity ", key, " = ", stored,
-                              " is not a usable value; using ", authored);
-    return authored;
+    float sound = std::isfinite(stored) && stored >= 0.0f ? stored : authored;
+    if (slider != nullptr && slider->minValue() <= slider->maxValue())
+        sound = std::clamp(sound, slider->minValue(), slider->maxValue());
+    if (sound != stored)
+        engine::Debug::LogWarning("[Aim] stored sensitivity ", key, " = ", stored,
+                                  " is not a usable value; using ", sound);
+    return sound;
 }
 }  // namespace
 
@@ -34,8 +40,10 @@ void WeaponsCameraRotation::Start() {
         PlayerPrefs::SetFloat(kPistolKey, PistolSensitvity);
         PlayerPrefs::SetFloat(kSniperKey, SniperSensitvity);
     }
-    SetPistolSensitvity(StoredSensitvity(kPistolKey, PistolSensitvity));
-    SetSniperSensitvity(StoredSensitvity(kSniperKey, SniperSensitvity));
+    SetPistolSensitvity(
+        StoredSensitvity(kPistolKey, PistolSensitvity, PistolSensitvitySlider.get()));
+    SetSniperSensitvity(
+        StoredSensitvity(kSniperKey, SniperSensitvity, SniperSensitvitySlider.get()));
     if (engine::Slider* s = PistolSensitvitySlider.get()) {
         s->SetValueWithoutNotify(PistolSensitvity);
         s->onValueChanged.AddListener(this, [this](float v) { SetPistolSensitvity(v); });

@@ -1,7 +1,9 @@
 // The built `sniper` program, run as a player or a script would run it.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <fstream>
+#include <functional>
 
 #include "tests/app/ProgramRunner.h"
 
@@ -178,6 +180,50 @@ TEST(SniperProgram, EveryMissionsEarningsAreInTheStoreWhenTheRunEnds) {
     EXPECT_EQ(Dump(data.path()).at("\"_Level\""), "4");
 }
 
+// Mission lines once said "level 1" for the first mission of a continuing run (the menu's number
+// was read before the menu wrote it), and "accuracy 0%, earnings 0" for a win when something
+// held the bot up until the win screen appeared (a dialog, no video to watch) though the store
+// was paid. A line reports what the mission did.
+TEST(SniperProgram, MissionLinesReportTheLevelAndEarningsThatReachedTheStore) {
+    for (const char* profile : {"", "offline.json", "stingy-ads.json"}) {
+        SCOPED_TRACE(profile);
+        TempFolder data;
+        // The lines count mission pay only; daily rewards and achievements the bot collects
+        // between missions reach the store too, so they are switched off here.
+        nlohmann::json doc = nlohmann::json::object();
+        if (*profile != '\0')
+            doc = nlohmann::json::parse(
+                ReadAll(fs::path(SNIPER_SOURCE_DIR) / "content/profiles" / profile));
+        doc["remoteConfig"]["values"]["ShowAchievement"] = false;
+        doc["remoteConfig"]["values"]["ShowDailyReward"] = false;
+        TempFolder profiles;
+        const std::string profileFile = (profiles / "profile.json").string();
+        std::ofstream(profileFile) << doc.dump();
+        std::vector<std::string> args = {"--data-dir", data.path().string(), "--profile",
+                                         profileFile};
+        std::vector<std::string> first = args;
+        first.insert(first.end(), {"auto", "--missions", "1"});
+        ASSERT_EQ(RunSniper(first).code, 0);
+        const int level = std::stoi(Dump(data.path()).at("\"_Level\""));
+        const int gold = Gold(data.path());
+        std::vector<std::string> second = args;
+        second.insert(second.end(), {"auto", "--missions", "2"});
+        const Result r = RunSniper(second);
+        ASSERT_EQ(r.code, 0) << r.err;
+        EXPECT_NE(r.out.find("[1/2] mission won: level " + std::to_string(level) + " "),
+                  std::string::npos)
+            << r.out;
+        EXPECT_EQ(r.out.find("accuracy 0%"), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("earnings 0,"), std::string::npos) << r.out;
+        // Offline the remote switches never arrive, so the shipped defaults hold and the
+        // achievements collected between missions pay on top of the missions.
+        if (std::string(profile) == "offline.json")
+            EXPECT_GE(Gold(data.path()), gold + PrintedEarnings(r.out)) << r.out;
+        else
+            EXPECT_EQ(Gold(data.path()), gold + PrintedEarnings(r.out)) << r.out;
+    }
+}
+
 // The cap stops a run that cannot finish, and says which cap it was (the long run that once hit a
 // hidden cap is in tests/app/long).
 TEST(SniperProgram, TheCapStopsARunThatCannotFinishAndNamesItself) {
@@ -187,6 +233,14 @@ TEST(SniperProgram, TheCapStopsARunThatCannotFinishAndNamesItself) {
     EXPECT_EQ(c.code, 1);
     EXPECT_NE(c.err.find("--minutes-per-mission 0.05 for 2 missions"), std::string::npos) << c.err;
     EXPECT_NE(c.out.find("sniper: 0 won, 0 lost"), std::string::npos) << c.out;
+    // One stuck mission gets its own share, not the whole run's: with the run's total it would
+    // have stood for 100 x 3 s before anyone heard of it.
+    TempFolder stuck;
+    const Result s = RunSniper({"--data-dir", stuck.path().string(), "auto", "--missions", "100",
+                                "--minutes-per-mission", "0.05"});
+    EXPECT_EQ(s.code, 1);
+    EXPECT_NE(s.err.find("mission 1 did not end within 0.05 min"), std::string::npos) << s.err;
+    EXPECT_NE(s.out.find("sniper: 0 won, 0 lost"), std::string::npos) << s.out;
 }
 
 TEST(SniperProgram, SigintAndSigtermEndTheRunWithItsSummaryAndAFoldedStore) {
@@ -250,6 +304,30 @@ TEST(SniperProgram, AStoreTheUserMayNotWriteStopsTheRunWithAPermissionMessage) {
     }
 }
 
+// Looking needs no writing: a folder the user may only read once refused `prefs dump`, since the
+// open took the folder's lock and readied the log.
+TEST(SniperProgram, PrefsDumpAndGetReadAFolderTheUserMayOnlyRead) {
+    if (::geteuid() != 0 || ::getpwnam("nobody") == nullptr)
+        GTEST_SKIP() << "needs root to hand a folder to another user";
+    TempFolder root;
+    ::chmod(root.path().c_str(), 0755);
+    const fs::path data = root / "read-only";
+    ASSERT_EQ(RunSniper({"--data-dir", data.string(), "auto", "--missions", "1"}).code, 0);
+    fs::remove(data / engine::PrefsStore::kLockFileName);
+    ::chmod((data / engine::PrefsStore::kFileName).c_str(), 0444);
+    ::chmod(data.c_str(), 0555);  // root's; nobody may read but not write
+    RunOptions asNobody;
+    asNobody.unprivileged = true;
+    const Result dump = RunSniper({"--data-dir", data.string(), "prefs", "dump"}, asNobody);
+    EXPECT_EQ(dump.code, 0) << dump.err;
+    EXPECT_NE(dump.out.find("\"Gold_\"\tint\t"), std::string::npos) << dump.out;
+    const Result get = RunSniper({"--data-dir", data.string(), "prefs", "get", "_Level"}, asNobody);
+    EXPECT_EQ(get.code, 0) << get.err;
+    EXPECT_EQ(get.out, Dump(data).at("\"_Level\"") + "\n");
+    EXPECT_FALSE(fs::exists(data / engine::PrefsStore::kLockFileName));
+    ::chmod(data.c_str(), 0755);
+}
+
 // A folder the user may not look into once answered "no saved progress" and exit 0.
 TEST(SniperProgram, PrefsOnAFolderTheUserMayNotReadSayWhyAndFail) {
     if (::geteuid() != 0 || ::getpwnam("nobody") == nullptr)
@@ -293,6 +371,67 @@ TEST(SniperProgram, AWriteThatFailsMidRunIsReportedAndTheRunExitsNonZero) {
     EXPECT_EQ(r.err.find("prefs reset"), std::string::npos) << r.err;
     // Nothing the run claimed was kept, and what was there before is intact.
     EXPECT_EQ(Dump(data.path()).at("\"_Level\""), level);
+}
+
+// A known key of another type read as its default, and a missing first-run mark started the
+// game over: the first save then overwrote the progress with starting values.
+TEST(SniperProgram, AKnownKeyOfTheWrongTypeOrAMissingMarkIsDamageAndNothingIsOverwritten) {
+    struct Case {
+        const char* name;
+        std::function<void(engine::PrefsStore&)> damage;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"level as float", [](auto& s) { s.SetFloat("_Level", 37.0f); },
+         "\"_Level\": stored as float"},
+        {"level as text", [](auto& s) { s.SetString("_Level", "37"); },
+         "\"_Level\": stored as string"},
+        {"gold as text", [](auto& s) { s.SetString("Gold_", "9000"); },
+         "\"Gold_\": stored as string"},
+        {"selection as float", [](auto& s) { s.SetFloat("Snipers_Selected", 1.0f); },
+         "\"Snipers_Selected\""},
+        {"sensitivity as int", [](auto& s) { s.SetInt("$$_SensitvitySniper", 1); },
+         "stored as int"},
+        {"first-run mark deleted", [](auto& s) { s.DeleteKey("IniSystemsValues"); },
+         "first-run mark \"IniSystemsValues\" is missing"},
+    };
+    TempFolder seed;
+    ASSERT_EQ(RunSniper({"--data-dir", seed.path().string(), "auto", "--missions", "1"}).code, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder data;
+        fs::copy(seed.path(), data.path(), fs::copy_options::recursive);
+        {
+            auto opened = engine::PrefsStore::Open(data.path());
+            ASSERT_TRUE(opened.ok()) << opened.error.message();
+            c.damage(*opened.store);
+        }
+        const auto before = Dump(data.path());
+        const Result r = RunSniper({"--data-dir", data.path().string(), "auto", "--missions", "1"});
+        EXPECT_EQ(r.code, 2) << r.out << r.err;
+        EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("prefs reset"), std::string::npos) << r.err;
+        EXPECT_EQ(Dump(data.path()), before) << "the damaged store was changed";
+    }
+}
+
+// A disk full before the start was once called a damaged file, with advice to reset it.
+TEST(SniperProgram, AFullDiskAtTheStartIsNotDamageAndTheProgressSurvivesIt) {
+    TempFolder data;
+    const std::string dir = data.path().string();
+    ASSERT_EQ(RunSniper({"--data-dir", dir, "auto", "--missions", "1"}).code, 0);
+    const auto before = Dump(data.path());
+
+    RunOptions full;
+    full.env = {std::string("LD_PRELOAD=") + WRITE_FAILURE_SHIM, "SNIPER_SHIM_SHM_FULL=1",
+                "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0"};
+    const Result r = RunSniper({"--data-dir", dir, "auto", "--missions", "1"}, full);
+    EXPECT_EQ(r.code, 2) << r.out << r.err;
+    EXPECT_NE(r.err.find("disk is full or failing"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("not changed"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("prefs reset"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("damaged"), std::string::npos) << r.err;
+    EXPECT_EQ(Dump(data.path()), before);
 }
 
 }  // namespace

@@ -75,9 +75,11 @@ TEST_F(ProgressStore, CheckAndSubtractAtTheBoundary) {
     EXPECT_TRUE(store->CheckAndSubHealthKitValue(3));
     EXPECT_FALSE(store->CheckAndSubHealthKitValue(1));
     EXPECT_EQ(PlayerPrefs::GetInt("HealthKit_"), 0);
-    // Plain subtraction has no floor; callers check first.
+    // Plain subtraction has no floor; callers check first. What it leaves below zero is kept in
+    // the store but plays as none.
     store->SubGoldProValue(25);
-    EXPECT_EQ(store->CurrentGoldPro, -5);
+    EXPECT_EQ(PlayerPrefs::GetInt("GoldPro_"), -5);
+    EXPECT_EQ(store->CurrentGoldPro, 0);
 }
 
 // A save pushed to the edge of an int (damaged, edited, or a long career) must not wrap a full
@@ -146,6 +148,40 @@ TEST_F(ProgressStore, SecondStoreDoesNotReplaceTheFirst) {
     world.Step();
     EXPECT_EQ(GameDataHandler::instance.get(), first);
     EXPECT_NE(second, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Values the game can never have written were kept and played: gold -1e6, level -5, a sniper
+// selection of -1e6, the first character stored as not owned while equipped.
+TEST_F(ProgressStore, StoredValuesThatCannotBePlayAsTheNearestSoundOneAndStayStored) {
+    {
+        TestWorld world;
+        StartStore(world);
+    }
+    PlayerPrefs::SetInt("Gold_", -1000000);
+    PlayerPrefs::SetInt("_Level", -5);
+    PlayerPrefs::SetInt("Snipers_Selected", -1000000);
+    PlayerPrefs::SetInt("Pistols_Selected", 1);  // pistol 1 was never bought
+    PlayerPrefs::SetInt("Characters0", 0);
+    PlayerPrefs::SetInt("Characters_Selected", 0);
+    TestWorld world;
+    GameDataHandler* store = StartStore(world);
+    EXPECT_EQ(store->CurrentGold, 0);
+    EXPECT_EQ(store->GetCurrentLevel(), 1);
+    EXPECT_EQ(store->GetSelectedItemDataOf("Snipers"), 0);
+    EXPECT_EQ(store->GetSelectedItemDataOf("Pistols"), 0);
+    EXPECT_EQ(store->GetItemDataOf("Characters", 0), 1);
+    EXPECT_FALSE(store->CheckAndSubGoldValue(1)) << "no gold to spend";
+    // Nothing was written over: the store keeps what it holds until the game changes it.
+    EXPECT_EQ(PlayerPrefs::GetInt("Gold_"), -1000000);
+    EXPECT_EQ(PlayerPrefs::GetInt("_Level"), -5);
+    EXPECT_EQ(PlayerPrefs::GetInt("Snipers_Selected"), -1000000);
+    // A win pays onto what the player could see: 0, not -1e6.
+    store->AddGoldValue(300);
+    EXPECT_EQ(PlayerPrefs::GetInt("Gold_"), 300);
 }
 
 }  // namespace

@@ -155,6 +155,27 @@ TEST(ContentCheckCommand, OneThingWrongIsNamedWithFilePathAndReason) {
         {"clip longer than its file",
          edit("audio/clips.json", "\"length\": 0.45,", "\"length\": 2.45,"),
          "audio/PistolShot.ogg: $: lasts 0.450 s but clip \"PistolShot\" is 2.450 s long"},
+        // Elements that are not records once read as records of defaults: a default mission
+        // played, a route point with no kills asked.
+        {"a mission that is not a record",
+         edit("missions.json", "\"campaign\": [", "\"campaign\": [\"oops\","),
+         "missions.json: $.campaign[0]: wrong type: expected an object, found string"},
+        {"a route point that is null", edit("maps/city.json", "\"route\": [", "\"route\": [null,"),
+         "maps/city.json: $.missions[0].player.route[0]: wrong type: expected an object, found "
+         "null"},
+        // Accepted once without a word.
+        {"misspelt layer", edit("maps/city.json", "\"layer\": \"Ground\"", "\"layer\": \"Grund\""),
+         "maps/city.json: $.geometry[0].layer: unknown layer \"Grund\""},
+        {"negative tick length",
+         edit("rewards/win_screen.json", "\"fillSoundLengthMulti\": 0.5",
+              "\"fillSoundLengthMulti\": -1"),
+         "rewards/win_screen.json: $.fillSoundLengthMulti: value out of range"},
+        {"negative ad time", edit("services.json", "\"AdTime\": 20.0", "\"AdTime\": -2147483649"),
+         "services.json: $.remoteDefaults.AdTime: value out of range: -2147483649 is below 0"},
+        {"widget size past any screen",
+         edit("ui/controller.json", "\"size\": [\n         190,",
+              "\"size\": [\n         -2147483649,"),
+         "value out of range: a size beyond 100000 pixels"},
         {"widget a scene looks up, renamed",
          edit("ui/controller.json", "\"name\": \"PauseBtn\"", "\"name\": \"PauseButton\""),
          "ui/controller.json: PauseBtn: no widget at this path"},
@@ -183,6 +204,23 @@ TEST(ContentCheckCommand, TheGameRefusesANumberTooLargeWithTheSameError) {
                               "value out of range: 1e999"),
               std::string::npos)
         << run.output;
+}
+
+// A map whose navigation mesh cannot be built once let the run wait on the Factory until the
+// game-time cap, which it then blamed.
+TEST(ContentCheckCommand, AMapThatFailsToLoadStopsTheGameAndSaysSo) {
+    AuthoredCopy copy;
+    // Nothing solid to walk on: the mesh cannot be built, though every name is still there.
+    std::string text = Read(copy.root() / "maps/city.json");
+    for (size_t at = 0; (at = text.find("\"shape\": ", at)) != std::string::npos; at += 30)
+        text.insert(at, "\"collider\": false, ");
+    std::ofstream(copy.root() / "maps/city.json") << text;
+    const Result run = RunSniper("--data-dir '" + (copy / "data").string() + "' auto --missions 1",
+                                 "SNIPER_CONTENT_DIR='" + copy.root().string() + "'");
+    EXPECT_EQ(run.exitCode, 2) << run.output;
+    EXPECT_NE(run.output.find("a scene failed to load"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("maps/city.json: $.geometry"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("the cap"), std::string::npos) << run.output;
 }
 
 TEST(ContentCheckCommand, AProfileWithANumberTooLargeIsNamedByTheCheckAndTheGame) {

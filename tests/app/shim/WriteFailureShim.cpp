@@ -1,5 +1,6 @@
 // Preloaded (LD_PRELOAD) into `sniper` by the app tests: once SNIPER_SHIM_WAL_WRITES writes to a
-// file named *-wal have gone through, every further one fails with ENOSPC.
+// file named *-wal have gone through, every further one fails with ENOSPC. SNIPER_SHIM_SHM_FULL
+// makes every write to and growth of a file named *-shm fail so, as a disk full before the start.
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -21,15 +22,21 @@ long Allowed() {
     return allowed;
 }
 
-bool Refuse(int fd) {
-    if (Allowed() < 0) return false;
+bool EndsWith(int fd, const char* suffix) {
     char link[64];
     char target[4096];
     std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
     const ssize_t n = ::readlink(link, target, sizeof target - 1);
     if (n < 4) return false;
     target[n] = '\0';
-    if (std::strcmp(target + n - 4, "-wal") != 0) return false;
+    return std::strcmp(target + n - 4, suffix) == 0;
+}
+
+bool Refuse(int fd) {
+    static const bool shmFull = std::getenv("SNIPER_SHIM_SHM_FULL") != nullptr;
+    if (shmFull && EndsWith(fd, "-shm")) return true;
+    if (Allowed() < 0) return false;
+    if (!EndsWith(fd, "-wal")) return false;
     return g_walWrites.fetch_add(1) >= Allowed();
 }
 
@@ -67,6 +74,30 @@ ssize_t write(int fd, const void* buf, size_t n) {
         return -1;
     }
     return real(fd, buf, n);
+}
+
+int ftruncate64(int fd, off64_t length) {
+    static auto real = Next<int (*)(int, off64_t)>("ftruncate64");
+    if (Refuse(fd)) {
+        errno = ENOSPC;
+        return -1;
+    }
+    return real(fd, length);
+}
+
+int ftruncate(int fd, off_t length) {
+    static auto real = Next<int (*)(int, off_t)>("ftruncate");
+    if (Refuse(fd)) {
+        errno = ENOSPC;
+        return -1;
+    }
+    return real(fd, length);
+}
+
+int posix_fallocate64(int fd, off64_t offset, off64_t length) {
+    static auto real = Next<int (*)(int, off64_t, off64_t)>("posix_fallocate64");
+    if (Refuse(fd)) return ENOSPC;
+    return real(fd, offset, length);
 }
 
 }  // extern "C"

@@ -108,11 +108,32 @@ TEST(ContentErrorsTable, NameTheFileThePathAndTheReason) {
 TEST(ContentErrorsTable, ParsingNamesThePathOfDuplicateKeysAndNumbersTooLarge) {
     struct Case {
         const char* name;
-        const char* json;
-        const char* path;
+        std::string json;
+        std::string path;
         const char* reason;
     };
+    std::string deepPath = "$";
+    for (int i = 0; i + 1 < 64; ++i)
+        deepPath += "[0]";
     const Case cases[] = {
+        // Ten thousand levels once overflowed the stack in the checks that walk a document.
+        {"nested past the limit", std::string(10000, '[') + std::string(10000, ']'), deepPath,
+         "nested deeper than 64 levels"},
+        {"objects nested past the limit",
+         [] {
+             std::string j;
+             for (int i = 0; i < 65; ++i)
+                 j += "{\"a\":";
+             return j + "1" + std::string(65, '}');
+         }(),
+         "$" +
+             [] {
+                 std::string p;
+                 for (int i = 0; i + 1 < 64; ++i)
+                     p += ".a";
+                 return p;
+             }(),
+         "nested deeper than 64 levels"},
         {"number too large for any type", R"({"missions": [{"player": {"x": 1e999}}]})",
          "$.missions[0].player.x", "value out of range: 1e999 is too large for a number"},
         {"in an array", R"({"route": [1, 2, -1e999]})", "$.route[2]",
@@ -132,6 +153,12 @@ TEST(ContentErrorsTable, ParsingNamesThePathOfDuplicateKeysAndNumbersTooLarge) {
         EXPECT_EQ(e.file, "maps/city.json");
         EXPECT_EQ(e.path, c.path);
         EXPECT_NE(e.reason.find(c.reason), std::string::npos) << e.reason;
+    }
+    {
+        ContentErrors errors;
+        EXPECT_TRUE(engine::content::ParseJson(std::string(64, '[') + std::string(64, ']'),
+                                               "x.json", errors))
+            << "64 levels are allowed: " << errors.ToString();
     }
     // Comments stay allowed, and nesting reads back the same as the library's parser.
     ContentErrors errors;

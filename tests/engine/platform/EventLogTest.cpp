@@ -102,6 +102,28 @@ TEST(EventLogFiles, ARunStartsAFreshLogAndKeepsThePreviousOne) {
     EXPECT_EQ(torn.all()[0].path, "line 2");
 }
 
+// A long run grew its log by about 6 KB a mission without end; it now keeps the latest events in
+// two files of bounded size, every line whole.
+TEST(EventLogFiles, ALongRunKeepsItsLogBoundedAndTheLatestEventsWhole) {
+    TempFolder dir;
+    auto log = OpenLog(dir / "events.jsonl");
+    log->SetRotateBytes(4096);
+    for (int i = 0; i < 2000; ++i)
+        log->Write("sdk", "tick", {{"n", i}});
+    engine::content::ContentErrors errors;
+    const auto now = EventLog::ReadFile(dir / "events.jsonl", errors);
+    const auto older = EventLog::ReadFile(dir / "events.rotated.jsonl", errors);
+    EXPECT_TRUE(errors.ok()) << errors.ToString();
+    EXPECT_LE(std::filesystem::file_size(dir / "events.jsonl"), 4096u);
+    EXPECT_LE(std::filesystem::file_size(dir / "events.rotated.jsonl"), 4096u);
+    ASSERT_FALSE(now.empty());
+    ASSERT_FALSE(older.empty());
+    EXPECT_EQ(now.back()["n"], 1999);
+    EXPECT_EQ(older.back()["n"].get<int>() + 1, now.front()["n"].get<int>())
+        << "nothing is lost between the two files";
+    EXPECT_EQ(log->linesWritten(), 2000u);
+}
+
 TEST(EventLogFiles, TheCurrentLogDiscardsUntilOneIsInstalled) {
     TempFolder dir;
     EventLog::current().Write("sdk", "ignored");

@@ -118,6 +118,8 @@ TEST(SimulationProfiles, InvalidProfilesNameTheFileThePathAndTheReason) {
          "$.device.preferences.IABTCF_PurposeConsents", "wrong type"},
         {R"({"device": {"deviceId": ""}})", "$.device.deviceId", "empty"},
         {R"({"ads": [1]})", "$.ads", "expected an object"},
+        // Nothing reads the review flow yet: a field there would be ignored unseen.
+        {R"({"review": {"outcom": "completed"}})", "$.review.outcom", "unknown field"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);

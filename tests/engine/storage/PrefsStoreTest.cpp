@@ -266,6 +266,19 @@ TEST(PrefsDamage, EveryKindIsReportedLeftUntouchedAndCanBeMovedAside) {
              RawSql(file, "PRAGMA user_version = 7;");
          },
          "newer version"},
+        {"cut to nothing", [](auto&, auto& file) { WriteBytes(file, ""); }, "empty (0 bytes)"},
+        {"a format number below one",
+         [](auto& folder, auto& file) {
+             MakeStoreWithKeys(folder, 3);
+             RawSql(file, "PRAGMA user_version = 0;");
+         },
+         "format 0"},
+        {"a negative format number",
+         [](auto& folder, auto& file) {
+             MakeStoreWithKeys(folder, 3);
+             RawSql(file, "PRAGMA user_version = -1;");
+         },
+         "format -1"},
         {"a folder in its place",
          [](auto&, auto& file) { std::filesystem::create_directory(file); }, "not a regular file"},
     };

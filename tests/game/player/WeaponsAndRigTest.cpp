@@ -11,6 +11,7 @@
 #include "engine/core/Time.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "game/ai/AiHitBox.h"
 #include "game/ai/AiScriptBase.h"
 #include "game/ai/EnemyAi.h"
@@ -101,6 +102,25 @@ TEST(Weapons, EachWeaponKeepsItsRoundsAcrossSwitchesWithinAMission) {
     rig->TestChangeWeapon();
     EXPECT_EQ(pistol->numberOfAmmoInClip(), pistol->WeaponClipSize() - 2);
     EXPECT_EQ(rifle->numberOfAmmoInClip(), rifle->WeaponClipSize() - 1);
+}
+
+// 99, 1e9 or 1e30 once made every mission unwinnable: the view flew past every target.
+TEST(AimSensitivity, AStoredValuePastTheSlidersRangePlaysAsItsNearestEnd) {
+    for (const auto& [stored, played] : {std::pair{99.0f, 1.5f}, std::pair{1e30f, 1.5f},
+                                         std::pair{0.01f, 0.1f}, std::pair{0.9f, 0.9f}}) {
+        SCOPED_TRACE(stored);
+        engine::PlayerPrefs::UseFreshMemoryStore();
+        engine::PlayerPrefs::SetInt(WeaponsCameraRotation::kCheckKey, 1);
+        engine::PlayerPrefs::SetFloat(WeaponsCameraRotation::kSniperKey, stored);
+        TestWorld world;
+        auto* look = world.Add<WeaponsCameraRotation>("Look");
+        auto* slider = world.Add<engine::Slider>("SniperSlider");
+        slider->SetMinValue(0.1f);
+        slider->SetMaxValue(1.5f);
+        look->SniperSensitvitySlider = slider;
+        world.Step();
+        EXPECT_FLOAT_EQ(look->SniperSensitvity, played);
+    }
 }
 
 TEST(AimSensitivity, ADamagedStoredValueFallsBackToTheAuthoredOneAndTheAimStillTurns) {
