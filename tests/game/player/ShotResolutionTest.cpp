@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "game/ai/AIBodyHelperScript.h"
 #include "game/ai/AiScriptBase.h"
+#include "game/core/AutoDisablerOrDestroyer.h"
 #include "game/core/DamageTextToShow.h"
 #include "game/core/GameManager.h"
 #include "game/core/ItemHudDisplayManager.h"
@@ -160,6 +161,22 @@ TEST_F(Shots, ABarrelShotAlertsTwiceSlowsTimeAndBlowsUpOnce) {
     EXPECT_FLOAT_EQ(engine::Time::timeScale, 1.0f) << "0.9 s of game time later";
     // A spent barrel is scenery: the next shot at it passes to what lies behind.
     EXPECT_FALSE(barrel->Barrelcollider->enabled());
+}
+
+TEST_F(Shots, ABlownBarrelsDebrisStaysForTheBarrelsDelayThenGoes) {
+    ExplosiveScript* barrel = Barrel(At(0, -0.6f, 15));
+    barrel->TimeDelayBrokenPartsShouldDestroy = 2.5f;
+    // One part already showing, with a remover of its own: it too takes the barrel's delay.
+    barrel->BrokenParts[0]->SetActive(true);
+    barrel->BrokenParts[0]->AddComponent<AutoDisablerOrDestroyer>();
+    barrel->ExplodeObject();
+    ASSERT_FLOAT_EQ(engine::Time::timeScale, 1.0f) << "no shot, so no slow-down";
+    m.world().StepSeconds(2.4);
+    for (auto& part : barrel->BrokenParts)
+        EXPECT_NE(part.get(), nullptr) << "still lying about";
+    m.world().StepSeconds(0.2);
+    for (auto& part : barrel->BrokenParts)
+        EXPECT_EQ(part.get(), nullptr) << "cleared away";
 }
 
 TEST_F(Shots, BarrelsChainAndTheBlastKillsAllButTheBossAndOpensAChestLater) {
