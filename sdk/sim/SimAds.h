@@ -110,7 +110,19 @@ private:
         bool paidForLoad = false;
         uint64_t generation = 0;  // banners: bumps with every load, so stale refreshes stop
     };
+    // A full-screen advertisement on the screen; main thread only.
+    struct Showing {
+        Kind kind = Kind::Interstitial;
+        std::string unit;
+        bool covering = false;
+        bool closed = false;
+        double openedAt = 0;  // unscaled seconds
+        double watchSeconds = 0;
+    };
     void Write(std::string_view event, nlohmann::json fields = nlohmann::json::object());
+    void CoverApp(const std::shared_ptr<Showing>& show);
+    // False when it was closed already.
+    bool CloseShowing(Showing& show, bool early);
     SimAdFormat& FormatOf(Kind kind);
     MediationFormatEvents& EventsOf(Kind kind);
     MediationAdInfo Info(Kind kind, const std::string& unit);
