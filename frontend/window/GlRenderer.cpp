@@ -861,9 +861,35 @@ void GlRenderer::DrawText(ImDrawList* dl, const engine::UiDrawItem& item,
 void GlRenderer::DrawPlatform(ImDrawList* dl, int width, int height) {
     dialogButtons_.clear();
     dialogShown_ = false;
+    coverShown_ = false;
     if (platform_ == nullptr) return;
     const float W = static_cast<float>(width), H = static_cast<float>(height);
     const ImU32 white = IM_COL32(255, 255, 255, 255);
+
+    // A full-screen advertisement hides the game entirely, as the ad's own activity does.
+    if (const engine::DesktopPlatform::CoverRecord* c = platform_->cover()) {
+        coverShown_ = true;
+        dl->AddRectFilled(ImVec2(0, 0), ImVec2(W, H), IM_COL32(18, 18, 24, 255));
+        const float size = std::max(18.0f, H * 0.04f);
+        const std::string title = "Advertisement";
+        const ImVec2 ts = bold_->CalcTextSizeA(size * 1.4f, 1e9f, 0, title.c_str());
+        dl->AddText(bold_, size * 1.4f, ImVec2((W - ts.x) * 0.5f, H * 0.42f - ts.y), white,
+                    title.c_str());
+        const double seconds = engine::Time::unscaledTimeAsDouble - c->since;
+        char line[160];
+        std::snprintf(line, sizeof line, "%s, %.0f s", c->what.c_str(), seconds);
+        const ImVec2 ls = font_->CalcTextSizeA(size, 1e9f, 0, line);
+        dl->AddText(font_, size, ImVec2((W - ls.x) * 0.5f, H * 0.46f), IM_COL32(190, 190, 200, 255),
+                    line);
+        // The close control in the top right corner.
+        const float r = size * 0.9f, cx = W - r * 1.8f, cy = r * 1.8f;
+        dl->AddCircleFilled(ImVec2(cx, cy), r, IM_COL32(70, 70, 80, 255));
+        const float k = r * 0.45f;
+        dl->AddLine(ImVec2(cx - k, cy - k), ImVec2(cx + k, cy + k), white, 3.0f);
+        dl->AddLine(ImVec2(cx - k, cy + k), ImVec2(cx + k, cy - k), white, 3.0f);
+        coverClose_ = DialogButton{cx - r, cy - r, cx + r, cy + r};
+        return;
+    }
 
     // The latest toast while it lasts, above the bottom edge as the system shows it.
     if (!platform_->toasts().empty()) {
@@ -915,6 +941,12 @@ void GlRenderer::DrawPlatform(ImDrawList* dl, int width, int height) {
         dialogButtons_.push_back(DialogButton{b0.x, b0.y, b1.x, b1.y});
         bx -= bw + size * 0.5f;
     }
+}
+
+bool GlRenderer::CoverCloseAt(engine::Vector2 screenPoint) const {
+    const float x = screenPoint.x, y = static_cast<float>(screenHeight_) - screenPoint.y;
+    const DialogButton& b = coverClose_;
+    return coverShown_ && x >= b.x0 && x <= b.x1 && y >= b.y0 && y <= b.y1;
 }
 
 int GlRenderer::DialogButtonAt(engine::Vector2 screenPoint) const {

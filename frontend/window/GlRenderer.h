@@ -54,6 +54,10 @@ public:
     // pointer before the game.
     int DialogButtonAt(engine::Vector2 screenPoint) const;
     bool dialogShown() const { return dialogShown_; }
+    // Whether the last Render drew a full-screen advertisement over the game, and whether a
+    // screen point lies on its close control.
+    bool coverShown() const { return coverShown_; }
+    bool CoverCloseAt(engine::Vector2 screenPoint) const;
 
     // What the last Render drew, for tests and the overlay.
     int meshesDrawn() const { return meshesDrawn_; }
@@ -113,6 +117,8 @@ private:
     std::vector<DialogButton> dialogButtons_;
     int screenHeight_ = 0;
     bool dialogShown_ = false;
+    bool coverShown_ = false;
+    DialogButton coverClose_{0, 0, 0, 0};
     int meshesDrawn_ = 0;
     int widgetsDrawn_ = 0;
 };
