@@ -29,6 +29,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "sdk/Sdks.h"
+#include "sdk/sim/SimAds.h"
 
 namespace frontend {
 
@@ -542,6 +544,7 @@ void GlRenderer::DrawUi(int width, int height) {
             ++widgetsDrawn_;
         }
     }
+    DrawBanners(ImGui::GetForegroundDrawList(), width, height);
     DrawPlatform(ImGui::GetForegroundDrawList(), width, height);
     if (showOverlay) DrawOverlay();
     ImGui::Render();
@@ -855,6 +858,33 @@ void GlRenderer::DrawText(ImDrawList* dl, const engine::UiDrawItem& item,
         const float rx = left + (rw - lineWidth_[li]) * ax + r.x;
         const float ry = lineTop + (lineH - r.size * text.lineSpacing) * 0.8f;
         dl->AddText(r.bold ? bold_ : font_, r.size, ImVec2(rx, ry), r.color, r.begin, r.end);
+    }
+}
+
+void GlRenderer::DrawBanners(ImDrawList* dl, int width, int height) {
+    banners_.clear();
+    if (auto* n = dynamic_cast<sdk::sim::SimAdNetwork*>(&sdk::Sdks::adNetwork()))
+        n->AppendShownBanners(banners_);
+    if (auto* m = dynamic_cast<sdk::sim::SimMediationAds*>(&sdk::Sdks::mediationAds()))
+        m->AppendShownBanners(banners_);
+    bannersDrawn_ = static_cast<int>(banners_.size());
+    if (banners_.empty()) return;
+    const float W = static_cast<float>(width), H = static_cast<float>(height);
+    // Density-independent sizes as the networks lay them out, a 640-point-high phone's worth.
+    const float dp = H / 640.0f;
+    for (const sdk::sim::ShownBanner& b : banners_) {
+        const float bw = std::min(W, (b.square ? 300.0f : 320.0f) * dp);
+        const float bh = (b.square ? 250.0f : 50.0f) * dp;
+        const float x0 = (W - bw) * 0.5f;
+        const float y0 = b.top ? 0.0f : H - bh;
+        dl->AddRectFilled(ImVec2(x0, y0), ImVec2(x0 + bw, y0 + bh),
+                          b.loaded ? IM_COL32(235, 235, 228, 255) : IM_COL32(60, 60, 60, 200));
+        dl->AddRect(ImVec2(x0, y0), ImVec2(x0 + bw, y0 + bh), IM_COL32(120, 120, 120, 255));
+        const char* label = b.loaded ? (b.square ? "Ad 300x250" : "Ad") : "";
+        const float size = std::max(12.0f, std::min(bh * 0.4f, 28.0f * dp));
+        const ImVec2 ts = font_->CalcTextSizeA(size, 1e9f, 0, label);
+        dl->AddText(font_, size, ImVec2(x0 + (bw - ts.x) * 0.5f, y0 + (bh - ts.y) * 0.5f),
+                    IM_COL32(90, 90, 90, 255), label);
     }
 }
 

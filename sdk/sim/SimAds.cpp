@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/platform/EventLog.h"
@@ -90,8 +91,16 @@ public:
     Banner(SimAdNetwork& owner, std::string unit, bool square)
         : owner_(owner), core_(std::make_shared<Core>()), unit_(std::move(unit)), square_(square) {
         core_->view = this;
+        owner_.banners_.push_back(this);
     }
-    ~Banner() override { core_->view = nullptr; }
+    ~Banner() override {
+        core_->view = nullptr;
+        std::erase(owner_.banners_, this);
+    }
+    void SetTop(bool top) { top_ = top; }
+    void Describe(std::vector<ShownBanner>& out) const {
+        if (core_->view != nullptr && showing_) out.push_back({square_, top_, core_->loaded});
+    }
 
     void LoadAd() override {
         SimAdFormat& format = square_ ? owner_.squareBanner_ : owner_.banner_;
@@ -136,6 +145,7 @@ public:
     }
     void Show() override {
         ThrowIfAsked(Format().profile(), "show", Name());
+        showing_ = true;
         owner_.Write("banner_shown", {{"format", Name()}, {"unit", unit_}});
         if (!core_->loaded || core_->paidForLoad) return;
         core_->paidForLoad = true;
@@ -159,12 +169,15 @@ public:
     }
     void Hide() override {
         ThrowIfAsked(Format().profile(), "hide", Name());
+        showing_ = false;
         owner_.Write("banner_hidden", {{"format", Name()}, {"unit", unit_}});
     }
     void SetPosition(AdPosition position) override {
+        top_ = position == AdPosition::Top;
         owner_.Write("banner_moved", {{"format", Name()}, {"position", AdPositionName(position)}});
     }
     void SetPosition(int x, int y) override {
+        top_ = y < engine::Screen::height / 2;  // a point from the top left, as the SDK takes it
         owner_.Write("banner_moved", {{"format", Name()}, {"x", x}, {"y", y}});
     }
     void Destroy() override {
@@ -187,6 +200,8 @@ private:
     std::shared_ptr<Core> core_;
     std::string unit_;
     bool square_;
+    bool showing_ = false;
+    bool top_ = false;
 };
 
 class SimAdNetwork::FullScreen final : public FullScreenAd,
@@ -393,6 +408,11 @@ void SimAdNetwork::Initialize(std::function<void()> onInitialized) {
         });
 }
 
+void SimAdNetwork::AppendShownBanners(std::vector<ShownBanner>& out) const {
+    for (const Banner* b : banners_)
+        b->Describe(out);
+}
+
 std::unique_ptr<BannerView> SimAdNetwork::CreateBannerView(const std::string& adUnitId, AdSize size,
                                                            AdPosition position) {
     const bool square = size == AdSize::MediumRectangle;
@@ -402,7 +422,9 @@ std::unique_ptr<BannerView> SimAdNetwork::CreateBannerView(const std::string& ad
                                       : square                         ? "300x250"
                                                                        : "320x50"},
                              {"position", AdPositionName(position)}});
-    return std::make_unique<Banner>(*this, adUnitId, square);
+    auto view = std::make_unique<Banner>(*this, adUnitId, square);
+    view->SetTop(position == AdPosition::Top);
+    return view;
 }
 
 void SimAdNetwork::Load(FullScreenFormat format, const std::string& adUnitId,
@@ -450,6 +472,11 @@ namespace {
 const char* KindName(int kind) {
     static const char* names[] = {"interstitial", "rewarded", "banner", "squareBanner"};
     return names[kind];
+}
+bool IsTop(MediationBannerPosition position) {
+    return position == MediationBannerPosition::TopLeft ||
+           position == MediationBannerPosition::TopCenter ||
+           position == MediationBannerPosition::TopRight;
 }
 const char* ErrorName(int code) {
     return code == 204 ? "NoFill" : code == -1009 ? "NoNetwork" : "SimulatedError";
@@ -675,6 +702,7 @@ void SimMediationAds::CreateView(Kind kind, const std::string& unit,
     u.kind = kind;
     u.created = true;
     u.showing = false;
+    u.top = IsTop(position);
     Write("banner_created", {{"format", KindName(static_cast<int>(kind))},
                              {"unit", unit},
                              {"position", MediationBannerPositionName(position)}});
@@ -766,11 +794,19 @@ void SimMediationAds::ShowBanner(const std::string& unit) {
 void SimMediationAds::HideBanner(const std::string& unit) {
     HideView(Kind::Banner, unit);
 }
+void SimMediationAds::AppendShownBanners(std::vector<ShownBanner>& out) const {
+    for (const auto& [unit, u] : units_)
+        if ((u.kind == Kind::Banner || u.kind == Kind::MRec) && u.created && u.showing)
+            out.push_back({u.kind == Kind::MRec, u.top, u.ready});
+}
+
 void SimMediationAds::UpdateBannerPosition(const std::string& unit,
                                            MediationBannerPosition position) {
+    units_[unit].top = IsTop(position);
     Write("banner_moved", {{"unit", unit}, {"position", MediationBannerPositionName(position)}});
 }
 void SimMediationAds::UpdateBannerPosition(const std::string& unit, float x, float y) {
+    units_[unit].top = y < static_cast<float>(engine::Screen::height) / 2.0f;
     Write("banner_moved", {{"unit", unit}, {"x", x}, {"y", y}});
 }
 void SimMediationAds::CreateMRec(const std::string& unit, MediationBannerPosition position) {
@@ -785,9 +821,11 @@ void SimMediationAds::HideMRec(const std::string& unit) {
 }
 void SimMediationAds::UpdateMRecPosition(const std::string& unit,
                                          MediationBannerPosition position) {
+    units_[unit].top = IsTop(position);
     Write("banner_moved", {{"unit", unit}, {"position", MediationBannerPositionName(position)}});
 }
 void SimMediationAds::UpdateMRecPosition(const std::string& unit, float x, float y) {
+    units_[unit].top = y < static_cast<float>(engine::Screen::height) / 2.0f;
     Write("banner_moved", {{"unit", unit}, {"x", x}, {"y", y}});
 }
 

@@ -387,6 +387,19 @@ TEST_F(Ads, AFullScreenAdvertisementPausesTheAppAndTakesItsInputUntilItCloses) {
     }
 }
 
+TEST_F(Ads, AnAdvertisementRightAfterAnotherStillReturnsWithoutAnAppOpen) {
+    LoadedLaunch l(json::object(), data.path());
+    Launch& launch = l.launch;
+    launch.facade->ShowRewardedVideo("Multiply", [] {});
+    launch.world().StepSeconds(2.1);  // closed at 2 s; its flag would clear at 3 s
+    launch.facade->ShowIntersitial("WinProcess", InterstitialType::Admob, false, false);
+    launch.world().StepSeconds(1.5);
+    EXPECT_TRUE(SDKManager::IsAdShowing) << "the interstitial is still on the screen";
+    launch.world().StepSeconds(1.0);  // the interstitial closed at 4.1 s
+    EXPECT_EQ(Count(launch, "adNetwork", "closed", "interstitial"), 1u);
+    EXPECT_EQ(Count(launch, "adNetwork", "show", "appOpen"), 0u);
+}
+
 TEST_F(Ads, TheCloseControlEndsTheAdvertisementAndBeforeTheEndForfeitsTheReward) {
     const json noMediationVideo = {{"mediation", {{"rewarded", {{"fill", false}}}}}};
     for (const json& ads : {json::object(), noMediationVideo}) {
