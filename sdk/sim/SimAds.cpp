@@ -110,10 +110,15 @@ public:
         SimAdNetwork& o = owner_;
         const double refresh = format.profile().refreshSeconds;
         std::shared_ptr<Core> core = core_;
+        // The view's callbacks as they stand when the answer is handed over: the worker must
+        // not reach into a view the game may destroy meanwhile.
+        auto answer = std::make_shared<Callbacks>();
         SimDelivery::Post(
             o.worker_, format.profile().loadSeconds,
-            [&o, core, code, generation, refresh, name = Name(), unit = unit_] {
+            [&o, core, answer, code, generation, refresh, name = Name(), unit = unit_] {
                 if (core->view == nullptr || core->generation != generation) return;
+                answer->loaded = core->view->OnBannerAdLoaded;
+                answer->failed = core->view->OnBannerAdLoadFailed;
                 core->loaded = code == 0;
                 core->paidForLoad = false;
                 if (code == 0)
@@ -131,13 +136,11 @@ public:
                         nullptr);
                 }
             },
-            [core, code, generation, offline = o.profile_.offlineErrorCode] {
-                if (core->view == nullptr || core->generation != generation) return;
-                Banner* view = core->view;
+            [answer, code, offline = o.profile_.offlineErrorCode] {
                 if (code == 0) {
-                    if (view->OnBannerAdLoaded) view->OnBannerAdLoaded();
-                } else if (view->OnBannerAdLoadFailed) {
-                    view->OnBannerAdLoadFailed(
+                    if (answer->loaded) answer->loaded();
+                } else if (answer->failed) {
+                    answer->failed(
                         AdError{code == offline ? "Network error" : "Simulated banner load failure",
                                 code, "simulated response"});
                 }
@@ -154,17 +157,19 @@ public:
         SimAdNetwork& o = owner_;
         std::shared_ptr<Core> core = core_;
         const AdValue value{Micros(p.paidValue), p.currency};
+        auto answer = std::make_shared<Callbacks>();
         SimDelivery::Post(
             o.worker_, 0.0,
-            [&o, core, value, name = Name(), unit = unit_] {
+            [&o, core, answer, value, name = Name(), unit = unit_] {
                 if (core->view == nullptr) return;
+                answer->paid = core->view->OnAdPaid;
                 o.Write("paid", {{"format", name},
                                  {"unit", unit},
                                  {"valueMicros", value.Value},
                                  {"currency", value.CurrencyCode}});
             },
-            [core, value] {
-                if (core->view != nullptr && core->view->OnAdPaid) core->view->OnAdPaid(value);
+            [answer, value] {
+                if (answer->paid) answer->paid(value);
             });
     }
     void Hide() override {
@@ -187,6 +192,11 @@ public:
     }
 
 private:
+    struct Callbacks {
+        std::function<void()> loaded;
+        std::function<void(const AdError&)> failed;
+        std::function<void(const AdValue&)> paid;
+    };
     struct Core {
         Banner* view = nullptr;  // null once destroyed: nothing more is raised
         uint64_t generation = 0;
@@ -715,11 +725,14 @@ void SimMediationAds::LoadView(Kind kind, const std::string& unit) {
     const int code = LoadOutcome(FormatOf(kind), profile_.offlineErrorCode);
     const int k = static_cast<int>(kind);
     const double refresh = FormatOf(kind).profile().refreshSeconds;
+    // Decided on the main thread, read by the worker after it: the queue orders the two.
+    auto go = std::make_shared<bool>(false);
     SimDelivery::Post(
         worker_, FormatOf(kind).profile().loadSeconds,
-        [this, unit, code, k, kind, generation, refresh] {
+        [this, unit, code, k, kind, generation, refresh, go] {
             Unit& v = units_[unit];
             if (!v.created || v.generation != generation) return;
+            *go = true;
             v.ready = code == 0;
             v.paidForLoad = false;
             if (code == 0)
@@ -738,8 +751,8 @@ void SimMediationAds::LoadView(Kind kind, const std::string& unit) {
                     },
                     nullptr);
         },
-        [this, unit, code, kind, generation, info = Info(kind, unit)] {
-            if (units_[unit].generation != generation) return;
+        [this, unit, code, kind, go, info = Info(kind, unit)] {
+            if (!*go) return;
             MediationFormatEvents& e = EventsOf(kind);
             if (code == 0) {
                 if (e.OnAdLoaded) e.OnAdLoaded(unit, info);
