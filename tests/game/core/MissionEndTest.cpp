@@ -98,6 +98,27 @@ struct EndScreens : ::testing::Test {
     }
 };
 
+TEST_F(EndScreens, BannersShowOnlyWhilePlayHasStoppedAndGoWithTheirScreen) {
+    using NorvaneMediation::BannerPosition;
+    using NorvaneMediation::BannerType;
+    using Request = std::pair<BannerType, BannerPosition>;
+    auto last = [this] {
+        return ads->bannerRequests.empty() ? Request{BannerType::NONE, BannerPosition::TopCenter}
+                                           : ads->bannerRequests.back();
+    };
+    MissionHarness m({.mission = 0});
+    Facade(m);
+    ASSERT_TRUE(m.StartPlay());
+    EXPECT_EQ(last().first, BannerType::NONE) << "nothing over the play";
+    m.game().OnPauseBtn();
+    EXPECT_EQ(last(), (Request{BannerType::SqaureBanner, BannerPosition::TopCenter}));
+    m.game().OnResume();
+    EXPECT_EQ(last().first, BannerType::NONE);
+    m.game().GameEnd_Won();
+    ASSERT_TRUE(ReachWinScreen(m));
+    EXPECT_EQ(last(), (Request{BannerType::SimpleBanner, BannerPosition::BottomCenter}));
+}
+
 TEST_F(EndScreens, SpecialWinScreenOnMultiplesOnlyAndTheLevelAdvancesFirst) {
     struct Case {
         int specialCase;

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "services/AdProvider.h"
@@ -20,6 +21,9 @@ public:
 
     std::vector<std::string> rewardedShown;
     std::vector<std::string> interstitialsShown;
+    // Every banner request, in order: what the screens asked to have on screen.
+    std::vector<std::pair<NorvaneMediation::BannerType, NorvaneMediation::BannerPosition>>
+        bannerRequests;
 
     bool IsRewardedVideoReady() const override { return rewarded != Rewarded::NoFill; }
     void ShowRewardedVideo(const std::string& placement, std::function<void()> onEarned) override {
@@ -35,6 +39,11 @@ public:
     void ShowInterstitial(const std::string& placement, NorvaneMediation::InterstitialType, bool,
                           bool) override {
         if (interstitialReady) interstitialsShown.push_back(placement);
+    }
+
+    void ShowBanner(NorvaneMediation::BannerType type, NorvaneMediation::BannerPosition position,
+                    bool) override {
+        bannerRequests.emplace_back(type, position);
     }
 
     // Installs a fresh provider and returns it; it stays installed until Uninstall().
