@@ -121,6 +121,29 @@ TEST_F(Ads, TheSecondsDelayStrategyRequestsEveryFormatHalfASecondApart) {
     EXPECT_NEAR(max.front() - first.front(), 2.5, 0.05);
 }
 
+TEST_F(Ads, AFirstNetworkWhoseStartNeverAnswersIsNeverAskedForAnything) {
+    Launch launch({{"ads", {{"network", {{"init", "never"}}}}}}, data.path());
+    launch.facade->StartMediationPlugin();
+    launch.world().StepSeconds(90.0);
+    EXPECT_EQ(launch.states->AdmobIsInitialized, InitializationProcess::InProgress);
+    EXPECT_TRUE(launch.Events("adNetwork", "load_requested").empty());
+    EXPECT_TRUE(launch.Events("mediationAds", "load_requested").empty())
+        << "the loading waits for the first network's start";
+}
+
+TEST_F(Ads, ALoadAnsweredAfterItsTimeOutStillCounts) {
+    Launch launch({{"ads", {{"network", {{"interstitial", {{"loadSeconds", 13}}}}}}}}, data.path());
+    launch.root->adsOrderScriptable.AdsCallingOrder = {"AdmobIntersitial"};
+    ASSERT_GT(launch.SecondsUntilReady(), 0.0);
+    const auto asked = Times(launch, "adNetwork", "load_requested", "interstitial");
+    ASSERT_EQ(asked.size(), 1u);
+    launch.world().StepSeconds(asked.front() + 11.0 - engine::Time::unscaledTimeAsDouble);
+    EXPECT_EQ(Gate(launch).AdmobIntersitialCallBack, AdCallBack::TimeOut);
+    launch.world().StepSeconds(2.5);
+    EXPECT_EQ(Gate(launch).AdmobIntersitialCallBack, AdCallBack::Loaded);
+    EXPECT_TRUE(Gate(launch).AdmobManager->IsInterstitialLoaded());
+}
+
 // ---------------------------------------------------------------- interstitials
 
 struct LoadedLaunch {
@@ -448,6 +471,22 @@ TEST_F(Ads, WithoutInternetLoadsFailWithEachNetworksCodeUntilItComesBack) {
     launch.world().StepSeconds(120.0);
     EXPECT_FALSE(launch.Events("adNetwork", "loaded").empty());
     EXPECT_FALSE(launch.Events("mediationAds", "loaded").empty());
+}
+
+TEST_F(Ads, ASecondShowOfAShownFirstNetworkBannerChangesNothing) {
+    LoadedLaunch l({{"remoteConfig", {{"values", {{"ShowVerbose", true}}}}}}, data.path());
+    Launch& launch = l.launch;
+    auto& admob = *Gate(launch).AdmobManager;
+    ASSERT_TRUE(admob.IsBannerLoaded());
+    testing_support::LogCapture logs;
+    admob.ShowBanner(sdk::AdPosition::Bottom);
+    admob.ShowBanner(sdk::AdPosition::Top);
+    launch.world().StepSeconds(1.0);
+    EXPECT_TRUE(logs.Contains("Admob Banner is not ready"));
+    EXPECT_EQ(Count(launch, "adNetwork", "banner_shown", "banner"), 1u);
+    const auto moves = launch.Events("adNetwork", "banner_moved");
+    ASSERT_FALSE(moves.empty());
+    EXPECT_EQ(moves.back()["position"], "Bottom") << "still where the first call put it";
 }
 
 TEST_F(Ads, ShowAndHideCallsThatThrowAreReportedAndTheGameGoesOn) {
