@@ -257,6 +257,9 @@ TEST_F(Ads, TheRewardComesHalfASecondAfterTheNetworksAndWaitsForTimeToRun) {
     launch.world().StepSeconds(1.0);
     EXPECT_FALSE(SDKManager::IsAdShowing);
     EXPECT_EQ(rewards, 1);
+    Gate(launch).GiveReward("GiveReward_Max : ");  // a network reporting twice
+    launch.world().StepSeconds(1.0);
+    EXPECT_EQ(rewards, 1);
 }
 
 TEST_F(Ads, NothingReadyShowsTheToastAndUnderReviewAButtonDoesNothing) {

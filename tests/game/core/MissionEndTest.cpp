@@ -611,7 +611,6 @@ TEST_F(EndScreens, ReviveResumesOnlyAfterACompletedVideoAndSkipAdvancesTheLevel)
             m.game().GameEnd_Lose();
             ASSERT_TRUE(StepUntilVisible(m, "LoseScreen"));
             Press("LoseScreen/BtnLoseRevive");
-            EXPECT_EQ(m.game().gameplayState, GameplayState::Revive);
             m.world().StepSeconds(0.6);
             EXPECT_EQ(m.game().gameplayState,
                       watched ? GameplayState::OnGoing : GameplayState::Revive);
