@@ -322,8 +322,10 @@ TEST_F(Shots, AKillingHeadShotBleedsPoolsAndShowsTheLabel) {
     Shoot(Head(target), WeaponType::Pistol, 30, 100);
     ASSERT_TRUE(target->IsDead);
     EXPECT_EQ(Cursor(pools.BloodPondPool), pond + 1);
+    ASSERT_NE(target->DeployedBody, nullptr);
     EXPECT_EQ(pools.BloodPondPool->ObjectPool[static_cast<size_t>(pond + 1)]->transform()->parent(),
-              target->transform());
+              target->DeployedBody->transform())
+        << "under the body, not the agent's root";
     EXPECT_EQ(hud->HeadShotListIndex, label + 1);
 }
 
