@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <memory>
 #include <string>
@@ -101,6 +102,53 @@ TEST(Weapons, EachWeaponKeepsItsRoundsAcrossSwitchesWithinAMission) {
     rig->TestChangeWeapon();
     EXPECT_EQ(pistol->numberOfAmmoInClip(), pistol->WeaponClipSize() - 2);
     EXPECT_EQ(rifle->numberOfAmmoInClip(), rifle->WeaponClipSize() - 1);
+}
+
+TEST(AimSensitivity, TheFirstStartStoresBothAuthoredValuesAndLaterStartsReadThem) {
+    engine::PlayerPrefs::UseFreshMemoryStore();
+    {
+        TestWorld world;
+        auto* look = world.Add<WeaponsCameraRotation>("Look");
+        look->PistolSensitvity = 0.55f;
+        look->SniperSensitvity = 0.65f;
+        world.Step();
+    }
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(WeaponsCameraRotation::kCheckKey), 1);
+    EXPECT_FLOAT_EQ(engine::PlayerPrefs::GetFloat(WeaponsCameraRotation::kPistolKey, -1.0f), 0.55f);
+    EXPECT_FLOAT_EQ(engine::PlayerPrefs::GetFloat(WeaponsCameraRotation::kSniperKey, -1.0f), 0.65f);
+    TestWorld world;
+    auto* look = world.Add<WeaponsCameraRotation>("Look");  // authored 0.4 this time
+    world.Step();
+    EXPECT_FLOAT_EQ(look->PistolSensitvity, 0.55f) << "the stored value wins";
+    EXPECT_FLOAT_EQ(look->SniperSensitvity, 0.65f);
+}
+
+TEST(AimRecentring, EasesBothPivotsHomeAndANegativeValueCountsAsThereAtOnce) {
+    struct Case {
+        float upDown, leftRight;
+        int framesToHome;  // at 1/60 s and the authored speed of 3
+    };
+    // Each frame keeps 95 % of a value: 10 needs 90 frames to reach 0.1.
+    for (Case c : {Case{10, 10, 90}, Case{-10, -10, 1}, Case{-10, 10, 90}, Case{10, -10, 90}}) {
+        SCOPED_TRACE(std::to_string(c.upDown) + ", " + std::to_string(c.leftRight));
+        TestWorld world;
+        auto* look = world.Add<WeaponsCameraRotation>("Look");
+        world.Step();
+        look->RotationLocks.UpDownRotationLock.Current = c.upDown;
+        look->RotationLocks.LeftRightRotationLock.Current = c.leftRight;
+        look->ResetPivots();
+        world.StepFrames(c.framesToHome - 1);
+        if (c.framesToHome > 1) {
+            EXPECT_TRUE(look->ResetWeaponCameraRotater) << "not home yet";
+            EXPECT_GT(std::fabs(look->RotationLocks.UpDownRotationLock.Current) +
+                          std::fabs(look->RotationLocks.LeftRightRotationLock.Current),
+                      0.0f);
+        }
+        world.StepFrames(1);
+        EXPECT_FALSE(look->ResetWeaponCameraRotater);
+        EXPECT_EQ(look->RotationLocks.UpDownRotationLock.Current, 0.0f);
+        EXPECT_EQ(look->RotationLocks.LeftRightRotationLock.Current, 0.0f);
+    }
 }
 
 TEST(AimSensitivity, ADamagedStoredValueFallsBackToTheAuthoredOneAndTheAimStillTurns) {
