@@ -3,11 +3,13 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "common/WeaponDataScriptable.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -17,6 +19,7 @@
 #include "game/ai/EnemyAi.h"
 #include "game/player/CharacterIK.h"
 #include "game/player/CharacterInGameData.h"
+#include "game/player/CharacterInGameDataManager.h"
 #include "game/player/ControllerManager.h"
 #include "game/player/CrossHairAnimatorManager.h"
 #include "game/player/WeaponData.h"
@@ -102,6 +105,32 @@ TEST(Weapons, EachWeaponKeepsItsRoundsAcrossSwitchesWithinAMission) {
     rig->TestChangeWeapon();
     EXPECT_EQ(pistol->numberOfAmmoInClip(), pistol->WeaponClipSize() - 2);
     EXPECT_EQ(rifle->numberOfAmmoInClip(), rifle->WeaponClipSize() - 1);
+}
+
+TEST(WeaponSwitch, TheFirstArmingIsSilentAndEverySwitchAfterPlaysTheWeaponsSound) {
+    MissionHarness m({.mission = 0});
+    ASSERT_TRUE(m.StartPlay());
+    ControllerManager& c = m.player();
+    ASSERT_TRUE(c.PistolInUseData && c.SniperInUseData);
+    engine::AudioSystem* audio = engine::AudioSystem::Get();
+    std::set<std::string> names;  // the two weapons may share a clip
+    for (WeaponData* w : {c.PistolInUseData.get(), c.SniperInUseData.get()})
+        for (const engine::AudioClipPtr& clip : w->WeaponOpenSounds)
+            if (clip) names.insert(clip->name);
+    auto switchSounds = [&] {
+        int n = 0;
+        for (const std::string& name : names)
+            n += audio->PlayCount(name);
+        return n;
+    };
+    ASSERT_FALSE(c.SniperInUseData->WeaponOpenSounds.empty());
+    m.world().StepFrames(2);
+    EXPECT_EQ(switchSounds(), 0) << "arming at the start makes no switch sound";
+    for (int k = 1; k <= 2; ++k) {
+        CharacterInGameDataManager::instance->TestChangeWeapon();
+        m.world().StepFrames(2);
+        EXPECT_EQ(switchSounds(), k);
+    }
 }
 
 TEST(AimSensitivity, TheFirstStartStoresBothAuthoredValuesAndLaterStartsReadThem) {
