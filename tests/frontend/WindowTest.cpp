@@ -22,6 +22,8 @@
 #include "engine/ui/RectTransform.h"
 #include "frontend/window/GlRenderer.h"
 #include "frontend/window/WindowFrontEnd.h"
+#include "sdk/Sdks.h"
+#include "sdk/sim/SimSdks.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -322,6 +324,30 @@ TEST_F(WindowTest, AFullScreenAdvertisementCoversTheGameAndOnlyItsCloseControlAn
     PushClick(kW / 2, kH / 2);
     window_->Run(*world_, &platform, 2);
     EXPECT_EQ(gameClicks, 1);
+}
+
+TEST_F(WindowTest, ShownBannersTakeTheirAreaAndHiddenOnesNone) {
+    sdk::sim::SimSdks sims{engine::SimulationProfile::BuiltIn()};
+    sdk::Sdks::Install(sims.services());
+    auto strip = sims.adNetwork.CreateBannerView("strip", sdk::AdSize::AnchoredAdaptive,
+                                                 sdk::AdPosition::Bottom);
+    sims.mediationAds.CreateMRec("square", sdk::MediationBannerPosition::TopCenter);
+    strip->LoadAd();
+    world_->StepSeconds(1.1);  // both loaded
+    window_->Run(*world_, nullptr, 1);
+    EXPECT_EQ(window_->renderer().bannersDrawn(), 0) << "loaded but not shown";
+    strip->Show();
+    sims.mediationAds.ShowMRec("square");
+    window_->Run(*world_, nullptr, 1);
+    EXPECT_EQ(window_->renderer().bannersDrawn(), 2);
+    strip->Hide();
+    window_->Run(*world_, nullptr, 1);
+    EXPECT_EQ(window_->renderer().bannersDrawn(), 1);
+    strip->Destroy();
+    sims.mediationAds.HideMRec("square");
+    window_->Run(*world_, nullptr, 1);
+    EXPECT_EQ(window_->renderer().bannersDrawn(), 0);
+    sdk::Sdks::Uninstall();
 }
 
 TEST_F(WindowTest, AddressesGoToTheDesktopOnlyFromThePlayersClick) {
