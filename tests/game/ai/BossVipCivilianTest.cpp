@@ -148,19 +148,34 @@ TEST(Civilian, LoopsItsPointsPausingThreeOrFourSecondsAndOneWithWaitZeroStands) 
     ASSERT_TRUE(loop && stands);
     const Vector3 at = stands->transform()->position();
     std::vector<double> arrivals, departures;
+    std::vector<int> visited;  // the move point it stopped nearest to, each time it stopped
+    auto nearest = [loop] {
+        int best = -1;
+        float bestDistance = 1e9f;
+        for (size_t i = 0; i < loop->MovePoints.size(); ++i) {
+            const float d = Flat(loop->transform()->position(), loop->MovePoints[i]->position());
+            if (d < bestDistance) {
+                bestDistance = d;
+                best = static_cast<int>(i);
+            }
+        }
+        return best;
+    };
     bool moving = loop->IsMoving;
     m.world().StepUntil(
         [&] {
             if (moving != loop->IsMoving) {
                 (loop->IsMoving ? departures : arrivals).push_back(engine::Time::time);
+                if (!loop->IsMoving) visited.push_back(nearest());
                 moving = loop->IsMoving;
             }
-            return loop->Visited.size() >= 5;
+            return visited.size() >= 5;
         },
         60 * 60);
-    ASSERT_GE(loop->Visited.size(), 5u);
-    EXPECT_EQ(std::vector<int>(loop->Visited.begin(), loop->Visited.begin() + 5),
-              (std::vector<int>{0, 1, 2, 0, 1}));
+    ASSERT_GE(visited.size(), 5u);
+    // Each point in turn, and back to the first after the last (watched from wherever it was).
+    for (size_t i = 0; i + 1 < visited.size(); ++i)
+        EXPECT_EQ(visited[i + 1], (visited[i] + 1) % 3) << "stop " << i;
     for (size_t i = 0; i < arrivals.size() && i + 1 < departures.size(); ++i) {
         const double pause = departures[i + 1] - arrivals[i];
         EXPECT_GE(pause, 3.0 - 0.02);
