@@ -15,6 +15,7 @@
 #include "game/player/ControllerManager.h"
 #include "game/player/MovePointsHolder.h"
 #include "scenes/prefabs/Prefabs.h"
+#include "tests/game/ai/FireProbe.h"
 #include "tests/support/game/MissionHarness.h"
 
 using engine::Vector3;
@@ -32,10 +33,11 @@ TEST(Boss, RunsOnAfterEachBurstReportingAKillAtThePlayersPointHalfASecondLater) 
     auto* boss = static_cast<BossAi*>(m.Agents(AiType::Boss)[0]);
     ControllerManager& c = m.player();
     ASSERT_EQ(boss->MovePoints.size(), 3u);
+    ai_test::FireProbe fire(boss);
     boss->SetAlert(true);
     // The first burst from position 0, then the run-on.
     ASSERT_GE(m.world().StepUntil([&] { return boss->MoveIndex == 1; }, 60 * 10), 0);
-    EXPECT_EQ(boss->BurstsFired, 1);
+    EXPECT_EQ(fire.bursts().size(), 1u);
     const int kills = c.EnemiesKilledOnThisPoint;
     m.world().StepSeconds(0.45);
     EXPECT_EQ(c.EnemiesKilledOnThisPoint, kills) << "not yet";
@@ -44,7 +46,7 @@ TEST(Boss, RunsOnAfterEachBurstReportingAKillAtThePlayersPointHalfASecondLater) 
     // Position 1 is met from player point 1: the boss waits there, firing at nobody.
     m.world().StepSeconds(12.0);
     EXPECT_EQ(boss->MoveIndex, 1);
-    EXPECT_EQ(boss->BurstsFired, 1);
+    EXPECT_EQ(fire.bursts().size(), 1u);
     EXPECT_LT(Flat(boss->transform()->position(), boss->MovePoints[1]->position()), 0.25f);
 }
 
@@ -55,9 +57,10 @@ TEST(Boss, ABossWithNoPositionsNeverFires) {
                                                          engine::Quaternion::identity);
     auto* boss = go->GetComponent<BossAi>();
     boss->SetupAiData(0, nullptr, 0, 0, {}, nullptr, {}, 300, 20, false);
+    ai_test::FireProbe fire(boss);
     boss->SetAlert(true);
     m.world().StepSeconds(15.0);
-    EXPECT_EQ(boss->BurstsFired, 0);
+    EXPECT_EQ(fire.rounds(), 0);
 }
 
 // The fixture's VIP holds at its second point (wait 2) of a long route.
