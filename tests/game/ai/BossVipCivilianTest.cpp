@@ -50,6 +50,29 @@ TEST(Boss, RunsOnAfterEachBurstReportingAKillAtThePlayersPointHalfASecondLater) 
     EXPECT_LT(Flat(boss->transform()->position(), boss->MovePoints[1]->position()), 0.25f);
 }
 
+TEST(Boss, AtItsLastPositionItFiresAgainAndAgainAndNeverMoves) {
+    MissionHarness m({.mission = 3, .style = MissionStyleType::Boss});
+    ASSERT_TRUE(m.StepUntilReady());  // the player is at point 0
+    const Vector3 spot(0, 0, 45);
+    engine::GameObject* go =
+        engine::Object::Instantiate(prefabs::Boss(), spot, engine::Quaternion::identity);
+    engine::GameObject* only = m.world().Create("OnlyPosition");
+    only->transform()->SetPosition(spot);
+    auto* boss = go->GetComponent<BossAi>();
+    boss->SetupAiData(0, nullptr, 0, 0, {only->transform()}, nullptr, {}, 300, 20, false);
+    ai_test::FireProbe fire(boss);
+    boss->SetAlert(true);
+    m.world().StepSeconds(20.0);
+    const std::vector<double> bursts = fire.bursts();
+    ASSERT_GE(bursts.size(), 3u) << "one burst every 3.5 to 5.6 s";
+    for (size_t i = 1; i < bursts.size(); ++i) {
+        EXPECT_GE(bursts[i] - bursts[i - 1], 3.5 - 0.05);
+        EXPECT_LE(bursts[i] - bursts[i - 1], 5.6 + 0.1);
+    }
+    EXPECT_EQ(boss->MoveIndex, 0);
+    EXPECT_LT(Flat(boss->transform()->position(), spot), 0.25f) << "it stays put";
+}
+
 TEST(Boss, ABossWithNoPositionsNeverFires) {
     MissionHarness m({.mission = 3, .style = MissionStyleType::Boss});
     ASSERT_TRUE(m.StepUntilReady());

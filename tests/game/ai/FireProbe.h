@@ -18,8 +18,8 @@ public:
     // Null: watch only the guns given to Watch.
     explicit FireProbe(AiScriptBase* agent) {
         if (agent == nullptr) return;
-        for (AiWeaponData* gun : {agent->myVarientWeapon.get(),
-                                  agent->myVarientWeapon_Left_For2HandedEnemyOnly.get()})
+        for (AiWeaponData* gun :
+             {agent->myVarientWeapon.get(), agent->myVarientWeapon_Left_For2HandedEnemyOnly.get()})
             Watch(gun);
     }
     void Watch(AiWeaponData* gun) {
