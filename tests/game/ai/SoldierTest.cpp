@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "game/core/GameManager.h"
 #include "game/player/ControllerManager.h"
 #include "game/player/LayerAndTagCheckerManager.h"
+#include "scenes/prefabs/Prefabs.h"
 #include "tests/game/ai/FireProbe.h"
 #include "tests/support/game/MissionHarness.h"
 
@@ -203,6 +205,32 @@ TEST(SoldierPatrol, WalksItsRouteAndWaitsThreeOrFourSecondsAtEachPoint) {
         EXPECT_LE(pause, 4.0 + 0.1);
     }
     EXPECT_FALSE(e->IsAlerted) << "a patrol alone raises nothing";
+}
+
+TEST(SoldierPatrol, WithOneMovePointItWalksThereAndStaysThroughItsWaits) {
+    Fight f;
+    // A soldier of its own, spawned where the patrolling one stands, with that one's farther
+    // point as its only one.
+    const Vector3 from = f.cover->transform()->position();
+    const auto& points = f.cover->MovePoints;
+    const size_t k = Flat(from, points[0]->position()) > Flat(from, points[1]->position()) ? 0 : 1;
+    const Vector3 only = points[k]->position();
+    ASSERT_GT(Flat(from, only), 1.0f);
+    engine::GameObject* go =
+        engine::Object::Instantiate(prefabs::Enemy(), from, engine::Quaternion::identity);
+    auto* e = go->GetComponent<EnemyAi>();
+    e->SetupAiData(5, nullptr, 0, 0, {points[k]}, nullptr, {}, 100, 10, false, nullptr);
+    ASSERT_GE(f.Settle(e, only), 0.0) << "walks to its point";
+    // Its waits come round again and again (3 to 5 s each) with nowhere else to go.
+    float farthest = 0.0f;
+    for (int i = 0; i < 60 * 15; ++i) {
+        f.m.world().Step();
+        farthest = std::max(farthest, Flat(e->transform()->position(), only));
+    }
+    EXPECT_EQ(e->MoveIndex, 0);
+    EXPECT_FALSE(e->IsMoving);
+    EXPECT_LT(farthest, 0.3f) << "and it stays at its point";
+    EXPECT_FALSE(e->IsAlerted);
 }
 
 }  // namespace
