@@ -13,8 +13,10 @@
 #include "common/MissionDataManager.h"
 #include "engine/content/ContentError.h"
 #include "engine/core/Debug.h"
+#include "engine/core/MonoBehaviour.h"
 #include "engine/core/World.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "game/ai/AiWeaponData.h"
 #include "game/ai/EnemyAi.h"
 #include "game/core/GameManager.h"
 #include "game/player/ControllerManager.h"
@@ -22,6 +24,14 @@
 #include "scenes/SceneBuilders.h"
 
 namespace {
+
+// Counts the times its object is switched on.
+struct FlashCounter : engine::MonoBehaviour {
+    int* count = nullptr;
+    void OnEnable() override {
+        if (count != nullptr) ++*count;
+    }
+};
 
 mapfile::Pose At(float x, float z) {
     mapfile::Pose p;
@@ -87,13 +97,18 @@ void BM_FightFrame20SoldiersInCover3CiviliansAndABoss(benchmark::State& state) {
         state.SkipWithError("no soldiers");
         return;
     }
+    // Every round lights its gun's flash: counting the flashes tells that the fight goes on.
+    int rounds = 0;
+    for (EnemyAi* e : soldiers)
+        for (AiWeaponData* gun :
+             {e->myVarientWeapon.get(), e->myVarientWeapon_Left_For2HandedEnemyOnly.get()})
+            if (gun != nullptr && gun->MuzzleFlash)
+                gun->MuzzleFlash->AddComponent<FlashCounter>()->count = &rounds;
     soldiers[0]->SetAlert(true);
     // Warm: everyone in cover, several bursts fired, every pool cycled.
     for (int i = 0; i < 60 * 15; ++i)
         world.Step();
-    int bursts = 0;
-    for (EnemyAi* e : soldiers)
-        bursts += e->BurstsFired;
+    const int roundsBefore = rounds;
 
     uint64_t allocations = 0;
     uint64_t measured = 0;
@@ -103,15 +118,12 @@ void BM_FightFrame20SoldiersInCover3CiviliansAndABoss(benchmark::State& state) {
         allocations += window.count();
         ++measured;
     }
-    int after = 0;
     int inCover = 0;
-    for (EnemyAi* e : soldiers) {
-        after += e->BurstsFired;
+    for (EnemyAi* e : soldiers)
         inCover += e->IsAlerted && !e->IsMoving ? 1 : 0;
-    }
     state.counters["allocs_per_frame"] =
         static_cast<double>(allocations) / static_cast<double>(measured);
-    state.counters["bursts_measured"] = after - bursts;
+    state.counters["rounds_measured"] = rounds - roundsBefore;
     state.counters["soldiers_in_cover"] = inCover;
     state.counters["objects"] = static_cast<double>(world.objectCount());
 }

@@ -51,6 +51,7 @@
 #include "meta/GlowFromScript.h"
 #include "meta/GlowStarsEffect.h"
 #include "meta/HeaderManager.h"
+#include "scenes/BannerPlacement.h"
 #include "scenes/GameContent.h"
 #include "scenes/Layers.h"
 #include "scenes/SceneBuilders.h"
@@ -303,6 +304,14 @@ void BuildController(engine::Scene&) {
     ui.root()->AddComponent<SafeAreaScript>();
     auto go = [&ui](const char* path) { return ui.FindGameObject(path); };
     auto text = [&ui](const char* path) { return ui.Find<engine::Text>(path); };
+    // Banners only where play has stopped: the square one above the pause screen's buttons, the
+    // strip below the end screens'.
+    PlaceBanner(go("PauseScreen"), NorvaneMediation::BannerType::SqaureBanner,
+                NorvaneMediation::BannerPosition::TopCenter);
+    PlaceBanner(go("WinScreen"), NorvaneMediation::BannerType::SimpleBanner,
+                NorvaneMediation::BannerPosition::BottomCenter);
+    PlaceBanner(go("LoseScreen"), NorvaneMediation::BannerType::SimpleBanner,
+                NorvaneMediation::BannerPosition::BottomCenter);
     auto image = [&ui](const char* path) { return ui.Find<engine::Image>(path); };
     auto button = [&ui](const char* path) { return ui.Find<engine::Button>(path); };
     auto group = [&ui](const char* path) { return ui.Find<engine::CanvasGroup>(path); };

@@ -28,6 +28,7 @@
 #include "meta/MissionsShowManager.h"
 #include "meta/RewardsAndIapCallings.h"
 #include "meta/ShopMenuHandler.h"
+#include "scenes/BannerPlacement.h"
 #include "scenes/EngagementScenes.h"
 #include "scenes/SceneBuilders.h"
 #include "scenes/SceneWiring.h"
@@ -221,6 +222,9 @@ void BuildMainMenu(engine::Scene&) {
     SceneLayout ui = SceneLayout::Load(kLayoutFile);
     if (ui.root() == nullptr) return;
     ui.root()->AddComponent<SafeAreaScript>();
+    // The menu keeps a banner along its bottom edge; a mission shows none while played.
+    PlaceBanner(ui.root(), NorvaneMediation::BannerType::SimpleBanner,
+                NorvaneMediation::BannerPosition::BottomCenter);
 
     // Screens: the mission screen is open when the menu starts, the others come from the footer.
     struct ScreenSpec {

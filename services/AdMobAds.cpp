@@ -262,7 +262,7 @@ void AdMobAds::ShowInterstitial() {
         Print::Message(Print::ADCallTag, "Admob Intersitial is not ready");
         return;
     }
-    SDKManager::IsAdShowing = true;
+    SDKManager::AdShowStarts();
     Print::Message(Print::ADCallTag, "Admob Intersitial", "True");
     interstitial->Show();
 }
@@ -298,7 +298,7 @@ void AdMobAds::ShowRewardBasedVideo() {
         Print::Message(Print::ADCallTag, "Admob Rewarded Video is not ready");
         return;
     }
-    SDKManager::IsAdShowing = true;
+    SDKManager::AdShowStarts();
     Print::Message(Print::ADCallTag, "Admob Rewarded Video", "True");
     engine::Ref<AdmobEventListener> listener = admobEventListener;
     rewardBasedVideo->Show([listener](const sdk::Reward& reward) {

@@ -8,16 +8,16 @@
 
 namespace NorvaneMediation {
 
-// Whatever actually shows advertisements behind the facade: the ad networks in a full build, a
-// scripted stand-in in tests. The facade keeps the promises it makes to the game (delay, one
-// call at most, the newest request wins); a provider only reports what happened.
+// Whatever shows advertisements behind the facade: the show gate and the ad networks in a full
+// build, a stand-in where a test is about the game's side only.
 class AdProvider {
 public:
     virtual ~AdProvider() = default;
 
     virtual bool IsRewardedVideoReady() const = 0;
-    // Shows a rewarded video. `onEarned` is called on the main thread once the player earned
-    // the reward, or never (closed early, failed to show).
+    // Shows a rewarded video, or says there is none. `onEarned` is called on the main thread at
+    // most once, a moment after the player earned the reward, or never (closed early, failed to
+    // show, replaced by a newer request).
     virtual void ShowRewardedVideo(const std::string& placement,
                                    std::function<void()> onEarned) = 0;
 
@@ -26,9 +26,6 @@ public:
     virtual void ShowInterstitial(const std::string& placement, InterstitialType type,
                                   bool WithTimer, bool ResetTimer) = 0;
 
-    // True when the provider itself delays the reward, calls it at most once and lets a newer
-    // request replace a waiting one; the facade then hands rewarded requests over whole.
-    virtual bool OwnsRewardContract() const { return false; }
     virtual void ShowBanner(BannerType, BannerPosition, bool /*bannerOnBottom*/) {}
 
     // The provider the facade uses; none installed: no advertisement is ever available.

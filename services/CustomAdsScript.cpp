@@ -210,30 +210,13 @@ void CustomAdsScript::ShowRewardedVideo(const std::string& EventTextToSend,
                                         std::function<void()> RewardCallBack) {
     if (REVIEW_BOOL) return;
     AdProvider* provider = AdProvider::Current();
-    if (provider != nullptr && provider->OwnsRewardContract()) {
-        provider->ShowRewardedVideo(EventTextToSend, std::move(RewardCallBack));
-        return;
-    }
-    if (provider == nullptr || !provider->IsRewardedVideoReady()) {
+    if (provider == nullptr) {
         engine::Debug::Log("[Ads] No Video Available (", EventTextToSend, ")");
         SDKManager::ShowToast("No Video Available");
         return;
     }
-    // Only the newest request may pay: an older callback still waiting is dropped here.
-    pendingReward_ = std::move(RewardCallBack);
-    const int id = ++pendingRewardId_;
-    engine::Ref<CustomAdsScript> self = this;
-    provider->ShowRewardedVideo(EventTextToSend, [self, id] {
-        CustomAdsScript* facade = self.get();
-        if (facade == nullptr || facade->pendingRewardId_ != id || !facade->pendingReward_) return;
-        // The game grants 0.5 s after the network reported the reward, in game time.
-        facade->Invoke("RewardCallBack", 0.5f, [facade, id] {
-            if (facade->pendingRewardId_ != id || !facade->pendingReward_) return;
-            std::function<void()> reward = std::move(facade->pendingReward_);
-            facade->pendingReward_ = nullptr;
-            reward();
-        });
-    });
+    // The show gate keeps the promises (the delay, at most one call, the newest request wins).
+    provider->ShowRewardedVideo(EventTextToSend, std::move(RewardCallBack));
 }
 
 void CustomAdsScript::ShowNextBtnAds(const std::string& placement) {

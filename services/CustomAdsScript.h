@@ -84,10 +84,6 @@ protected:
 
 private:
     std::function<bool()> pluginInitialized_;
-
-    // The reward callback waiting for its delay; a newer request replaces it, so its id moves.
-    std::function<void()> pendingReward_;
-    int pendingRewardId_ = 0;
 };
 
 }  // namespace NorvaneMediation

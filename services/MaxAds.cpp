@@ -160,7 +160,7 @@ void MaxAds::ShowInterstitial() {
     if (Suppressed() || DeviceGateFails()) return;
     if (IsInterstitialLoaded()) {
         Print::Message(Print::ADCallTag, "Max Intersitial", "True");
-        SDKManager::IsAdShowing = true;
+        SDKManager::AdShowStarts();
         sdk::Sdks::mediationAds().ShowInterstitial(InterstitialAdUnitId);
     } else if (AdMobAds* admob = FirstNetwork()) {
         admob->ShowInterstitial();
@@ -185,7 +185,7 @@ void MaxAds::ShowRewardedAd() {
     if (Suppressed() || DeviceGateFails()) return;
     if (IsVideoLoaded()) {
         Print::Message(Print::ADCallTag, "MAX Rewarded Video is", "True");
-        SDKManager::IsAdShowing = true;
+        SDKManager::AdShowStarts();
         sdk::Sdks::mediationAds().ShowRewardedAd(RewardedAdUnitId);
     } else if (AdMobAds* admob = FirstNetwork()) {
         admob->ShowRewardBasedVideo();

@@ -5,11 +5,10 @@
 namespace NorvaneMediation {
 
 // The facade's provider in a full build: the show gate and the two network adapters under the
-// services root. It keeps the reward contract itself (the adapters deliver 0.5 s after their
-// network's reward, once), so the facade hands rewarded requests over whole.
+// services root, which keep the reward contract (the adapters deliver 0.5 s after their
+// network's reward, once).
 class NetworkAdProvider final : public AdProvider {
 public:
-    bool OwnsRewardContract() const override { return true; }
     bool IsRewardedVideoReady() const override;
     void ShowRewardedVideo(const std::string& placement, std::function<void()> onEarned) override;
     bool IsInterstitialReady() const override;

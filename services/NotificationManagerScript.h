@@ -20,7 +20,7 @@ struct NotificationVendorData {
     std::string NotificationChannelDescription;
 };
 
-inline constexpr const char* kApplicationIdentifier = "com.norvane.sniper.";
+inline constexpr const char* kApplicationIdentifier = "com.norvane.sniper";
 
 // Permission, channel and scheduled reminders over the local-notification service. A plain
 // object: each launch creates one.

@@ -34,6 +34,9 @@ class SDKManager : public engine::MonoBehaviour {
 public:
     static inline engine::Ref<SDKManager> Instance;
     static inline bool IsAdShowing = false;
+    // A full-screen advertisement starts: IsAdShowing holds until this one's close clears it, so
+    // the delayed clear of the advertisement before must not fire under it.
+    static void AdShowStarts();
     static inline bool AppOpenShownOnMainMenu = false;
 
     engine::Ref<PluginsInitializerScript> pluginsInitializerScript;

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/platform/Platform.h"
 #include "services/AdMobAds.h"
+#include "services/AdmobEventListener.h"
 #include "services/AdsManager.h"
 #include "services/AnalyticsManager.h"
 #include "services/CustomAdsScript.h"
@@ -271,6 +272,16 @@ void SDKManager::ShowInterstitial() {
         ShowAdmobInterstital();
     else if (type == 1)
         ShowMediationAd();
+}
+
+void SDKManager::AdShowStarts() {
+    IsAdShowing = true;
+    AdsManager* ads = AdsManager::Instance.get();
+    if (ads == nullptr) return;
+    if (AdMobAds* admob = ads->AdmobManager.get())
+        if (AdmobEventListener* listener = admob->admobEventListener.get())
+            listener->CancelInvoke("DisableAdsShowingBool");
+    if (MaxAds* max = ads->maxAds.get()) max->CancelInvoke("DisableAdsShowingBool");
 }
 
 void SDKManager::ShowMediationAd() {

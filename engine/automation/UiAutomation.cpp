@@ -4,6 +4,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "engine/core/Application.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -190,6 +191,11 @@ std::vector<std::string> UiAutomation::VisibleTexts() {
 UiAutomation::Result UiAutomation::Locate_(std::string_view path, bool checkInteractable) {
     Result r;
     const std::string name = Quote(path);
+    if (Application::isPaused) {
+        // A finger on the screen meets whatever covers the app, not the app.
+        r.error = name + " cannot be reached: the app is paused";
+        return r;
+    }
     GameObject* go = FindWidget(path);
     if (go == nullptr) {
         r.error = "no widget at " + name;
@@ -307,7 +313,7 @@ void UiAutomation::Feed_(Kind kind, int pointerId, Vector2 position) {
                 break;
         }
     }
-    if (!mirrorTouches) return;
+    if (!mirrorTouches || Application::isPaused) return;
     if (InputSystem* in = InputSystem::Get()) {
         switch (kind) {
             case Kind::Down:

@@ -36,6 +36,7 @@ void GameObject::AttachComponent_(Component* c) {
 }
 
 void GameObject::SetActive(bool value) {
+    World::RequireMainThread("SetActive");
     if (activeSelf_ == value) return;
     activeSelf_ = value;
     if (World* w = World::current()) w->PropagateActive(this);

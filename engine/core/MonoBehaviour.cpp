@@ -7,6 +7,7 @@
 namespace engine {
 
 CoroutineHandle MonoBehaviour::StartCoroutine(Coroutine routine) {
+    World::RequireMainThread("StartCoroutine");
     World* w = World::current();
     if (w == nullptr) return {};
     if (!gameObject()->activeInHierarchy() || isDestroyRequested()) {
@@ -26,6 +27,7 @@ void MonoBehaviour::StopAllCoroutines() {
 }
 
 void MonoBehaviour::ScheduleInvoke_(uint64_t nameHash, float delay, float repeatRate, Callback fn) {
+    World::RequireMainThread("Invoke");
     if (World* w = World::current())
         w->ScheduleInvoke(this, nameHash, delay, repeatRate, std::move(fn));
 }

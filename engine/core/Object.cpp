@@ -27,6 +27,7 @@ Object::~Object() {
 }
 
 void Object::Destroy(Object* obj, float delay) {
+    World::RequireMainThread("Destroy");
     if (obj == nullptr) return;
     if (World* w = World::current()) w->RequestDestroy(obj, delay);
 }

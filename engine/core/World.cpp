@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdlib>
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
@@ -37,6 +38,13 @@ World::World(WorldConfig config) : config_(config) {
     untitled->loaded_ = true;
     activeScene_ = untitled.get();
     scenes_.push_back(std::move(untitled));
+}
+
+void World::RequireMainThread(const char* what) {
+    const World* w = current_;
+    if (w == nullptr || std::this_thread::get_id() == w->mainThread_) return;
+    Debug::LogError("[Engine] ", what, " called off the main thread");
+    std::abort();
 }
 
 World::~World() {

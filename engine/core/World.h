@@ -1,5 +1,7 @@
 #pragma once
 
+#include <thread>
+
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -40,6 +42,10 @@ public:
     World& operator=(const World&) = delete;
 
     static World* current() { return current_; }
+    // Objects, behaviours, routines and delayed calls belong to the thread the world was made
+    // on; a call from any other (an SDK's callback that skipped the hand-over) ends the run with
+    // what was called, since it would race the frame.
+    static void RequireMainThread(const char* what);
     const WorldConfig& config() const { return config_; }
 
     // One frame: the configured clock's frame time (simulated) or the time since the last
@@ -180,6 +186,7 @@ private:
     };
 
     static inline World* current_ = nullptr;
+    std::thread::id mainThread_ = std::this_thread::get_id();
 
     WorldConfig config_;
     std::vector<std::unique_ptr<WorldSystem>> systems_;

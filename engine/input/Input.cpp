@@ -1,5 +1,6 @@
 #include "engine/input/Input.h"
 
+#include "engine/core/Application.h"
 #include "engine/input/InputSystem.h"
 
 namespace engine {
@@ -79,8 +80,11 @@ Touch Input::GetTouch(int index) {
     return s ? s->GetTouch(index) : Touch{};
 }
 
+// A paused app gets no input: another activity (a full-screen advertisement, the system) has
+// the screen.
 #define SNIPER_FEED(call)                              \
     do {                                               \
+        if (Application::isPaused) break;              \
         if (InputSystem* s = InputSystem::Get()) call; \
     } while (0)
 
@@ -127,7 +131,7 @@ void Input::TouchCancel(int id) {
     SNIPER_FEED(s->TouchCancel(id));
 }
 void Input::ResetInputAxes() {
-    SNIPER_FEED(s->ResetInputAxes());
+    if (InputSystem* s = InputSystem::Get()) s->ResetInputAxes();
 }
 
 #undef SNIPER_FEED

@@ -295,7 +295,8 @@ void DesktopPlatform::Pause() {
 }
 
 void DesktopPlatform::Resume() {
-    if (!Application::isPaused) return;
+    // Behind a cover the app stays paused until the cover goes.
+    if (!Application::isPaused || covered_) return;
     Record("resumed");
     if (World* w = World::current()) {
         w->SetApplicationPause(false);
@@ -303,6 +304,36 @@ void DesktopPlatform::Resume() {
         Application::isPaused = false;
         Application::pauseChanged.Invoke(false);
     }
+}
+
+void DesktopPlatform::Cover(std::string_view what, std::function<void()> onClose) {
+    onCoverClose_ = std::move(onClose);
+    if (covered_) {
+        cover_.what = what;
+        return;
+    }
+    covered_ = true;
+    cover_ = CoverRecord{std::string(what), Now()};
+    Debug::Log("[Platform] covered by ", what);
+    Record("covered", {{"by", what}});
+    Pause();
+}
+
+void DesktopPlatform::Uncover() {
+    if (!covered_) return;
+    covered_ = false;
+    onCoverClose_ = nullptr;
+    Record("uncovered", {{"by", cover_.what}});
+    // A scripted pause still running keeps the app paused.
+    if (!pausedByScript_) Resume();
+}
+
+bool DesktopPlatform::PressCoverClose() {
+    if (!covered_) return false;
+    Record("cover_close_pressed", {{"by", cover_.what}});
+    // The handler may uncover, which drops it: run a copy.
+    if (std::function<void()> close = onCoverClose_) close();
+    return true;
 }
 
 void DesktopPlatform::RaiseLowMemory() {

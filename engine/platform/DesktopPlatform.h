@@ -81,6 +81,8 @@ public:
     void Pause() override;
     void Resume() override;
     void RaiseLowMemory() override;
+    void Cover(std::string_view what, std::function<void()> onClose) override;
+    void Uncover() override;
 
     // ---- what was asked of the platform, in order
     struct DialogRecord {
@@ -110,6 +112,14 @@ public:
     const std::vector<PulseRecord>& pulses() const { return pulses_; }
     const std::vector<std::string>& openedUrls() const { return urls_; }
     int wifiSettingsOpened() const { return wifiSettings_; }
+    struct CoverRecord {
+        std::string what;
+        double since = 0;  // unscaled seconds
+    };
+    // What covers the app now, or null.
+    const CoverRecord* cover() const { return covered_ ? &cover_ : nullptr; }
+    // The player's press on the cover's close control; false when nothing covers the app.
+    bool PressCoverClose();
     int unusedMemoryCollections() const { return collections_; }
     int lowMemoryWarnings() const { return lowMemory_; }
 
@@ -129,6 +139,9 @@ private:
     std::string deviceId_;
     bool hapticsActive_ = true;
     bool pausedByScript_ = false;
+    bool covered_ = false;
+    CoverRecord cover_;
+    std::function<void()> onCoverClose_;
     size_t nextLowMemory_ = 0;
     size_t nextPause_ = 0;
     NetworkReachability lastReachability_;

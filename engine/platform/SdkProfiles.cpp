@@ -89,11 +89,27 @@ void ReadReview(const JsonReader& r, ReviewProfile& p) {
 void ReadAdFormat(const JsonReader& f, AdFormatProfile& p, bool banner) {
     if (!RequireObject(f)) return;
     if (banner)
-        f.OnlyFields(
-            {"fill", "errorCode", "loadSeconds", "paidValue", "currency", "refreshSeconds"});
+        f.OnlyFields({"fill", "errorCode", "loadSeconds", "paidValue", "currency", "refreshSeconds",
+                      "throws"});
     else
-        f.OnlyFields(
-            {"fill", "errorCode", "loadSeconds", "show", "watchSeconds", "paidValue", "currency"});
+        f.OnlyFields({"fill", "errorCode", "loadSeconds", "show", "watchSeconds", "paidValue",
+                      "currency", "throws"});
+    if (f.Has("throws")) {
+        const JsonReader t = f.Child("throws");
+        const char* expected = banner ? "expected a list of \"show\" and \"hide\""
+                                      : "expected a list holding \"show\"";
+        if (!t.isArray()) {
+            t.Error(std::string("wrong type: ") + expected);
+        } else {
+            for (size_t i = 0; i < t.json().size(); ++i) {
+                const JsonReader e = t.Element(i);
+                if (e.json() == "show" || (banner && e.json() == "hide"))
+                    p.throws.push_back(e.json().get<std::string>());
+                else
+                    e.Error(std::string("wrong value: ") + expected);
+            }
+        }
+    }
     if (f.Has("errorCode")) p.errorCode = f.Int("errorCode", 1, 1000000);
     if (f.Has("fill")) {
         const JsonReader fill = f.Child("fill");
@@ -163,11 +179,14 @@ void ReadAdFormat(const JsonReader& f, AdFormatProfile& p, bool banner) {
 void ReadAdNetwork(const JsonReader& n, AdNetworkProfile& p, bool hasAppOpen) {
     if (!RequireObject(n)) return;
     if (hasAppOpen)
-        n.OnlyFields({"init", "initSeconds", "appOpen", "banner", "squareBanner", "interstitial",
-                      "rewarded"});
+        n.OnlyFields({"init", "initSeconds", "offlineErrorCode", "appOpen", "banner",
+                      "squareBanner", "interstitial", "rewarded"});
     else
-        n.OnlyFields({"init", "initSeconds", "banner", "squareBanner", "interstitial", "rewarded"});
+        n.OnlyFields({"init", "initSeconds", "offlineErrorCode", "banner", "squareBanner",
+                      "interstitial", "rewarded"});
     if (n.Has("init")) p.init = n.Enum("init", {"completes", "throws", "never"});
+    if (n.Has("offlineErrorCode"))
+        p.offlineErrorCode = n.Int("offlineErrorCode", -1000000, 1000000);
     p.initSeconds = Seconds(n, "initSeconds", p.initSeconds);
     if (hasAppOpen && n.Has("appOpen")) ReadAdFormat(n.Child("appOpen"), p.appOpen, false);
     if (n.Has("banner")) ReadAdFormat(n.Child("banner"), p.banner, true);

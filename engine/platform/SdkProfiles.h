@@ -73,18 +73,28 @@ struct AdFormatProfile {
     double paidValue = 0.002;   // the impression's value in `currency`
     std::string currency = "USD";
     double refreshSeconds = 0.0;  // banners: a fresh load this often while the view lives; 0 never
+    // The calls of this format that throw, as a misbehaving SDK's do: "show", and for banners
+    // "hide".
+    std::vector<std::string> throws;
 };
 
 // One simulated ad network: how its start answers and each format.
 struct AdNetworkProfile {
     std::string init = "completes";  // "completes", "throws" or "never"
     double initSeconds = 0.5;
+    // The code a load fails with while the device has no internet.
+    int offlineErrorCode = 2;
     AdFormatProfile appOpen, banner, squareBanner, interstitial, rewarded;
 };
 
 struct AdsProfile {
-    AdNetworkProfile network;    // the first network, used directly
-    AdNetworkProfile mediation;  // the mediation network (has no app-open format)
+    static AdNetworkProfile OfflineCode(int code) {
+        AdNetworkProfile p;
+        p.offlineErrorCode = code;
+        return p;
+    }
+    AdNetworkProfile network;                         // the first network, used directly
+    AdNetworkProfile mediation = OfflineCode(-1009);  // the mediation network; no app-open
 };
 
 // The typed SDK sections of a simulation profile.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Application.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/ui/UiSystem.h"
@@ -32,16 +33,25 @@ EventSystem* EventSystem::current() {
 }
 
 void EventSystem::PointerDown(int id, Vector2 p) {
-    queue_.push_back({Kind::Down, id, p});
+    if (!Application::isPaused) queue_.push_back({Kind::Down, id, p});
 }
 void EventSystem::PointerMove(int id, Vector2 p) {
-    queue_.push_back({Kind::Move, id, p});
+    if (!Application::isPaused) queue_.push_back({Kind::Move, id, p});
 }
 void EventSystem::PointerUp(int id, Vector2 p) {
-    queue_.push_back({Kind::Up, id, p});
+    if (!Application::isPaused) queue_.push_back({Kind::Up, id, p});
 }
 void EventSystem::PointerCancel(int id) {
-    queue_.push_back({Kind::Cancel, id, Vector2()});
+    if (!Application::isPaused) queue_.push_back({Kind::Cancel, id, Vector2()});
+}
+
+void EventSystem::OnApplicationPause(bool paused) {
+    if (!paused) return;
+    // What was fed before the pause never reaches the app either.
+    queue_.clear();
+    for (const Pointer& p : pointers_)
+        if (p.down) queue_.push_back({Kind::Cancel, p.id, Vector2()});
+    ProcessQueuedEvents();
 }
 
 EventSystem::Pointer& EventSystem::PointerFor_(int id) {

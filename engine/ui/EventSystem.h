@@ -56,6 +56,9 @@ public:
     bool IsPointerDown(int pointerId) const;
 
     void OnFrameStart() override { ProcessQueuedEvents(); }
+    // A paused app gets no pointer input (another activity has the screen); fingers already down
+    // are cancelled, so nothing stays pressed under it.
+    void OnApplicationPause(bool paused) override;
 
     // The nearest object at or above `go` with an active handler of kind H.
     template <class H>

@@ -29,6 +29,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "sdk/Sdks.h"
+#include "sdk/sim/SimAds.h"
 
 namespace frontend {
 
@@ -542,6 +544,7 @@ void GlRenderer::DrawUi(int width, int height) {
             ++widgetsDrawn_;
         }
     }
+    DrawBanners(ImGui::GetForegroundDrawList(), width, height);
     DrawPlatform(ImGui::GetForegroundDrawList(), width, height);
     if (showOverlay) DrawOverlay();
     ImGui::Render();
@@ -858,12 +861,65 @@ void GlRenderer::DrawText(ImDrawList* dl, const engine::UiDrawItem& item,
     }
 }
 
+void GlRenderer::DrawBanners(ImDrawList* dl, int width, int height) {
+    banners_.clear();
+    if (auto* n = dynamic_cast<sdk::sim::SimAdNetwork*>(&sdk::Sdks::adNetwork()))
+        n->AppendShownBanners(banners_);
+    if (auto* m = dynamic_cast<sdk::sim::SimMediationAds*>(&sdk::Sdks::mediationAds()))
+        m->AppendShownBanners(banners_);
+    bannersDrawn_ = static_cast<int>(banners_.size());
+    if (banners_.empty()) return;
+    const float W = static_cast<float>(width), H = static_cast<float>(height);
+    // Density-independent sizes as the networks lay them out, a 640-point-high phone's worth.
+    const float dp = H / 640.0f;
+    for (const sdk::sim::ShownBanner& b : banners_) {
+        const float bw = std::min(W, (b.square ? 300.0f : 320.0f) * dp);
+        const float bh = (b.square ? 250.0f : 50.0f) * dp;
+        const float x0 = (W - bw) * 0.5f;
+        const float y0 = b.top ? 0.0f : H - bh;
+        dl->AddRectFilled(ImVec2(x0, y0), ImVec2(x0 + bw, y0 + bh),
+                          b.loaded ? IM_COL32(235, 235, 228, 255) : IM_COL32(60, 60, 60, 200));
+        dl->AddRect(ImVec2(x0, y0), ImVec2(x0 + bw, y0 + bh), IM_COL32(120, 120, 120, 255));
+        const char* label = b.loaded ? (b.square ? "Ad 300x250" : "Ad") : "";
+        const float size = std::max(12.0f, std::min(bh * 0.4f, 28.0f * dp));
+        const ImVec2 ts = font_->CalcTextSizeA(size, 1e9f, 0, label);
+        dl->AddText(font_, size, ImVec2(x0 + (bw - ts.x) * 0.5f, y0 + (bh - ts.y) * 0.5f),
+                    IM_COL32(90, 90, 90, 255), label);
+    }
+}
+
 void GlRenderer::DrawPlatform(ImDrawList* dl, int width, int height) {
     dialogButtons_.clear();
     dialogShown_ = false;
+    coverShown_ = false;
     if (platform_ == nullptr) return;
     const float W = static_cast<float>(width), H = static_cast<float>(height);
     const ImU32 white = IM_COL32(255, 255, 255, 255);
+
+    // A full-screen advertisement hides the game entirely, as the ad's own activity does.
+    if (const engine::DesktopPlatform::CoverRecord* c = platform_->cover()) {
+        coverShown_ = true;
+        dl->AddRectFilled(ImVec2(0, 0), ImVec2(W, H), IM_COL32(18, 18, 24, 255));
+        const float size = std::max(18.0f, H * 0.04f);
+        const std::string title = "Advertisement";
+        const ImVec2 ts = bold_->CalcTextSizeA(size * 1.4f, 1e9f, 0, title.c_str());
+        dl->AddText(bold_, size * 1.4f, ImVec2((W - ts.x) * 0.5f, H * 0.42f - ts.y), white,
+                    title.c_str());
+        const double seconds = engine::Time::unscaledTimeAsDouble - c->since;
+        char line[160];
+        std::snprintf(line, sizeof line, "%s, %.0f s", c->what.c_str(), seconds);
+        const ImVec2 ls = font_->CalcTextSizeA(size, 1e9f, 0, line);
+        dl->AddText(font_, size, ImVec2((W - ls.x) * 0.5f, H * 0.46f), IM_COL32(190, 190, 200, 255),
+                    line);
+        // The close control in the top right corner.
+        const float r = size * 0.9f, cx = W - r * 1.8f, cy = r * 1.8f;
+        dl->AddCircleFilled(ImVec2(cx, cy), r, IM_COL32(70, 70, 80, 255));
+        const float k = r * 0.45f;
+        dl->AddLine(ImVec2(cx - k, cy - k), ImVec2(cx + k, cy + k), white, 3.0f);
+        dl->AddLine(ImVec2(cx - k, cy + k), ImVec2(cx + k, cy - k), white, 3.0f);
+        coverClose_ = DialogButton{cx - r, cy - r, cx + r, cy + r};
+        return;
+    }
 
     // The latest toast while it lasts, above the bottom edge as the system shows it.
     if (!platform_->toasts().empty()) {
@@ -915,6 +971,12 @@ void GlRenderer::DrawPlatform(ImDrawList* dl, int width, int height) {
         dialogButtons_.push_back(DialogButton{b0.x, b0.y, b1.x, b1.y});
         bx -= bw + size * 0.5f;
     }
+}
+
+bool GlRenderer::CoverCloseAt(engine::Vector2 screenPoint) const {
+    const float x = screenPoint.x, y = static_cast<float>(screenHeight_) - screenPoint.y;
+    const DialogButton& b = coverClose_;
+    return coverShown_ && x >= b.x0 && x <= b.x1 && y >= b.y0 && y <= b.y1;
 }
 
 int GlRenderer::DialogButtonAt(engine::Vector2 screenPoint) const {

@@ -8,6 +8,7 @@
 
 #include "engine/math/Vector2.h"
 #include "engine/ui/UiDrawItem.h"
+#include "sdk/sim/SimAds.h"
 
 struct ImDrawList;
 struct ImFont;
@@ -54,10 +55,15 @@ public:
     // pointer before the game.
     int DialogButtonAt(engine::Vector2 screenPoint) const;
     bool dialogShown() const { return dialogShown_; }
+    // Whether the last Render drew a full-screen advertisement over the game, and whether a
+    // screen point lies on its close control.
+    bool coverShown() const { return coverShown_; }
+    bool CoverCloseAt(engine::Vector2 screenPoint) const;
 
     // What the last Render drew, for tests and the overlay.
     int meshesDrawn() const { return meshesDrawn_; }
     int widgetsDrawn() const { return widgetsDrawn_; }
+    int bannersDrawn() const { return bannersDrawn_; }
 
     // The bound framebuffer's pixels, RGBA, top row first.
     static void ReadPixels(int width, int height, std::vector<uint8_t>& rgba);
@@ -70,6 +76,8 @@ private:
     void DrawImage(ImDrawList* dl, const engine::UiDrawItem& item, const engine::Image& image);
     void DrawText(ImDrawList* dl, const engine::UiDrawItem& item, const engine::Text& text);
     void DrawPlatform(ImDrawList* dl, int width, int height);
+    // The areas the simulated networks' shown banners take, over the game as a phone's are.
+    void DrawBanners(ImDrawList* dl, int width, int height);
     void DrawOverlay();
 
     // The OpenGL texture of a content image, loaded on first use; 0 when it cannot be read
@@ -113,8 +121,12 @@ private:
     std::vector<DialogButton> dialogButtons_;
     int screenHeight_ = 0;
     bool dialogShown_ = false;
+    bool coverShown_ = false;
+    DialogButton coverClose_{0, 0, 0, 0};
     int meshesDrawn_ = 0;
     int widgetsDrawn_ = 0;
+    int bannersDrawn_ = 0;
+    std::vector<sdk::sim::ShownBanner> banners_;
 };
 
 }  // namespace frontend

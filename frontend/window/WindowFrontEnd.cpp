@@ -245,6 +245,12 @@ int WindowFrontEnd::Run(engine::World& world, engine::DesktopPlatform* platform,
                         break;
                     }
                     if (e.button.button != SDL_BUTTON_LEFT) break;
+                    if (renderer_->coverShown()) {
+                        // The advertisement has the screen: only its close control answers.
+                        if (!down && platform != nullptr && renderer_->CoverCloseAt(p))
+                            platform->PressCoverClose();
+                        break;
+                    }
                     if (renderer_->dialogShown()) {
                         // The system dialog is modal: the game sees nothing of this click.
                         const int button = renderer_->DialogButtonAt(p);

@@ -93,7 +93,6 @@ void AiWeaponData::OneRound(const std::vector<engine::Ref<engine::Transform>>& p
         flash->SetActive(false);
         flash->SetActive(true);
     }
-    ++RoundsShown;
     UseSoundFromPool();
     if (!missed || points.empty()) return;
     engine::Transform* point =

@@ -44,9 +44,6 @@ public:
     void LoseGun();
     void HideGun();
 
-    // Rounds fired since the gun started (flashes), for tests and the benchmark.
-    int RoundsShown = 0;
-
 protected:
     void Start() override;
 

@@ -81,7 +81,6 @@ engine::Coroutine BossAi::MoveOnPoints() {
                 if (IsDead) co_return;
                 c = ControllerManager::instance.get();
                 const bool hit = c != nullptr && c->PlayerTakeDamage(DamagePlayer);
-                ++BurstsFired;
                 if (!Is2HandedEnemy) {
                     if (AiWeaponData* gun = myVarientWeapon.get())
                         gun->ShowFireEffects(MissFirePoints, !hit);

@@ -20,7 +20,6 @@ public:
     engine::Coroutine SuspiciousSystem() override;
 
     int ShouldBossFired = 0;  // arrivals at this position since the last burst; -1 after one
-    int BurstsFired = 0;
 
 private:
     void RunSpeed();

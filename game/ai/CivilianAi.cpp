@@ -12,7 +12,6 @@ void CivilianAi::SetupAiData(int MovePointCheckIdX, engine::Transform* LookAtPla
                              const std::vector<engine::Ref<engine::Transform>>& MissFirePointsX,
                              int IsOnWaitX) {
     IsCiviOnWait = static_cast<float>(IsOnWaitX);
-    Visited.reserve(64);
     SetVarientToUse(-1, -1, 1.0f, LookAtPlayerPosForHealthX, AiType::Civilian, HudUiTypes::Enemy,
                     10.0f, false);
     AiMoveSetup(MovePointCheckIdX, MovePointsX, CoverPointX, MissFirePointsX, nullptr);
@@ -34,7 +33,6 @@ engine::Coroutine CivilianAi::MoveOnPoints() {
         co_await UnarmedMovementSteps(this);
         if (IsDead) co_return;
         IsMoving = false;
-        if (Visited.size() < 64) Visited.push_back(MoveIndex);
         if (!alarmed()) {
             SetAnimFloat("speed", 0.0f);
             co_await Y::GetRandomWaitForSeconds(3, 5);

@@ -19,7 +19,4 @@ public:
     engine::Coroutine MoveOnPoints() override;
     engine::Coroutine AlertSystem() override;
     engine::Coroutine SuspiciousSystem() override;
-
-    // Points reached in order, for tests.
-    std::vector<int> Visited;
 };

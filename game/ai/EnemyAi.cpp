@@ -214,7 +214,6 @@ engine::Coroutine EnemyAi::AlertSystem() {
                     // Whether the burst hurts is settled once, before anything is shown.
                     c = ControllerManager::instance.get();
                     const bool hit = c != nullptr && c->PlayerTakeDamage(DamagePlayer);
-                    ++BurstsFired;
                     if (!Is2HandedEnemy) {
                         if (AiWeaponData* gun = myVarientWeapon.get())
                             gun->ShowFireEffects(MissFirePoints, !hit);

@@ -21,9 +21,6 @@ public:
     engine::Coroutine AlertSystem() override;
     engine::Coroutine SuspiciousSystem() override;
     engine::Coroutine CoverRotationCorrector(engine::Ref<engine::Transform> CurrentCoverInUse);
-
-    // Bursts fired since set-up (one per fire step, whatever its rounds), for tests.
-    int BurstsFired = 0;
 };
 
 // The rounds of a two-handed burst, alternating hands 0.2 s apart; shared with the boss.

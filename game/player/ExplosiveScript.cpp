@@ -20,13 +20,19 @@ void ExplosiveScript::ExplodeObject() {
         engine::GameObject* part = ref.get();
         if (part == nullptr) continue;
         part->transform()->SetParent(nullptr, true);
-        if (!part->activeSelf()) part->SetActive(true);
+        // The remover schedules its check when switched on, so its delay must be set first.
         if (BrokenPartsShouldDestroy) {
             auto* remover = part->GetComponent<AutoDisablerOrDestroyer>();
             if (remover == nullptr) remover = part->AddComponent<AutoDisablerOrDestroyer>();
             remover->IsToDestroy = true;
             remover->DelayToCheck = TimeDelayBrokenPartsShouldDestroy;
+            if (part->activeSelf()) {
+                // Already showing: its check was scheduled with the old delay.
+                remover->SetEnabled(false);
+                remover->SetEnabled(true);
+            }
         }
+        if (!part->activeSelf()) part->SetActive(true);
         if (auto* body = part->GetComponent<engine::Rigidbody>()) {
             body->SetIsKinematic(false);
             body->AddExplosionForce(ExplosionForce, centre, ExplotionRadius, ExplosionForceUpwards,

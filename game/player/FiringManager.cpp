@@ -9,6 +9,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/EventLog.h"
 #include "engine/render/Camera.h"
+#include "game/ai/AIBodyHelperScript.h"
 #include "game/ai/AiHitBox.h"
 #include "game/ai/AiScriptBase.h"
 #include "game/core/GameManager.h"
@@ -132,9 +133,13 @@ bool FiringManager::HitEnemy(const engine::RaycastHit& hit, int DamgeGiven, int 
     ai = box->myAi.get();
     const bool deadNow = ai == nullptr || ai->IsDead;
     if (wasAlive)
-        if (LayerAndTagCheckerManager* impacts = LayerAndTagCheckerManager::instance.get())
-            impacts->BloodImapctSpwan(collider->gameObject(), hit.point, hit.normal, deadNow,
-                                      ai ? ai->transform() : nullptr);
+        if (LayerAndTagCheckerManager* impacts = LayerAndTagCheckerManager::instance.get()) {
+            // The pool belongs to the body, so it goes when the body is hidden or removed.
+            engine::Transform* body = nullptr;
+            if (ai != nullptr)
+                body = ai->DeployedBody ? ai->DeployedBody->transform() : ai->transform();
+            impacts->BloodImapctSpwan(collider->gameObject(), hit.point, hit.normal, deadNow, body);
+        }
     if (!deadNow) return false;
     if (box->IsHead && hud != nullptr) hud->MakeNewHeadShot(hit.point);
     if (engine::Rigidbody* body = hit.rigidbody.get())

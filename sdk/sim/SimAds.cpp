@@ -1,10 +1,14 @@
 #include "sdk/sim/SimAds.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/platform/EventLog.h"
+#include "engine/platform/Platform.h"
 
 namespace sdk::sim {
 
@@ -32,6 +36,22 @@ const char* FullScreenName(FullScreenFormat format) {
 
 int64_t Micros(double value) {
     return std::llround(value * 1000000.0);
+}
+
+bool Offline() {
+    return engine::Platform::network().internetReachability() ==
+           engine::NetworkReachability::NotReachable;
+}
+
+// A load without internet fails at the network's own code and draws no outcome of the format.
+int LoadOutcome(SimAdFormat& format, int offlineCode) {
+    return Offline() ? offlineCode : format.NextLoad();
+}
+
+void ThrowIfAsked(const engine::AdFormatProfile& p, std::string_view call, const char* format) {
+    if (std::find(p.throws.begin(), p.throws.end(), call) != p.throws.end())
+        throw std::runtime_error("simulated " + std::string(format) + " " + std::string(call) +
+                                 " failure");
 }
 
 }  // namespace
@@ -71,21 +91,34 @@ public:
     Banner(SimAdNetwork& owner, std::string unit, bool square)
         : owner_(owner), core_(std::make_shared<Core>()), unit_(std::move(unit)), square_(square) {
         core_->view = this;
+        owner_.banners_.push_back(this);
     }
-    ~Banner() override { core_->view = nullptr; }
+    ~Banner() override {
+        core_->view = nullptr;
+        std::erase(owner_.banners_, this);
+    }
+    void SetTop(bool top) { top_ = top; }
+    void Describe(std::vector<ShownBanner>& out) const {
+        if (core_->view != nullptr && showing_) out.push_back({square_, top_, core_->loaded});
+    }
 
     void LoadAd() override {
         SimAdFormat& format = square_ ? owner_.squareBanner_ : owner_.banner_;
-        const int code = format.NextLoad();
+        const int code = LoadOutcome(format, owner_.profile_.offlineErrorCode);
         const uint64_t generation = ++core_->generation;
         owner_.Write("load_requested", {{"format", Name()}, {"unit", unit_}});
         SimAdNetwork& o = owner_;
         const double refresh = format.profile().refreshSeconds;
         std::shared_ptr<Core> core = core_;
+        // The view's callbacks as they stand when the answer is handed over: the worker must
+        // not reach into a view the game may destroy meanwhile.
+        auto answer = std::make_shared<Callbacks>();
         SimDelivery::Post(
             o.worker_, format.profile().loadSeconds,
-            [&o, core, code, generation, refresh, name = Name(), unit = unit_] {
+            [&o, core, answer, code, generation, refresh, name = Name(), unit = unit_] {
                 if (core->view == nullptr || core->generation != generation) return;
+                answer->loaded = core->view->OnBannerAdLoaded;
+                answer->failed = core->view->OnBannerAdLoadFailed;
                 core->loaded = code == 0;
                 core->paidForLoad = false;
                 if (code == 0)
@@ -103,18 +136,19 @@ public:
                         nullptr);
                 }
             },
-            [core, code, generation] {
-                if (core->view == nullptr || core->generation != generation) return;
-                Banner* view = core->view;
+            [answer, code, offline = o.profile_.offlineErrorCode] {
                 if (code == 0) {
-                    if (view->OnBannerAdLoaded) view->OnBannerAdLoaded();
-                } else if (view->OnBannerAdLoadFailed) {
-                    view->OnBannerAdLoadFailed(
-                        AdError{"Simulated banner load failure", code, "simulated response"});
+                    if (answer->loaded) answer->loaded();
+                } else if (answer->failed) {
+                    answer->failed(
+                        AdError{code == offline ? "Network error" : "Simulated banner load failure",
+                                code, "simulated response"});
                 }
             });
     }
     void Show() override {
+        ThrowIfAsked(Format().profile(), "show", Name());
+        showing_ = true;
         owner_.Write("banner_shown", {{"format", Name()}, {"unit", unit_}});
         if (!core_->loaded || core_->paidForLoad) return;
         core_->paidForLoad = true;
@@ -123,24 +157,32 @@ public:
         SimAdNetwork& o = owner_;
         std::shared_ptr<Core> core = core_;
         const AdValue value{Micros(p.paidValue), p.currency};
+        auto answer = std::make_shared<Callbacks>();
         SimDelivery::Post(
             o.worker_, 0.0,
-            [&o, core, value, name = Name(), unit = unit_] {
+            [&o, core, answer, value, name = Name(), unit = unit_] {
                 if (core->view == nullptr) return;
+                answer->paid = core->view->OnAdPaid;
                 o.Write("paid", {{"format", name},
                                  {"unit", unit},
                                  {"valueMicros", value.Value},
                                  {"currency", value.CurrencyCode}});
             },
-            [core, value] {
-                if (core->view != nullptr && core->view->OnAdPaid) core->view->OnAdPaid(value);
+            [answer, value] {
+                if (answer->paid) answer->paid(value);
             });
     }
-    void Hide() override { owner_.Write("banner_hidden", {{"format", Name()}, {"unit", unit_}}); }
+    void Hide() override {
+        ThrowIfAsked(Format().profile(), "hide", Name());
+        showing_ = false;
+        owner_.Write("banner_hidden", {{"format", Name()}, {"unit", unit_}});
+    }
     void SetPosition(AdPosition position) override {
+        top_ = position == AdPosition::Top;
         owner_.Write("banner_moved", {{"format", Name()}, {"position", AdPositionName(position)}});
     }
     void SetPosition(int x, int y) override {
+        top_ = y < engine::Screen::height / 2;  // a point from the top left, as the SDK takes it
         owner_.Write("banner_moved", {{"format", Name()}, {"x", x}, {"y", y}});
     }
     void Destroy() override {
@@ -150,6 +192,11 @@ public:
     }
 
 private:
+    struct Callbacks {
+        std::function<void()> loaded;
+        std::function<void(const AdError&)> failed;
+        std::function<void(const AdValue&)> paid;
+    };
     struct Core {
         Banner* view = nullptr;  // null once destroyed: nothing more is raised
         uint64_t generation = 0;
@@ -157,11 +204,14 @@ private:
         bool paidForLoad = false;
     };
     const char* Name() const { return square_ ? "squareBanner" : "banner"; }
+    SimAdFormat& Format() { return square_ ? owner_.squareBanner_ : owner_.banner_; }
 
     SimAdNetwork& owner_;
     std::shared_ptr<Core> core_;
     std::string unit_;
     bool square_;
+    bool showing_ = false;
+    bool top_ = false;
 };
 
 class SimAdNetwork::FullScreen final : public FullScreenAd,
@@ -174,9 +224,10 @@ public:
     void Show(std::function<void(const Reward&)> onReward) override {
         SimAdNetwork& o = owner_;
         const char* name = FullScreenName(format_);
+        ThrowIfAsked(o.FormatOf(format_).profile(), "show", name);
         if (!CanShowAd()) {
             o.Write("show_failed", {{"format", name}, {"unit", unit_}, {"reason", "not ready"}});
-            Raise(0.0, [](FullScreen& ad) {
+            Raise(0.0, nullptr, [](FullScreen& ad) {
                 if (ad.OnAdFullScreenContentFailed)
                     ad.OnAdFullScreenContentFailed(AdError{"The ad is not ready", 1, ""});
             });
@@ -194,6 +245,7 @@ public:
                     ad.owner_.Write("show_failed", {{"format", FullScreenName(ad.format_)},
                                                     {"unit", ad.unit_},
                                                     {"reason", "simulated"}});
+                    return true;
                 },
                 [](FullScreen& ad) {
                     if (ad.OnAdFullScreenContentFailed)
@@ -202,9 +254,17 @@ public:
             return;
         }
         const AdValue value{Micros(p.paidValue), p.currency};
-        Raise(0.0, nullptr, [](FullScreen& ad) {
-            if (ad.OnAdFullScreenContentOpened) ad.OnAdFullScreenContentOpened();
-        });
+        const bool watched = outcome == kWatched;
+        watchSeconds_ = p.watchSeconds;
+        Raise(
+            0.0,
+            [](FullScreen& ad) {
+                ad.CoverApp();
+                return true;
+            },
+            [](FullScreen& ad) {
+                if (ad.OnAdFullScreenContentOpened) ad.OnAdFullScreenContentOpened();
+            });
         Raise(
             0.0,
             [value](FullScreen& ad) {
@@ -212,19 +272,21 @@ public:
                                          {"unit", ad.unit_},
                                          {"valueMicros", value.Value},
                                          {"currency", value.CurrencyCode}});
+                return true;
             },
             [value](FullScreen& ad) {
                 if (ad.OnAdPaid) ad.OnAdPaid(value);
             });
-        const bool watched = outcome == kWatched;
         if (watched && format_ == FullScreenFormat::Rewarded) {
             Raise(
                 p.watchSeconds,
                 [](FullScreen& ad) {
+                    if (ad.closed_) return false;  // the player closed it before the end
                     ad.owner_.Write("reward", {{"format", "rewarded"},
                                                {"unit", ad.unit_},
                                                {"amount", 1},
                                                {"type", "reward"}});
+                    return true;
                 },
                 [cb = std::move(onReward)](FullScreen&) {
                     if (cb) cb(Reward{1.0, "reward"});
@@ -232,37 +294,82 @@ public:
         }
         Raise(
             watched ? p.watchSeconds : p.watchSeconds / 2.0,
-            [watched](FullScreen& ad) {
-                ad.owner_.Write("closed", {{"format", FullScreenName(ad.format_)},
-                                           {"unit", ad.unit_},
-                                           {"early", !watched}});
-            },
+            [watched](FullScreen& ad) { return ad.Close(!watched); },
             [](FullScreen& ad) {
                 if (ad.OnAdFullScreenContentClosed) ad.OnAdFullScreenContentClosed();
             });
     }
-    void Destroy() override { destroyed_ = true; }
+    void Destroy() override {
+        destroyed_ = true;
+        // An advertisement taken away while it shows takes its cover with it.
+        if (covering_) {
+            covering_ = false;
+            closed_ = true;
+            engine::Platform::lifecycle().Uncover();
+        }
+    }
 
 private:
+    // Main thread part: whether the worker part is raised too.
+    using MainPart = std::function<bool(FullScreen&)>;
     using Part = std::function<void(FullScreen&)>;
     // Raises an event of this advertisement later, unless it was destroyed by then.
-    void Raise(double seconds, Part onMain, Part onWorker = nullptr) {
+    void Raise(double seconds, MainPart onMain, Part onWorker) {
         std::shared_ptr<FullScreen> self = shared_from_this();
+        // Decided on the main thread, read by the worker after it: the queue orders the two.
+        auto go = std::make_shared<bool>(false);
         SimDelivery::Post(
             owner_.worker_, seconds,
-            [self, onMain = std::move(onMain)] {
-                if (!self->destroyed_ && onMain) onMain(*self);
+            [self, go, onMain = std::move(onMain)] {
+                *go = !self->destroyed_ && (!onMain || onMain(*self));
             },
-            [self, onWorker = std::move(onWorker)] {
-                if (!self->destroyed_ && onWorker) onWorker(*self);
+            [self, go, onWorker = std::move(onWorker)] {
+                if (*go && onWorker) onWorker(*self);
             });
+    }
+    // The advertisement takes the screen: the app pauses under it.
+    void CoverApp() {
+        covering_ = true;
+        openedAt_ = engine::Time::unscaledTimeAsDouble;
+        std::weak_ptr<FullScreen> weak = weak_from_this();
+        engine::Platform::lifecycle().Cover(std::string(FullScreenName(format_)) + " advertisement",
+                                            [weak] {
+                                                if (std::shared_ptr<FullScreen> ad = weak.lock())
+                                                    ad->CloseByPlayer();
+                                            });
+    }
+    // False when it was closed already.
+    bool Close(bool early) {
+        if (closed_) return false;
+        closed_ = true;
+        owner_.Write("closed",
+                     {{"format", FullScreenName(format_)}, {"unit", unit_}, {"early", early}});
+        if (covering_) {
+            covering_ = false;
+            engine::Platform::lifecycle().Uncover();
+        }
+        return true;
+    }
+    // The close control: before the end of the video it forfeits the reward.
+    void CloseByPlayer() {
+        if (destroyed_) return;
+        const bool early = engine::Time::unscaledTimeAsDouble - openedAt_ + 1e-9 < watchSeconds_;
+        if (!Close(early)) return;
+        Raise(0.0, nullptr, [](FullScreen& ad) {
+            if (ad.OnAdFullScreenContentClosed) ad.OnAdFullScreenContentClosed();
+        });
     }
 
     SimAdNetwork& owner_;
     FullScreenFormat format_;
     std::string unit_;
+    // Main thread only.
     bool shown_ = false;
-    bool destroyed_ = false;  // main thread only; the worker runs while the main thread waits
+    bool destroyed_ = false;
+    bool covering_ = false;
+    bool closed_ = false;
+    double openedAt_ = 0;
+    double watchSeconds_ = 0;
 };
 
 SimAdNetwork::SimAdNetwork(engine::AdNetworkProfile profile, engine::EventLog* log)
@@ -311,6 +418,11 @@ void SimAdNetwork::Initialize(std::function<void()> onInitialized) {
         });
 }
 
+void SimAdNetwork::AppendShownBanners(std::vector<ShownBanner>& out) const {
+    for (const Banner* b : banners_)
+        b->Describe(out);
+}
+
 std::unique_ptr<BannerView> SimAdNetwork::CreateBannerView(const std::string& adUnitId, AdSize size,
                                                            AdPosition position) {
     const bool square = size == AdSize::MediumRectangle;
@@ -320,13 +432,15 @@ std::unique_ptr<BannerView> SimAdNetwork::CreateBannerView(const std::string& ad
                                       : square                         ? "300x250"
                                                                        : "320x50"},
                              {"position", AdPositionName(position)}});
-    return std::make_unique<Banner>(*this, adUnitId, square);
+    auto view = std::make_unique<Banner>(*this, adUnitId, square);
+    view->SetTop(position == AdPosition::Top);
+    return view;
 }
 
 void SimAdNetwork::Load(FullScreenFormat format, const std::string& adUnitId,
                         FullScreenLoaded onLoaded) {
     SimAdFormat& f = FormatOf(format);
-    const int code = f.NextLoad();
+    const int code = LoadOutcome(f, profile_.offlineErrorCode);
     const char* name = FullScreenName(format);
     Write("load_requested", {{"format", name}, {"unit", adUnitId}});
     std::shared_ptr<FullScreen> ad =
@@ -339,12 +453,13 @@ void SimAdNetwork::Load(FullScreenFormat format, const std::string& adUnitId,
             else
                 Write("load_failed", {{"format", name}, {"unit", adUnitId}, {"code", code}});
         },
-        [ad, code, cb = std::move(onLoaded)] {
+        [ad, code, offline = profile_.offlineErrorCode, cb = std::move(onLoaded)] {
             if (!cb) return;
             if (code == 0)
                 cb(ad, std::nullopt);
             else
-                cb(nullptr, AdError{"Simulated no fill", code, "simulated response"});
+                cb(nullptr, AdError{code == offline ? "Network error" : "Simulated no fill", code,
+                                    "simulated response"});
         });
 }
 
@@ -367,6 +482,14 @@ namespace {
 const char* KindName(int kind) {
     static const char* names[] = {"interstitial", "rewarded", "banner", "squareBanner"};
     return names[kind];
+}
+bool IsTop(MediationBannerPosition position) {
+    return position == MediationBannerPosition::TopLeft ||
+           position == MediationBannerPosition::TopCenter ||
+           position == MediationBannerPosition::TopRight;
+}
+const char* ErrorName(int code) {
+    return code == 204 ? "NoFill" : code == -1009 ? "NoNetwork" : "SimulatedError";
 }
 const char* KindFormat(int kind) {
     static const char* names[] = {"INTER", "REWARDED", "BANNER", "MREC"};
@@ -434,7 +557,7 @@ void SimMediationAds::InitializeSdk() {
 void SimMediationAds::LoadFullScreen(Kind kind, const std::string& unit) {
     Unit& u = units_[unit];
     u.kind = kind;
-    const int code = FormatOf(kind).NextLoad();
+    const int code = LoadOutcome(FormatOf(kind), profile_.offlineErrorCode);
     const int k = static_cast<int>(kind);
     Write("load_requested", {{"format", KindName(k)}, {"unit", unit}});
     SimDelivery::Post(
@@ -451,14 +574,14 @@ void SimMediationAds::LoadFullScreen(Kind kind, const std::string& unit) {
             if (code == 0) {
                 if (e.OnAdLoaded) e.OnAdLoaded(unit, info);
             } else if (e.OnAdLoadFailed) {
-                e.OnAdLoadFailed(
-                    unit, MediationErrorInfo{code, code == 204 ? "NoFill" : "SimulatedError"});
+                e.OnAdLoadFailed(unit, MediationErrorInfo{code, ErrorName(code)});
             }
         });
 }
 
 void SimMediationAds::ShowFullScreen(Kind kind, const std::string& unit) {
     const int k = static_cast<int>(kind);
+    ThrowIfAsked(FormatOf(kind).profile(), "show", KindName(k));
     auto it = units_.find(unit);
     const MediationAdInfo info = Info(kind, unit);
     if (it == units_.end() || !it->second.ready) {
@@ -487,9 +610,14 @@ void SimMediationAds::ShowFullScreen(Kind kind, const std::string& unit) {
             });
         return;
     }
+    auto show = std::make_shared<Showing>();
+    show->kind = kind;
+    show->unit = unit;
+    show->watchSeconds = p.watchSeconds;
     SimDelivery::Post(
         worker_, 0.0,
-        [this, k, unit, info] {
+        [this, k, unit, info, show] {
+            CoverApp(show);
             Write("paid", {{"format", KindName(k)},
                            {"unit", unit},
                            {"value", info.Revenue},
@@ -501,25 +629,61 @@ void SimMediationAds::ShowFullScreen(Kind kind, const std::string& unit) {
         });
     const bool watched = outcome == kWatched;
     if (watched && kind == Kind::Rewarded) {
+        // Decided on the main thread, read by the worker after it: the queue orders the two.
+        auto go = std::make_shared<bool>(false);
         SimDelivery::Post(
             worker_, p.watchSeconds,
-            [this, unit] {
+            [this, unit, show, go] {
+                if (show->closed) return;  // the player closed it before the end
+                *go = true;
                 Write("reward", {{"format", "rewarded"}, {"unit", unit}, {"amount", 1}});
             },
-            [this, unit, info] {
-                if (events_.Rewarded.OnAdReceivedReward)
+            [this, unit, info, go] {
+                if (*go && events_.Rewarded.OnAdReceivedReward)
                     events_.Rewarded.OnAdReceivedReward(unit, MediationReward{1, "reward"}, info);
             });
     }
+    auto go = std::make_shared<bool>(false);
     SimDelivery::Post(
         worker_, watched ? p.watchSeconds : p.watchSeconds / 2.0,
-        [this, k, unit, watched] {
-            Write("closed", {{"format", KindName(k)}, {"unit", unit}, {"early", !watched}});
-        },
-        [this, kind, unit, info] {
+        [this, show, watched, go] { *go = CloseShowing(*show, !watched); },
+        [this, kind, unit, info, go] {
             MediationFormatEvents& e = EventsOf(kind);
-            if (e.OnAdHidden) e.OnAdHidden(unit, info);
+            if (*go && e.OnAdHidden) e.OnAdHidden(unit, info);
         });
+}
+
+void SimMediationAds::CoverApp(const std::shared_ptr<Showing>& show) {
+    show->covering = true;
+    show->openedAt = engine::Time::unscaledTimeAsDouble;
+    std::weak_ptr<Showing> weak = show;
+    engine::Platform::lifecycle().Cover(
+        std::string(KindName(static_cast<int>(show->kind))) + " advertisement", [this, weak] {
+            std::shared_ptr<Showing> s = weak.lock();
+            if (s == nullptr) return;
+            // The close control: before the end of the video it forfeits the reward.
+            const bool early =
+                engine::Time::unscaledTimeAsDouble - s->openedAt + 1e-9 < s->watchSeconds;
+            if (!CloseShowing(*s, early)) return;
+            const MediationAdInfo info = Info(s->kind, s->unit);
+            SimDelivery::Post(worker_, 0.0, nullptr, [this, kind = s->kind, unit = s->unit, info] {
+                MediationFormatEvents& e = EventsOf(kind);
+                if (e.OnAdHidden) e.OnAdHidden(unit, info);
+            });
+        });
+}
+
+bool SimMediationAds::CloseShowing(Showing& show, bool early) {
+    if (show.closed) return false;
+    show.closed = true;
+    Write(
+        "closed",
+        {{"format", KindName(static_cast<int>(show.kind))}, {"unit", show.unit}, {"early", early}});
+    if (show.covering) {
+        show.covering = false;
+        engine::Platform::lifecycle().Uncover();
+    }
+    return true;
 }
 
 void SimMediationAds::LoadInterstitial(const std::string& unit) {
@@ -548,6 +712,7 @@ void SimMediationAds::CreateView(Kind kind, const std::string& unit,
     u.kind = kind;
     u.created = true;
     u.showing = false;
+    u.top = IsTop(position);
     Write("banner_created", {{"format", KindName(static_cast<int>(kind))},
                              {"unit", unit},
                              {"position", MediationBannerPositionName(position)}});
@@ -557,14 +722,17 @@ void SimMediationAds::CreateView(Kind kind, const std::string& unit,
 void SimMediationAds::LoadView(Kind kind, const std::string& unit) {
     Unit& u = units_[unit];
     const uint64_t generation = ++u.generation;
-    const int code = FormatOf(kind).NextLoad();
+    const int code = LoadOutcome(FormatOf(kind), profile_.offlineErrorCode);
     const int k = static_cast<int>(kind);
     const double refresh = FormatOf(kind).profile().refreshSeconds;
+    // Decided on the main thread, read by the worker after it: the queue orders the two.
+    auto go = std::make_shared<bool>(false);
     SimDelivery::Post(
         worker_, FormatOf(kind).profile().loadSeconds,
-        [this, unit, code, k, kind, generation, refresh] {
+        [this, unit, code, k, kind, generation, refresh, go] {
             Unit& v = units_[unit];
             if (!v.created || v.generation != generation) return;
+            *go = true;
             v.ready = code == 0;
             v.paidForLoad = false;
             if (code == 0)
@@ -583,20 +751,20 @@ void SimMediationAds::LoadView(Kind kind, const std::string& unit) {
                     },
                     nullptr);
         },
-        [this, unit, code, kind, generation, info = Info(kind, unit)] {
-            if (units_[unit].generation != generation) return;
+        [this, unit, code, kind, go, info = Info(kind, unit)] {
+            if (!*go) return;
             MediationFormatEvents& e = EventsOf(kind);
             if (code == 0) {
                 if (e.OnAdLoaded) e.OnAdLoaded(unit, info);
             } else if (e.OnAdLoadFailed) {
-                e.OnAdLoadFailed(unit, MediationErrorInfo{code, "NoFill"});
+                e.OnAdLoadFailed(unit, MediationErrorInfo{code, ErrorName(code)});
             }
         });
 }
 
 void SimMediationAds::ShowView(Kind kind, const std::string& unit) {
-    Unit& u = units_[unit];
     const int k = static_cast<int>(kind);
+    Unit& u = units_[unit];
     u.showing = true;
     Write("banner_shown", {{"format", KindName(k)}, {"unit", unit}});
     if (!u.ready || u.paidForLoad) return;
@@ -617,6 +785,7 @@ void SimMediationAds::ShowView(Kind kind, const std::string& unit) {
 }
 
 void SimMediationAds::HideView(Kind kind, const std::string& unit) {
+    ThrowIfAsked(FormatOf(kind).profile(), "hide", KindName(static_cast<int>(kind)));
     units_[unit].showing = false;
     Write("banner_hidden", {{"format", KindName(static_cast<int>(kind))}, {"unit", unit}});
 }
@@ -632,22 +801,32 @@ void SimMediationAds::SetBannerWidth(const std::string& unit, float width) {
     Write("banner_width", {{"unit", unit}, {"width", width}});
 }
 void SimMediationAds::ShowBanner(const std::string& unit) {
+    ThrowIfAsked(banner_.profile(), "show", "banner");
     ShowView(Kind::Banner, unit);
 }
 void SimMediationAds::HideBanner(const std::string& unit) {
     HideView(Kind::Banner, unit);
 }
+void SimMediationAds::AppendShownBanners(std::vector<ShownBanner>& out) const {
+    for (const auto& [unit, u] : units_)
+        if ((u.kind == Kind::Banner || u.kind == Kind::MRec) && u.created && u.showing)
+            out.push_back({u.kind == Kind::MRec, u.top, u.ready});
+}
+
 void SimMediationAds::UpdateBannerPosition(const std::string& unit,
                                            MediationBannerPosition position) {
+    units_[unit].top = IsTop(position);
     Write("banner_moved", {{"unit", unit}, {"position", MediationBannerPositionName(position)}});
 }
 void SimMediationAds::UpdateBannerPosition(const std::string& unit, float x, float y) {
+    units_[unit].top = y < static_cast<float>(engine::Screen::height) / 2.0f;
     Write("banner_moved", {{"unit", unit}, {"x", x}, {"y", y}});
 }
 void SimMediationAds::CreateMRec(const std::string& unit, MediationBannerPosition position) {
     CreateView(Kind::MRec, unit, position);
 }
 void SimMediationAds::ShowMRec(const std::string& unit) {
+    ThrowIfAsked(mrec_.profile(), "show", "squareBanner");
     ShowView(Kind::MRec, unit);
 }
 void SimMediationAds::HideMRec(const std::string& unit) {
@@ -655,9 +834,11 @@ void SimMediationAds::HideMRec(const std::string& unit) {
 }
 void SimMediationAds::UpdateMRecPosition(const std::string& unit,
                                          MediationBannerPosition position) {
+    units_[unit].top = IsTop(position);
     Write("banner_moved", {{"unit", unit}, {"position", MediationBannerPositionName(position)}});
 }
 void SimMediationAds::UpdateMRecPosition(const std::string& unit, float x, float y) {
+    units_[unit].top = y < static_cast<float>(engine::Screen::height) / 2.0f;
     Write("banner_moved", {{"unit", unit}, {"x", x}, {"y", y}});
 }
 

@@ -6,6 +6,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -40,6 +41,13 @@ private:
     std::mt19937 random_;
 };
 
+// A banner on the screen, for a front end that draws the area it takes.
+struct ShownBanner {
+    bool square = false;  // the medium rectangle; otherwise the strip
+    bool top = false;     // along the top edge; otherwise the bottom
+    bool loaded = false;  // has content; otherwise the network shows an empty frame
+};
+
 // The first ad network as the profile's "ads.network" section says.
 class SimAdNetwork final : public AdNetworkSdk {
 public:
@@ -53,6 +61,8 @@ public:
               FullScreenLoaded onLoaded) override;
 
     bool started() const { return started_; }
+    // Main thread only.
+    void AppendShownBanners(std::vector<ShownBanner>& out) const;
 
 private:
     class Banner;
@@ -64,6 +74,7 @@ private:
     engine::EventLog* log_;
     std::shared_ptr<SimWorker> worker_;
     SimAdFormat appOpen_, banner_, squareBanner_, interstitial_, rewarded_;
+    std::vector<Banner*> banners_;  // the live views
     bool started_ = false;
 };
 
@@ -99,6 +110,8 @@ public:
     void UpdateMRecPosition(const std::string& unit, float x, float y) override;
 
     bool started() const { return started_; }
+    // Main thread only.
+    void AppendShownBanners(std::vector<ShownBanner>& out) const;
 
 private:
     enum class Kind { Interstitial, Rewarded, Banner, MRec };
@@ -107,10 +120,23 @@ private:
         bool ready = false;    // a full-screen ad loaded, or a banner with fresh content
         bool created = false;  // banners: the view exists
         bool showing = false;
+        bool top = false;  // banners: the edge it sits on
         bool paidForLoad = false;
         uint64_t generation = 0;  // banners: bumps with every load, so stale refreshes stop
     };
+    // A full-screen advertisement on the screen; main thread only.
+    struct Showing {
+        Kind kind = Kind::Interstitial;
+        std::string unit;
+        bool covering = false;
+        bool closed = false;
+        double openedAt = 0;  // unscaled seconds
+        double watchSeconds = 0;
+    };
     void Write(std::string_view event, nlohmann::json fields = nlohmann::json::object());
+    void CoverApp(const std::shared_ptr<Showing>& show);
+    // False when it was closed already.
+    bool CloseShowing(Showing& show, bool early);
     SimAdFormat& FormatOf(Kind kind);
     MediationFormatEvents& EventsOf(Kind kind);
     MediationAdInfo Info(Kind kind, const std::string& unit);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <future>
 
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
@@ -22,32 +23,50 @@ SimWorker::~SimWorker() {
     thread_.join();
 }
 
-void SimWorker::RunAndWait(const std::function<void()>& job) {
-    std::unique_lock lock(mutex_);
-    job_ = &job;
+void SimWorker::Enqueue(std::function<void()> job) {
+    {
+        std::lock_guard lock(mutex_);
+        jobs_.push_back(std::move(job));
+    }
     wake_.notify_all();
-    finished_.wait(lock, [this] { return job_ == nullptr; });
+}
+
+void SimWorker::RunAndWait(std::function<void()> job) {
+    std::promise<void> ran;
+    std::future<void> done = ran.get_future();
+    Enqueue([this, &job, &ran] {
+        RunGuarded(job);
+        ran.set_value();
+    });
+    done.wait();
+}
+
+void SimWorker::RunGuarded(const std::function<void()>& job) const {
+    try {
+        job();
+    } catch (const std::exception& e) {
+        // A real SDK swallows what its callback throws; say so instead of ending the run.
+        engine::Debug::LogError("[SDK] ", name_, " callback threw: ", e.what());
+    } catch (...) {
+        engine::Debug::LogError("[SDK] ", name_, " callback threw");
+    }
 }
 
 void SimWorker::Loop() {
     std::unique_lock lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [this] { return stop_ || job_ != nullptr; });
-        if (job_ == nullptr) return;  // stopping with nothing to do
-        const std::function<void()>* job = job_;
+        wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
+        if (jobs_.empty()) return;  // stopping with nothing left to do
+        std::function<void()> job = std::move(jobs_.front());
+        jobs_.pop_front();
         lock.unlock();
-        try {
-            (*job)();
-        } catch (const std::exception& e) {
-            // A real SDK swallows what its callback throws; say so instead of ending the run.
-            engine::Debug::LogError("[SDK] ", name_, " callback threw: ", e.what());
-        } catch (...) {
-            engine::Debug::LogError("[SDK] ", name_, " callback threw");
-        }
+        job();
         lock.lock();
-        job_ = nullptr;
-        finished_.notify_all();
     }
+}
+
+SimDelivery::~SimDelivery() {
+    WaitForBatch();
 }
 
 void SimDelivery::Post(const std::shared_ptr<SimWorker>& worker, double delaySeconds,
@@ -55,7 +74,7 @@ void SimDelivery::Post(const std::shared_ptr<SimWorker>& worker, double delaySec
     engine::World* world = engine::World::current();
     if (world == nullptr) {
         if (onMain) onMain();
-        if (onWorker) worker->RunAndWait(onWorker);
+        if (onWorker) worker->RunAndWait(std::move(onWorker));
         return;
     }
     SimDelivery* delivery = world->GetSystem<SimDelivery>();
@@ -79,21 +98,58 @@ size_t SimDelivery::pending() const {
     return entries_.size();
 }
 
+void SimDelivery::RunFrom(const std::shared_ptr<Batch>& batch, size_t index) {
+    if (index == batch->jobs.size()) {
+        {
+            std::lock_guard lock(batch->mutex);
+            batch->done = true;
+        }
+        batch->finished.notify_all();
+        return;
+    }
+    const std::shared_ptr<SimWorker>& worker = batch->jobs[index].first;
+    worker->Enqueue([batch, index] {
+        auto& [w, job] = batch->jobs[index];
+        w->RunGuarded(job);
+        // The next callback only once this one is through, so the hand-overs keep their order.
+        RunFrom(batch, index + 1);
+    });
+}
+
+void SimDelivery::WaitForBatch() {
+    if (batch_ == nullptr) return;
+    std::unique_lock lock(batch_->mutex);
+    batch_->finished.wait(lock, [this] { return batch_->done; });
+    lock.unlock();
+    batch_.reset();
+}
+
 void SimDelivery::OnUpdate() {
+    WaitForBatch();  // a frame that skipped its late update
     // A tolerance keeps a 0.5 s answer on the 30th frame of 1/60 s, whatever the float sums say.
     const double now = engine::Time::unscaledTimeAsDouble + 1e-9;
+    std::shared_ptr<Batch> batch;
     for (;;) {
         Entry entry;
         {
             std::lock_guard lock(mutex_);
-            if (entries_.empty() || entries_.front().due > now) return;
+            if (entries_.empty() || entries_.front().due > now) break;
             entry = std::move(entries_.front());
             entries_.erase(entries_.begin());
         }
-        // No lock is held here: both parts may post further answers.
+        // No lock is held here: the main part may post further answers.
         if (entry.onMain) entry.onMain();
-        if (entry.onWorker) entry.worker->RunAndWait(entry.onWorker);
+        if (!entry.onWorker) continue;
+        if (batch == nullptr) batch = std::make_shared<Batch>();
+        batch->jobs.emplace_back(std::move(entry.worker), std::move(entry.onWorker));
     }
+    if (batch == nullptr) return;
+    batch_ = batch;
+    RunFrom(batch, 0);
+}
+
+void SimDelivery::OnLateUpdate() {
+    WaitForBatch();
 }
 
 }  // namespace sdk::sim

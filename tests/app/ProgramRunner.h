@@ -42,6 +42,24 @@ struct RunOptions {
     fs::path workingDirectory;     // empty: the test's own
 };
 
+// Why the program cannot be started as user "nobody" (a folder on the way to it that only its
+// owner may enter, as a root user's home), or nothing when it can or when runs stay as this user.
+inline std::optional<std::string> WhyNobodyCannotStartTheProgram() {
+    const passwd* nobody = ::getpwnam("nobody");
+    if (nobody == nullptr || ::geteuid() != 0) return std::nullopt;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0) ::_exit(2);
+        ::_exit(::access(SNIPER_PROGRAM, X_OK) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return std::nullopt;
+    return std::string("user nobody cannot start ") + SNIPER_PROGRAM +
+           " (a folder on its path is closed to other users); clone where every user may enter "
+           "to run this test";
+}
+
 // One run of the program with stdout and stderr in files of a folder of its own.
 class Program {
 public:

@@ -272,6 +272,7 @@ TEST(SniperProgram, SigintAndSigtermEndTheRunWithItsSummaryAndAFoldedStore) {
 // With a read-only store the run once printed "next mission 3", exited 0, and kept nothing.
 TEST(SniperProgram, AStoreTheUserMayNotWriteStopsTheRunWithAPermissionMessage) {
     if (::getpwnam("nobody") == nullptr && ::geteuid() == 0) GTEST_SKIP() << "no user nobody";
+    if (const auto why = WhyNobodyCannotStartTheProgram()) GTEST_SKIP() << *why;
     TempFolder root;
     ::chmod(root.path().c_str(), 0755);
     struct Case {
@@ -332,6 +333,7 @@ TEST(SniperProgram, PrefsDumpAndGetReadAFolderTheUserMayOnlyRead) {
 TEST(SniperProgram, PrefsOnAFolderTheUserMayNotReadSayWhyAndFail) {
     if (::geteuid() != 0 || ::getpwnam("nobody") == nullptr)
         GTEST_SKIP() << "needs root to make a folder another user cannot read";
+    if (const auto why = WhyNobodyCannotStartTheProgram()) GTEST_SKIP() << *why;
     TempFolder root;
     ::chmod(root.path().c_str(), 0755);
     const fs::path data = root / "private";

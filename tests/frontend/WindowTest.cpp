@@ -24,6 +24,8 @@
 #include "frontend/InputRecording.h"
 #include "frontend/window/GlRenderer.h"
 #include "frontend/window/WindowFrontEnd.h"
+#include "sdk/Sdks.h"
+#include "sdk/sim/SimSdks.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestWorld.h"
 
@@ -291,6 +293,64 @@ TEST_F(WindowTest, TheSystemDialogTakesTheClickBeforeTheGame) {
     EXPECT_EQ(platform.openDialog(), nullptr);
     EXPECT_EQ(gameClicks, 0) << "the game never saw the dialog's clicks";
     EXPECT_FALSE(window_->renderer().dialogShown());
+}
+
+TEST_F(WindowTest, AFullScreenAdvertisementCoversTheGameAndOnlyItsCloseControlAnswers) {
+    engine::DesktopPlatform platform{engine::SimulationProfile{}};
+    engine::Canvas* canvas = engine::Canvas::Create("Canvas");
+    int gameClicks = 0;
+    MakeButton("Everything", canvas->transform(), engine::Rect(0, 0, kW, kH), &gameClicks);
+    int closes = 0;
+    platform.Cover("rewarded advertisement", [&] {
+        ++closes;
+        platform.Uncover();
+    });
+    window_->Run(*world_, &platform, 2);
+    ASSERT_TRUE(window_->renderer().coverShown());
+    int cx = -1, cy = -1;
+    for (int y = 0; y < kH && cx < 0; y += 2)
+        for (int x = 0; x < kW; x += 2)
+            if (window_->renderer().CoverCloseAt(engine::Vector2(x, y))) {
+                cx = x, cy = y;
+                break;
+            }
+    ASSERT_GE(cx, 0) << "the close control is on screen";
+    PushClick(kW / 2, kH / 2);  // on the advertisement itself
+    window_->Run(*world_, &platform, 2);
+    EXPECT_EQ(closes, 0);
+    PushClick(cx, kH - 1 - cy);
+    window_->Run(*world_, &platform, 2);
+    EXPECT_EQ(closes, 1);
+    EXPECT_FALSE(window_->renderer().coverShown());
+    EXPECT_FALSE(engine::Application::isPaused);
+    EXPECT_EQ(gameClicks, 0) << "the game never saw the clicks on the advertisement";
+    PushClick(kW / 2, kH / 2);
+    window_->Run(*world_, &platform, 2);
+    EXPECT_EQ(gameClicks, 1);
+}
+
+TEST_F(WindowTest, ShownBannersTakeTheirAreaAndHiddenOnesNone) {
+    sdk::sim::SimSdks sims{engine::SimulationProfile::BuiltIn()};
+    sdk::Sdks::Install(sims.services());
+    auto strip = sims.adNetwork.CreateBannerView("strip", sdk::AdSize::AnchoredAdaptive,
+                                                 sdk::AdPosition::Bottom);
+    sims.mediationAds.CreateMRec("square", sdk::MediationBannerPosition::TopCenter);
+    strip->LoadAd();
+    world_->StepSeconds(1.1);  // both loaded
+    window_->Run(*world_, nullptr, 1);
+    EXPECT_EQ(window_->renderer().bannersDrawn(), 0) << "loaded but not shown";
+    strip->Show();
+    sims.mediationAds.ShowMRec("square");
+    window_->Run(*world_, nullptr, 1);
+    EXPECT_EQ(window_->renderer().bannersDrawn(), 2);
+    strip->Hide();
+    window_->Run(*world_, nullptr, 1);
+    EXPECT_EQ(window_->renderer().bannersDrawn(), 1);
+    strip->Destroy();
+    sims.mediationAds.HideMRec("square");
+    window_->Run(*world_, nullptr, 1);
+    EXPECT_EQ(window_->renderer().bannersDrawn(), 0);
+    sdk::Sdks::Uninstall();
 }
 
 TEST_F(WindowTest, AddressesGoToTheDesktopOnlyFromThePlayersClick) {

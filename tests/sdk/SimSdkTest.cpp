@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "engine/content/ContentError.h"
+#include "engine/core/MonoBehaviour.h"
 #include "engine/platform/EventLog.h"
 #include "engine/platform/SimulationProfile.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -142,25 +144,57 @@ TEST(SdkProfile, SectionsAreReadIntoTheirSettings) {
     EXPECT_FALSE(profile->sdk.notifications.channelEnabled);
 }
 
-TEST(SimDelivery, AnswersComeFromTheWorkerOnTheFrameTheClockFixes) {
+// Sets a flag in its LateUpdate, which runs while the frame's SDK callbacks are under way.
+struct LateFlag : engine::MonoBehaviour {
+    std::atomic<bool>* flag = nullptr;
+    void LateUpdate() override {
+        if (flag != nullptr) *flag = true;
+    }
+};
+
+TEST(SimDelivery, AnswersRunOnTheWorkerWhileTheMainThreadGoesOnWithTheSameFrame) {
     testing_support::TestWorld world;
     auto worker = std::make_shared<sdk::sim::SimWorker>("test");
     const std::thread::id mainThread = std::this_thread::get_id();
-    std::atomic<uint64_t> frameOnWorker{0};
-    std::atomic<bool> onWorkerThread{false};
+    std::atomic<bool> onWorkerThread{false}, ran{false}, sawLateUpdate{false};
+    std::atomic<bool> lateUpdate{false};
     uint64_t frameOnMain = 0;
     world.Step();
     sdk::sim::SimDelivery::Post(
         worker, 0.5, [&] { frameOnMain = world.framesStepped(); },
         [&] {
             onWorkerThread = std::this_thread::get_id() != mainThread;
-            frameOnWorker = world.framesStepped();
+            // A lockstep hand-over would hold the main thread here and the flag never come.
+            for (int i = 0; i < 2000 && !lateUpdate; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            sawLateUpdate = lateUpdate.load();
+            ran = true;
         });
-    world.StepFrames(40);
-    EXPECT_TRUE(onWorkerThread);
-    // Posted after frame 1 at t = 1/60: due at 0.5 + 1/60, which frame 31 reaches.
+    world.StepFrames(29);
+    EXPECT_FALSE(ran);
+    world.Add<LateFlag>()->flag = &lateUpdate;
+    world.StepFrames(1);
+    // Posted after frame 1 at t = 1/60: due at 0.5 + 1/60, which frame 31 reaches; the frame
+    // does not end before the callback is through.
+    EXPECT_TRUE(ran);
     EXPECT_EQ(frameOnMain, 31u);
-    EXPECT_EQ(frameOnWorker.load(), 31u);
+    EXPECT_TRUE(onWorkerThread);
+    EXPECT_TRUE(sawLateUpdate);
+}
+
+TEST(SimDeliveryDeathTest, GameStateTouchedFromAnSdkThreadEndsTheRunNamingTheCall) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            testing_support::TestWorld world;
+            auto* target = world.Add<LateFlag>();
+            auto worker = std::make_shared<sdk::sim::SimWorker>("careless");
+            // A handler that skipped the hand-over to the main thread.
+            sdk::sim::SimDelivery::Post(worker, 0.0, nullptr,
+                                        [target] { target->Invoke("Later", 1.0f, [] {}); });
+            world.StepFrames(2);
+        },
+        "Invoke called off the main thread");
 }
 
 TEST(SimDelivery, AnswersDueTogetherKeepTheirPostingOrder) {

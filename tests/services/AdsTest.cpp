@@ -2,10 +2,13 @@
 
 #include <cctype>
 #include <cmath>
+#include <functional>
 #include <stdexcept>
 
+#include "engine/automation/UiAutomation.h"
 #include "engine/core/Application.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "services/AdMobAds.h"
 #include "services/AdmobEventListener.h"
@@ -116,6 +119,29 @@ TEST_F(Ads, TheSecondsDelayStrategyRequestsEveryFormatHalfASecondApart) {
     // Five half-second steps lie between the first network's interstitial and the mediation
     // rewarded video; nothing waits for an answer.
     EXPECT_NEAR(max.front() - first.front(), 2.5, 0.05);
+}
+
+TEST_F(Ads, AFirstNetworkWhoseStartNeverAnswersIsNeverAskedForAnything) {
+    Launch launch({{"ads", {{"network", {{"init", "never"}}}}}}, data.path());
+    launch.facade->StartMediationPlugin();
+    launch.world().StepSeconds(90.0);
+    EXPECT_EQ(launch.states->AdmobIsInitialized, InitializationProcess::InProgress);
+    EXPECT_TRUE(launch.Events("adNetwork", "load_requested").empty());
+    EXPECT_TRUE(launch.Events("mediationAds", "load_requested").empty())
+        << "the loading waits for the first network's start";
+}
+
+TEST_F(Ads, ALoadAnsweredAfterItsTimeOutStillCounts) {
+    Launch launch({{"ads", {{"network", {{"interstitial", {{"loadSeconds", 13}}}}}}}}, data.path());
+    launch.root->adsOrderScriptable.AdsCallingOrder = {"AdmobIntersitial"};
+    ASSERT_GT(launch.SecondsUntilReady(), 0.0);
+    const auto asked = Times(launch, "adNetwork", "load_requested", "interstitial");
+    ASSERT_EQ(asked.size(), 1u);
+    launch.world().StepSeconds(asked.front() + 11.0 - engine::Time::unscaledTimeAsDouble);
+    EXPECT_EQ(Gate(launch).AdmobIntersitialCallBack, AdCallBack::TimeOut);
+    launch.world().StepSeconds(2.5);
+    EXPECT_EQ(Gate(launch).AdmobIntersitialCallBack, AdCallBack::Loaded);
+    EXPECT_TRUE(Gate(launch).AdmobManager->IsInterstitialLoaded());
 }
 
 // ---------------------------------------------------------------- interstitials
@@ -231,6 +257,9 @@ TEST_F(Ads, TheRewardComesHalfASecondAfterTheNetworksAndWaitsForTimeToRun) {
     launch.world().StepSeconds(1.0);
     EXPECT_FALSE(SDKManager::IsAdShowing);
     EXPECT_EQ(rewards, 1);
+    Gate(launch).GiveReward("GiveReward_Max : ");  // a network reporting twice
+    launch.world().StepSeconds(1.0);
+    EXPECT_EQ(rewards, 1);
 }
 
 TEST_F(Ads, NothingReadyShowsTheToastAndUnderReviewAButtonDoesNothing) {
@@ -314,28 +343,206 @@ TEST_F(Ads, AnAppOpenAdvertisementOlderThanFourHoursIsNotShown) {
     EXPECT_EQ(Count(launch, "adNetwork", "show", "appOpen"), 1u);
 }
 
-TEST_F(Ads, ReturningFromAFullScreenAdvertisementShowsNoAppOpen) {
+// The app as a finger finds it: a press of a touch-kit button, read on the next frame.
+bool InputReachesTheApp(Launch& launch) {
+    engine::Input::PressButton("Probe");
+    launch.world().StepFrames(1);
+    const bool held = engine::Input::GetButton("Probe");
+    engine::Input::ReleaseButton("Probe");
+    launch.world().StepFrames(1);
+    return held;
+}
+
+TEST_F(Ads, AFullScreenAdvertisementPausesTheAppAndTakesItsInputUntilItCloses) {
+    struct Case {
+        const char* what;
+        const char* source;
+        const char* format;
+        std::function<void(Launch&)> show;
+    };
+    const Case cases[] = {
+        {"first network's interstitial", "adNetwork", "interstitial",
+         [](Launch& l) {
+             l.facade->ShowIntersitial("WinProcess", InterstitialType::Admob, false, false);
+         }},
+        {"mediation interstitial", "mediationAds", "interstitial",
+         [](Launch& l) {
+             l.facade->ShowIntersitial("WinProcess", InterstitialType::Mediation, false, false);
+         }},
+        {"rewarded video", "mediationAds", "rewarded",
+         [](Launch& l) { l.facade->ShowRewardedVideo("Revive", [] {}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::PlayerPrefs::UseFreshMemoryStore();  // a first launch again
+        testing_support::TempFolder own{"sniper-ads-cover"};
+        LoadedLaunch l(json::object(), own.path());
+        Launch& launch = l.launch;
+        ASSERT_TRUE(Gate(launch).AdmobManager->IsAdAvailable()) << "an app-open ad is ready";
+        ASSERT_TRUE(InputReachesTheApp(launch));
+        c.show(launch);
+        launch.world().StepSeconds(0.1);
+        ASSERT_NE(launch.platform().cover(), nullptr);
+        EXPECT_EQ(launch.platform().cover()->what, std::string(c.format) + " advertisement");
+        EXPECT_TRUE(engine::Application::isPaused);
+        EXPECT_FALSE(InputReachesTheApp(launch));
+        EXPECT_FALSE(engine::UiAutomation::Get()->CanClick("Anything"));
+        // Closed at 2 s: the app resumes while the ad is still the one showing, so the return is
+        // not taken for a return to the app.
+        launch.world().StepSeconds(2.0);
+        EXPECT_EQ(Count(launch, c.source, "closed", c.format), 1u);
+        EXPECT_EQ(launch.platform().cover(), nullptr);
+        EXPECT_FALSE(engine::Application::isPaused);
+        EXPECT_TRUE(InputReachesTheApp(launch));
+        EXPECT_EQ(Count(launch, "platform", "paused"), 1u);
+        EXPECT_EQ(Count(launch, "platform", "resumed"), 1u);
+        launch.world().StepSeconds(1.0);
+        EXPECT_EQ(Count(launch, "adNetwork", "show", "appOpen"), 0u);
+        ASSERT_FALSE(SDKManager::IsAdShowing);
+        // A return from elsewhere shows the app-open ad, which covers the app in turn; its own
+        // close is no return either.
+        launch.platform().Pause();
+        launch.platform().Resume();
+        launch.world().StepSeconds(0.1);
+        EXPECT_EQ(Count(launch, "adNetwork", "show", "appOpen"), 1u);
+        ASSERT_NE(launch.platform().cover(), nullptr);
+        EXPECT_EQ(launch.platform().cover()->what, "appOpen advertisement");
+        launch.world().StepSeconds(3.0);
+        EXPECT_EQ(launch.platform().cover(), nullptr);
+        EXPECT_EQ(Count(launch, "adNetwork", "show", "appOpen"), 1u);
+    }
+}
+
+TEST_F(Ads, AnAdvertisementRightAfterAnotherStillReturnsWithoutAnAppOpen) {
     LoadedLaunch l(json::object(), data.path());
     Launch& launch = l.launch;
+    launch.facade->ShowRewardedVideo("Multiply", [] {});
+    launch.world().StepSeconds(2.1);  // closed at 2 s; its flag would clear at 3 s
     launch.facade->ShowIntersitial("WinProcess", InterstitialType::Admob, false, false);
-    launch.world().StepSeconds(2.2);  // closed at 2 s; IsAdShowing stays for one more second
-    ASSERT_TRUE(SDKManager::IsAdShowing);
-    // The close put the state back and asked for the next one at once.
-    EXPECT_EQ(Gate(launch).AdmobIntersitialCallBack, AdCallBack::None);
-    const auto requests = Times(launch, "adNetwork", "load_requested", "interstitial");
-    const auto closes = Times(launch, "adNetwork", "closed", "interstitial");
-    ASSERT_EQ(requests.size(), 2u);
-    ASSERT_EQ(closes.size(), 1u);
-    EXPECT_NEAR(requests.back(), closes.front(), 0.02);
-    launch.platform().Pause();
-    launch.platform().Resume();
-    launch.world().StepSeconds(1.0);
+    launch.world().StepSeconds(1.5);
+    EXPECT_TRUE(SDKManager::IsAdShowing) << "the interstitial is still on the screen";
+    launch.world().StepSeconds(1.0);  // the interstitial closed at 4.1 s
+    EXPECT_EQ(Count(launch, "adNetwork", "closed", "interstitial"), 1u);
     EXPECT_EQ(Count(launch, "adNetwork", "show", "appOpen"), 0u);
-    EXPECT_FALSE(SDKManager::IsAdShowing);
-    launch.platform().Pause();
-    launch.platform().Resume();
-    launch.world().StepSeconds(0.1);
-    EXPECT_EQ(Count(launch, "adNetwork", "show", "appOpen"), 1u);
+}
+
+TEST_F(Ads, TheCloseControlEndsTheAdvertisementAndBeforeTheEndForfeitsTheReward) {
+    const json noMediationVideo = {{"mediation", {{"rewarded", {{"fill", false}}}}}};
+    for (const json& ads : {json::object(), noMediationVideo}) {
+        const std::string source = ads.empty() ? "mediationAds" : "adNetwork";
+        SCOPED_TRACE(source);
+        engine::PlayerPrefs::UseFreshMemoryStore();  // a first launch again
+        testing_support::TempFolder own{"sniper-ads-close"};
+        LoadedLaunch l({{"ads", ads}}, own.path());
+        Launch& launch = l.launch;
+        int rewards = 0;
+        launch.facade->ShowRewardedVideo("Revive", [&rewards] { ++rewards; });
+        launch.world().StepSeconds(1.0);
+        ASSERT_TRUE(launch.platform().PressCoverClose());
+        EXPECT_EQ(launch.platform().cover(), nullptr) << "gone at the press";
+        EXPECT_FALSE(engine::Application::isPaused);
+        launch.world().StepSeconds(3.0);
+        const auto closes = launch.Events(source, "closed");
+        ASSERT_EQ(closes.size(), 1u);
+        EXPECT_TRUE(closes.front()["early"].get<bool>());
+        EXPECT_EQ(Count(launch, source, "reward"), 0u);
+        EXPECT_EQ(rewards, 0);
+        EXPECT_FALSE(SDKManager::IsAdShowing) << "the network's close callback came";
+        EXPECT_FALSE(launch.platform().PressCoverClose()) << "nothing covers the app";
+    }
+}
+
+TEST_F(Ads, WithoutInternetLoadsFailWithEachNetworksCodeUntilItComesBack) {
+    Launch launch({{"device",
+                    {{"reachability", json::array({{{"at", 0}, {"reachable", false}},
+                                                   {{"at", 40}, {"reachable", true}}})}}}},
+                  data.path());
+    ASSERT_GT(launch.SecondsUntilReady(), 0.0);
+    launch.world().StepSeconds(39.0 - engine::Time::unscaledTimeAsDouble);
+    const auto admob = launch.Events("adNetwork", "load_failed");
+    const auto max = launch.Events("mediationAds", "load_failed");
+    ASSERT_FALSE(admob.empty());
+    ASSERT_FALSE(max.empty());
+    for (const json& e : admob)
+        EXPECT_EQ(e["code"], 2) << e.dump();
+    for (const json& e : max)
+        EXPECT_EQ(e["code"], -1009) << e.dump();
+    EXPECT_TRUE(launch.Events("adNetwork", "loaded").empty());
+    EXPECT_TRUE(launch.Events("mediationAds", "loaded").empty());
+    EXPECT_EQ(Gate(launch).AppOpenCallBack, AdCallBack::Failed);
+    // The retries find the network again.
+    launch.world().StepSeconds(120.0);
+    EXPECT_FALSE(launch.Events("adNetwork", "loaded").empty());
+    EXPECT_FALSE(launch.Events("mediationAds", "loaded").empty());
+}
+
+TEST_F(Ads, ASecondShowOfAShownFirstNetworkBannerChangesNothing) {
+    LoadedLaunch l({{"remoteConfig", {{"values", {{"ShowVerbose", true}}}}}}, data.path());
+    Launch& launch = l.launch;
+    auto& admob = *Gate(launch).AdmobManager;
+    ASSERT_TRUE(admob.IsBannerLoaded());
+    testing_support::LogCapture logs;
+    admob.ShowBanner(sdk::AdPosition::Bottom);
+    admob.ShowBanner(sdk::AdPosition::Top);
+    launch.world().StepSeconds(1.0);
+    EXPECT_TRUE(logs.Contains("Admob Banner is not ready"));
+    EXPECT_EQ(Count(launch, "adNetwork", "banner_shown", "banner"), 1u);
+    const auto moves = launch.Events("adNetwork", "banner_moved");
+    ASSERT_FALSE(moves.empty());
+    EXPECT_EQ(moves.back()["position"], "Bottom") << "still where the first call put it";
+}
+
+TEST_F(Ads, ShowAndHideCallsThatThrowAreReportedAndTheGameGoesOn) {
+    struct Case {
+        json ads;
+        std::function<void(Launch&)> call;
+        const char* report;
+    };
+    const json throwsShow = {{"throws", {"show"}}};
+    const Case cases[] = {
+        {{{"network", {{"banner", throwsShow}}}, {"mediation", {{"banner", {{"fill", false}}}}}},
+         [](Launch& l) {
+             l.facade->ShowBanner(BannerType::SimpleBanner, BannerPosition::BottomCenter, true);
+         },
+         "Error On ShowBanner: simulated banner show failure"},
+        {{{"network", {{"banner", {{"throws", {"hide"}}}}}},
+          {"mediation", {{"banner", {{"fill", false}}}}}},
+         [](Launch& l) {
+             l.facade->ShowBanner(BannerType::SimpleBanner, BannerPosition::BottomCenter, true);
+             l.world().StepSeconds(0.5);
+             l.facade->ShowBanner(BannerType::NONE, BannerPosition::BottomCenter, true);
+         },
+         "Error On HideBanner: simulated banner hide failure"},
+        {{{"network", {{"appOpen", throwsShow}}}},
+         [](Launch& l) {
+             l.platform().Pause();
+             l.platform().Resume();
+         },
+         "Error On ShowOpenAd: simulated appOpen show failure"},
+        {{{"mediation", {{"interstitial", throwsShow}}}},
+         [](Launch& l) {
+             l.facade->ShowIntersitial("WinProcess", InterstitialType::Mediation, false, false);
+         },
+         "Error On ShowMediationAd: simulated interstitial show failure"},
+        {{{"mediation", {{"rewarded", throwsShow}}}},
+         [](Launch& l) { l.facade->ShowRewardedVideo("Revive", [] {}); },
+         "Error On ShowRewardedVideo: simulated rewarded show failure"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.report);
+        engine::PlayerPrefs::UseFreshMemoryStore();  // a first launch again
+        testing_support::TempFolder own{"sniper-ads-throws"};
+        LoadedLaunch l({{"ads", c.ads}}, own.path());
+        Launch& launch = l.launch;
+        c.call(launch);
+        launch.world().StepSeconds(3.0);
+        bool reported = false;
+        for (const json& e : launch.Events("revenue", "event"))
+            reported |= e.value("json", "").find(c.report) != std::string::npos;
+        EXPECT_TRUE(reported);
+        EXPECT_EQ(launch.platform().cover(), nullptr) << "nothing left on the screen";
+        EXPECT_FALSE(engine::Application::isPaused);
+    }
 }
 
 TEST_F(Ads, BannersGoToTheirEdgesAndFallBackToTheFirstNetwork) {

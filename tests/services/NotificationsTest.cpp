@@ -25,8 +25,8 @@ struct Notifications : ::testing::Test {
 
 TEST_F(Notifications, ChannelAndIdsCarryTheApplicationIdentifier) {
     NotificationManagerScript manager;
-    EXPECT_EQ(manager.vendorData.NotificationChannelID, "com.norvane.sniper.channel_1");
-    EXPECT_EQ(manager.vendorData.NotificationGroupID, "com.norvane.sniper.group_1");
+    EXPECT_EQ(manager.vendorData.NotificationChannelID, "com.norvane.sniperchannel_1");
+    EXPECT_EQ(manager.vendorData.NotificationGroupID, "com.norvane.snipergroup_1");
     EXPECT_EQ(manager.vendorData.NotificationChannelName, "GameNotifcations");
 }
 

@@ -111,6 +111,28 @@ TEST_F(Automation, ClickGoesThroughThePointerPath) {
     EXPECT_EQ(nextClicks, 2);
 }
 
+TEST_F(Automation, APausedAppGetsNoFingerAndAPressFromBeforeThePauseNeverClicks) {
+    const char* path = "WinCanvas/WinScreen/BtnWinNext";
+    const UiAutomation::Result held = ui->Press(path);
+    ASSERT_TRUE(held);
+    world.Step();
+    world.SetApplicationPause(true);  // something covers the app while the finger is down
+    const UiAutomation::Result refused = ui->Click(path);
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(refused.error,
+              "'WinCanvas/WinScreen/BtnWinNext' cannot be reached: the app is paused");
+    ui->ClickAt(refused.screenPoint);  // a tap wherever: the cover takes it
+    ui->Release(held.pointerId);
+    world.Step();
+    world.SetApplicationPause(false);
+    ui->Release(held.pointerId);
+    world.Step();
+    EXPECT_EQ(nextClicks, 0);
+    ASSERT_TRUE(ui->Click(path));
+    world.Step();
+    EXPECT_EQ(nextClicks, 1);
+}
+
 TEST(AutomationRefusals, RefusedClicksSayWhyAndFeedNothing) {
     struct Case {
         const char* what;

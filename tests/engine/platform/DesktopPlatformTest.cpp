@@ -181,6 +181,31 @@ TEST(DesktopLifecycle, ScriptedPausesAndLowMemoryWarningsReachTheGame) {
     EXPECT_EQ(Events(*run.log, "quit").at(0)["exitCode"], 3);
 }
 
+TEST(DesktopLifecycle, ACoverKeepsTheAppPausedUntilItGoesWhateverElseResumes) {
+    // A scripted pause from 1 s to 2 s overlaps a cover from 0.5 s to 1.5 s.
+    PlatformRun run(R"({"device": {"pauses": [{"at": 1, "seconds": 1}]}})");
+    auto* watcher = run.world.Add<PauseWatcher>();
+    int closes = 0;
+    run.world.StepSeconds(0.5);
+    engine::Platform::lifecycle().Cover("interstitial advertisement", [&] { ++closes; });
+    EXPECT_TRUE(engine::Application::isPaused);
+    run.platform->Resume();  // the window got its focus back: the cover is still on top
+    EXPECT_TRUE(engine::Application::isPaused);
+    ASSERT_NE(run.platform->cover(), nullptr);
+    EXPECT_EQ(run.platform->cover()->what, "interstitial advertisement");
+    EXPECT_TRUE(run.platform->PressCoverClose());
+    EXPECT_EQ(closes, 1) << "the close control only asks; the cover's owner uncovers";
+    run.world.StepSeconds(1.0);
+    engine::Platform::lifecycle().Uncover();
+    EXPECT_TRUE(engine::Application::isPaused) << "the scripted pause still runs";
+    run.world.StepSeconds(1.0);
+    EXPECT_FALSE(engine::Application::isPaused);
+    EXPECT_EQ(watcher->calls, (std::vector<std::pair<bool, int>>{{true, 30}, {false, 120}}));
+    EXPECT_EQ(Events(*run.log, "covered").at(0)["by"], "interstitial advertisement");
+    EXPECT_EQ(Events(*run.log, "uncovered").size(), 1u);
+    EXPECT_FALSE(run.platform->PressCoverClose());
+}
+
 TEST(DesktopSystemUi, DialogsArePressedLikeAFingerWouldAndEverythingIsRecorded) {
     PlatformRun run("{}");
     auto& ui = engine::Platform::ui();

@@ -15,6 +15,7 @@
 #include "game/player/ControllerManager.h"
 #include "game/player/MovePointsHolder.h"
 #include "scenes/prefabs/Prefabs.h"
+#include "tests/game/ai/FireProbe.h"
 #include "tests/support/game/MissionHarness.h"
 
 using engine::Vector3;
@@ -32,10 +33,11 @@ TEST(Boss, RunsOnAfterEachBurstReportingAKillAtThePlayersPointHalfASecondLater) 
     auto* boss = static_cast<BossAi*>(m.Agents(AiType::Boss)[0]);
     ControllerManager& c = m.player();
     ASSERT_EQ(boss->MovePoints.size(), 3u);
+    ai_test::FireProbe fire(boss);
     boss->SetAlert(true);
     // The first burst from position 0, then the run-on.
     ASSERT_GE(m.world().StepUntil([&] { return boss->MoveIndex == 1; }, 60 * 10), 0);
-    EXPECT_EQ(boss->BurstsFired, 1);
+    EXPECT_EQ(fire.bursts().size(), 1u);
     const int kills = c.EnemiesKilledOnThisPoint;
     m.world().StepSeconds(0.45);
     EXPECT_EQ(c.EnemiesKilledOnThisPoint, kills) << "not yet";
@@ -44,8 +46,31 @@ TEST(Boss, RunsOnAfterEachBurstReportingAKillAtThePlayersPointHalfASecondLater) 
     // Position 1 is met from player point 1: the boss waits there, firing at nobody.
     m.world().StepSeconds(12.0);
     EXPECT_EQ(boss->MoveIndex, 1);
-    EXPECT_EQ(boss->BurstsFired, 1);
+    EXPECT_EQ(fire.bursts().size(), 1u);
     EXPECT_LT(Flat(boss->transform()->position(), boss->MovePoints[1]->position()), 0.25f);
+}
+
+TEST(Boss, AtItsLastPositionItFiresAgainAndAgainAndNeverMoves) {
+    MissionHarness m({.mission = 3, .style = MissionStyleType::Boss});
+    ASSERT_TRUE(m.StepUntilReady());  // the player is at point 0
+    const Vector3 spot(0, 0, 45);
+    engine::GameObject* go =
+        engine::Object::Instantiate(prefabs::Boss(), spot, engine::Quaternion::identity);
+    engine::GameObject* only = m.world().Create("OnlyPosition");
+    only->transform()->SetPosition(spot);
+    auto* boss = go->GetComponent<BossAi>();
+    boss->SetupAiData(0, nullptr, 0, 0, {only->transform()}, nullptr, {}, 300, 20, false);
+    ai_test::FireProbe fire(boss);
+    boss->SetAlert(true);
+    m.world().StepSeconds(20.0);
+    const std::vector<double> bursts = fire.bursts();
+    ASSERT_GE(bursts.size(), 3u) << "one burst every 3.5 to 5.6 s";
+    for (size_t i = 1; i < bursts.size(); ++i) {
+        EXPECT_GE(bursts[i] - bursts[i - 1], 3.5 - 0.05);
+        EXPECT_LE(bursts[i] - bursts[i - 1], 5.6 + 0.1);
+    }
+    EXPECT_EQ(boss->MoveIndex, 0);
+    EXPECT_LT(Flat(boss->transform()->position(), spot), 0.25f) << "it stays put";
 }
 
 TEST(Boss, ABossWithNoPositionsNeverFires) {
@@ -55,9 +80,10 @@ TEST(Boss, ABossWithNoPositionsNeverFires) {
                                                          engine::Quaternion::identity);
     auto* boss = go->GetComponent<BossAi>();
     boss->SetupAiData(0, nullptr, 0, 0, {}, nullptr, {}, 300, 20, false);
+    ai_test::FireProbe fire(boss);
     boss->SetAlert(true);
     m.world().StepSeconds(15.0);
-    EXPECT_EQ(boss->BurstsFired, 0);
+    EXPECT_EQ(fire.rounds(), 0);
 }
 
 // The fixture's VIP holds at its second point (wait 2) of a long route.
@@ -148,19 +174,34 @@ TEST(Civilian, LoopsItsPointsPausingThreeOrFourSecondsAndOneWithWaitZeroStands) 
     ASSERT_TRUE(loop && stands);
     const Vector3 at = stands->transform()->position();
     std::vector<double> arrivals, departures;
+    std::vector<int> visited;  // the move point it stopped nearest to, each time it stopped
+    auto nearest = [loop] {
+        int best = -1;
+        float bestDistance = 1e9f;
+        for (size_t i = 0; i < loop->MovePoints.size(); ++i) {
+            const float d = Flat(loop->transform()->position(), loop->MovePoints[i]->position());
+            if (d < bestDistance) {
+                bestDistance = d;
+                best = static_cast<int>(i);
+            }
+        }
+        return best;
+    };
     bool moving = loop->IsMoving;
     m.world().StepUntil(
         [&] {
             if (moving != loop->IsMoving) {
                 (loop->IsMoving ? departures : arrivals).push_back(engine::Time::time);
+                if (!loop->IsMoving) visited.push_back(nearest());
                 moving = loop->IsMoving;
             }
-            return loop->Visited.size() >= 5;
+            return visited.size() >= 5;
         },
         60 * 60);
-    ASSERT_GE(loop->Visited.size(), 5u);
-    EXPECT_EQ(std::vector<int>(loop->Visited.begin(), loop->Visited.begin() + 5),
-              (std::vector<int>{0, 1, 2, 0, 1}));
+    ASSERT_GE(visited.size(), 5u);
+    // Each point in turn, and back to the first after the last (watched from wherever it was).
+    for (size_t i = 0; i + 1 < visited.size(); ++i)
+        EXPECT_EQ(visited[i + 1], (visited[i] + 1) % 3) << "stop " << i;
     for (size_t i = 0; i < arrivals.size() && i + 1 < departures.size(); ++i) {
         const double pause = departures[i + 1] - arrivals[i];
         EXPECT_GE(pause, 3.0 - 0.02);

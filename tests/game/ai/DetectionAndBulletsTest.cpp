@@ -11,6 +11,7 @@
 #include "game/core/GameManager.h"
 #include "scenes/Layers.h"
 #include "scenes/prefabs/Prefabs.h"
+#include "tests/game/ai/FireProbe.h"
 #include "tests/support/game/MissionHarness.h"
 
 using engine::GameObject;
@@ -68,13 +69,15 @@ TEST(AiGun, BulletsFlyFromTheMuzzleAndGoBackToThePoolSwitchedOff) {
     near->transform()->SetPosition(Vector3(300, 1, 305));
     GameObject* far = m.world().Create("Far");
     far->transform()->SetPosition(Vector3(300, 1, 360));
+    ai_test::FireProbe fire(nullptr);
+    fire.Watch(gun);
     // A hitting burst shows flash and sound only.
     gun->ShowFireEffects({near->transform()}, false);
     m.world().StepSeconds(0.8);
     for (const auto& b : gun->BulletForShowCasingList)
         EXPECT_FALSE(b->activeSelf());
-    EXPECT_GE(gun->RoundsShown, 3);
-    EXPECT_LE(gun->RoundsShown, 5);
+    EXPECT_GE(fire.rounds(), 3);
+    EXPECT_LE(fire.rounds(), 5);
     // A miss sends a visible bullet; it switches off on arrival, or after 20 units of flight.
     for (GameObject* target : {near, far}) {
         gun->ShowFireEffects_Once({target->transform()}, true);
@@ -99,10 +102,10 @@ TEST(AiGun, BulletsFlyFromTheMuzzleAndGoBackToThePoolSwitchedOff) {
     EXPECT_EQ(gun->IndexOfPoolSound, 1);
     // A dropped gun shows nothing.
     gun->LoseGun();
-    const int shown = gun->RoundsShown;
+    const int shown = fire.rounds();
     gun->ShowFireEffects({near->transform()}, true);
     gun->ShowFireEffects_Once({near->transform()}, true);
-    EXPECT_EQ(gun->RoundsShown, shown);
+    EXPECT_EQ(fire.rounds(), shown);
     m.world().StepSeconds(5.1);
     EXPECT_FALSE(go->activeSelf()) << "hidden 5 s after the drop";
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -14,6 +15,8 @@
 #include "game/core/GameManager.h"
 #include "game/player/ControllerManager.h"
 #include "game/player/LayerAndTagCheckerManager.h"
+#include "scenes/prefabs/Prefabs.h"
+#include "tests/game/ai/FireProbe.h"
 #include "tests/support/game/MissionHarness.h"
 
 using engine::Vector3;
@@ -64,31 +67,23 @@ TEST(SoldierCadence, FirstBurstAfterSettlingThenEveryThreeAndAHalfToFiveAndAHalf
     const float health = f.m.player().GetHealth();
     AiWeaponData* gun = f.cover->myVarientWeapon.get();
     PoolHandler* dirt = LayerAndTagCheckerManager::instance->ImpactPools.DirtImpactPool.get();
-    std::vector<double> bursts;
-    std::vector<int> rounds;
-    int lastRounds = gun->RoundsShown;
-    double lastRoundAt = -1;
-    const double settled = engine::Time::time;
+    ai_test::FireProbe fire(f.cover);
+    const double settled = engine::Time::timeAsDouble;
     const int dirtBefore = dirt->ObjectPoolIndex;
-    f.m.world().StepUntil(
-        [&] {
-            if (f.cover->BurstsFired > static_cast<int>(bursts.size())) {
-                bursts.push_back(engine::Time::time - settled);
-                rounds.push_back(0);
-            }
-            if (gun->RoundsShown != lastRounds && !rounds.empty()) {
-                if (lastRoundAt >= 0 && rounds.back() > 0) {
-                    EXPECT_NEAR(engine::Time::time - lastRoundAt, 0.1, 0.02)
-                        << "rounds 0.1 s apart";
-                }
-                rounds.back() += gun->RoundsShown - lastRounds;
-                lastRounds = gun->RoundsShown;
-                lastRoundAt = engine::Time::time;
-            }
-            return bursts.size() >= 5;
-        },
-        60 * 40);
-    ASSERT_EQ(bursts.size(), 5u);
+    // Five bursts, the fifth seen whole once the next second has passed without a round.
+    f.m.world().StepUntil([&] { return fire.bursts().size() >= 6; }, 60 * 40);
+    std::vector<double> bursts = fire.bursts();
+    ASSERT_GE(bursts.size(), 5u);
+    bursts.resize(5);
+    for (double& b : bursts)
+        b -= settled;
+    const std::vector<int> rounds = fire.roundsPerBurst();
+    const std::vector<double>& times = fire.roundTimes();
+    for (size_t i = 1; i < times.size(); ++i) {
+        if (times[i] - times[i - 1] < 1.0) {
+            EXPECT_NEAR(times[i] - times[i - 1], 0.1, 0.02) << "rounds 0.1 s apart";
+        }
+    }
     const double frame = 1.0 / 60.0;
     EXPECT_GE(bursts[0], 2.0 - frame);
     EXPECT_LE(bursts[0], 3.4 + 3 * frame);
@@ -96,7 +91,7 @@ TEST(SoldierCadence, FirstBurstAfterSettlingThenEveryThreeAndAHalfToFiveAndAHalf
         EXPECT_GE(bursts[i] - bursts[i - 1], 3.5 - frame);
         EXPECT_LE(bursts[i] - bursts[i - 1], 5.6 + 4 * frame);
     }
-    for (size_t i = 0; i + 1 < rounds.size(); ++i) {
+    for (size_t i = 0; i + 1 < rounds.size() && i < 5; ++i) {
         EXPECT_GE(rounds[i], 3);
         EXPECT_LE(rounds[i], 5);
     }
@@ -117,11 +112,14 @@ TEST(SoldierCadence, AimingCostsHealthPerBurstAndTheFarSoldierHoldsFire) {
     f.Alert();
     f.m.player().DrawWeapon();
     const float health = f.m.player().GetHealth();
+    ai_test::FireProbe near(f.cover), ahead(f.ahead);
+    near.Watch(f.twoHanded->myVarientWeapon.get());
+    near.Watch(f.twoHanded->myVarientWeapon_Left_For2HandedEnemyOnly.get());
+    near.Watch(f.boss->myVarientWeapon.get());
     f.m.world().StepSeconds(12.0);
-    const int bursts = f.cover->BurstsFired + f.twoHanded->BurstsFired + f.boss->BurstsFired;
-    EXPECT_GT(bursts, 2);
+    EXPECT_GT(near.rounds(), 6) << "more than two bursts between them";
     EXPECT_LT(f.m.player().GetHealth(), health) << "a raised weapon is hit";
-    EXPECT_EQ(f.ahead->BurstsFired, 0) << "the player is not at its firing position";
+    EXPECT_EQ(ahead.rounds(), 0) << "the player is not at its firing position";
 }
 
 TEST(SoldierCadence, AfterTheBossFallsTheSoldiersStopFiring) {
@@ -134,9 +132,10 @@ TEST(SoldierCadence, AfterTheBossFallsTheSoldiersStopFiring) {
     ASSERT_GE(
         f.m.world().StepUntil([&] { return f.m.game().gameplayState == GameplayState::Won; }, 600),
         0);
-    const int before = f.cover->BurstsFired;
+    f.m.world().StepSeconds(1.0);  // a burst under way ends
+    ai_test::FireProbe fire(f.cover);
     f.m.world().StepSeconds(12.0);
-    EXPECT_EQ(f.cover->BurstsFired, before);
+    EXPECT_EQ(fire.rounds(), 0);
 }
 
 TEST(SoldierTwoHanded, AlternatesHandsRollsAtFourAndAHalfMetresAndSwapsCoverEvenWithNoRounds) {
@@ -149,10 +148,12 @@ TEST(SoldierTwoHanded, AlternatesHandsRollsAtFourAndAHalfMetresAndSwapsCoverEven
     AiWeaponData* left = e->myVarientWeapon_Left_For2HandedEnemyOnly.get();
     ASSERT_TRUE(right && left && right != left);
     // The first burst: rounds alternate between the hands, then it leaves for cover 2.
-    ASSERT_GE(f.m.world().StepUntil([&] { return e->BurstsFired == 1; }, 600), 0);
+    ai_test::FireProbe fire(e);
+    ASSERT_GE(f.m.world().StepUntil([&] { return fire.rounds() > 0; }, 600), 0);
     f.m.world().StepSeconds(0.6);
-    EXPECT_LE(std::abs(right->RoundsShown - left->RoundsShown), 1);
-    EXPECT_GE(right->RoundsShown + left->RoundsShown, 3);
+    const int r = ai_test::FireProbe::RoundsOf(right), l = ai_test::FireProbe::RoundsOf(left);
+    EXPECT_LE(std::abs(r - l), 1);
+    EXPECT_GE(r + l, 3);
     const Vector3 second = e->CoverPoint2HandedEnemy->position();
     float rolledAt = -1;
     ASSERT_GE(f.m.world().StepUntil(
@@ -169,16 +170,15 @@ TEST(SoldierTwoHanded, AlternatesHandsRollsAtFourAndAHalfMetresAndSwapsCoverEven
     EXPECT_FALSE(e->ChangingCover);
     // A burst of no rounds still counts and still sends it back to the first cover.
     right->WeaponRoundsFiredDelay_Min = right->WeaponRoundsFiredDelay_Max = 0;
-    const int shown = right->RoundsShown + left->RoundsShown;
-    const int burstsBefore = e->BurstsFired;
+    const int shown = fire.rounds();
     ASSERT_GE(f.m.world().StepUntil(
                   [&] {
-                      return e->BurstsFired > burstsBefore && !e->Is2HandedEnemyCover2 &&
+                      return !e->Is2HandedEnemyCover2 &&
                              Flat(e->transform()->position(), e->CoverPoint->position()) <= 0.2f;
                   },
                   1200),
               0);
-    EXPECT_EQ(right->RoundsShown + left->RoundsShown, shown);
+    EXPECT_EQ(fire.rounds(), shown);
 }
 
 TEST(SoldierPatrol, WalksItsRouteAndWaitsThreeOrFourSecondsAtEachPoint) {
@@ -205,6 +205,32 @@ TEST(SoldierPatrol, WalksItsRouteAndWaitsThreeOrFourSecondsAtEachPoint) {
         EXPECT_LE(pause, 4.0 + 0.1);
     }
     EXPECT_FALSE(e->IsAlerted) << "a patrol alone raises nothing";
+}
+
+TEST(SoldierPatrol, WithOneMovePointItWalksThereAndStaysThroughItsWaits) {
+    Fight f;
+    // A soldier of its own, spawned where the patrolling one stands, with that one's farther
+    // point as its only one.
+    const Vector3 from = f.cover->transform()->position();
+    const auto& points = f.cover->MovePoints;
+    const size_t k = Flat(from, points[0]->position()) > Flat(from, points[1]->position()) ? 0 : 1;
+    const Vector3 only = points[k]->position();
+    ASSERT_GT(Flat(from, only), 1.0f);
+    engine::GameObject* go =
+        engine::Object::Instantiate(prefabs::Enemy(), from, engine::Quaternion::identity);
+    auto* e = go->GetComponent<EnemyAi>();
+    e->SetupAiData(5, nullptr, 0, 0, {points[k]}, nullptr, {}, 100, 10, false, nullptr);
+    ASSERT_GE(f.Settle(e, only), 0.0) << "walks to its point";
+    // Its waits come round again and again (3 to 5 s each) with nowhere else to go.
+    float farthest = 0.0f;
+    for (int i = 0; i < 60 * 15; ++i) {
+        f.m.world().Step();
+        farthest = std::max(farthest, Flat(e->transform()->position(), only));
+    }
+    EXPECT_EQ(e->MoveIndex, 0);
+    EXPECT_FALSE(e->IsMoving);
+    EXPECT_LT(farthest, 0.3f) << "and it stays at its point";
+    EXPECT_FALSE(e->IsAlerted);
 }
 
 }  // namespace

@@ -12,7 +12,8 @@ using testing_support::TestWorld;
 
 namespace {
 
-// What the game relies on from the facade, whatever provider stands behind it.
+// What the facade itself decides, whatever provider stands behind it (the reward's delay and
+// the newest request winning are the show gate's, tested with the services).
 struct AdsFacade : ::testing::Test {
     std::shared_ptr<ScriptedAds> ads = ScriptedAds::Install();
     TestWorld world;
@@ -23,32 +24,6 @@ struct AdsFacade : ::testing::Test {
         facade->ShowRewardedVideo("Test Reward", [this] { ++rewards; });
     }
 };
-
-TEST_F(AdsFacade, RewardArrivesHalfASecondOfGameTimeAfterItWasEarnedAndOnce) {
-    ads->rewarded = ScriptedAds::Rewarded::Hold;
-    Ask();
-    world.StepSeconds(2.0);
-    EXPECT_EQ(rewards, 0) << "not before the player earned it";
-    ads->Earn();
-    world.StepSeconds(0.45);
-    EXPECT_EQ(rewards, 0);
-    world.StepSeconds(0.1);
-    EXPECT_EQ(rewards, 1);
-    ads->Earn();  // a provider reporting twice
-    world.StepSeconds(1.0);
-    EXPECT_EQ(rewards, 1);
-}
-
-TEST_F(AdsFacade, ANewerRequestReplacesACallbackNotYetCalled) {
-    ads->rewarded = ScriptedAds::Rewarded::Hold;
-    Ask();
-    int newer = 0;
-    facade->ShowRewardedVideo("Newer", [&newer] { ++newer; });
-    ads->Earn();
-    world.StepSeconds(1.0);
-    EXPECT_EQ(rewards, 0);
-    EXPECT_EQ(newer, 1);
-}
 
 TEST_F(AdsFacade, NoRewardWithoutAVideoAndNothingAtAllUnderReview) {
     ads->rewarded = ScriptedAds::Rewarded::NoFill;

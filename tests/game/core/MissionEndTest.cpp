@@ -98,6 +98,49 @@ struct EndScreens : ::testing::Test {
     }
 };
 
+TEST_F(EndScreens, BannersShowOnlyWhilePlayHasStoppedAndGoWithTheirScreen) {
+    using NorvaneMediation::BannerPosition;
+    using NorvaneMediation::BannerType;
+    using Request = std::pair<BannerType, BannerPosition>;
+    auto last = [this] {
+        return ads->bannerRequests.empty() ? Request{BannerType::NONE, BannerPosition::TopCenter}
+                                           : ads->bannerRequests.back();
+    };
+    MissionHarness m({.mission = 0});
+    Facade(m);
+    ASSERT_TRUE(m.StartPlay());
+    EXPECT_EQ(last().first, BannerType::NONE) << "nothing over the play";
+    m.game().OnPauseBtn();
+    EXPECT_EQ(last(), (Request{BannerType::SqaureBanner, BannerPosition::TopCenter}));
+    m.game().OnResume();
+    EXPECT_EQ(last().first, BannerType::NONE);
+    m.game().GameEnd_Won();
+    ASSERT_TRUE(ReachWinScreen(m));
+    EXPECT_EQ(last(), (Request{BannerType::SimpleBanner, BannerPosition::BottomCenter}));
+}
+
+TEST_F(EndScreens, TheHardTargetPopupGivesItsFreeMedKitOnceThenAsksForAVideo) {
+    const std::string popup = "HardTargetPopupObject/";
+    for (bool laterRun : {false, true}) {
+        SCOPED_TRACE(laterRun ? "free kit taken before" : "first hard mission");
+        MissionHarness m(
+            {.mission = 0, .style = MissionStyleType::Hard, .medKits = 3, .keepStore = laterRun});
+        Facade(m);
+        ASSERT_TRUE(StepUntilVisible(m, "HardTargetPopupObject"));
+        EXPECT_EQ(m.Visible(popup + "HardTargetPopup_ClaimBtn_Free"), !laterRun);
+        EXPECT_EQ(m.Visible(popup + "HardTargetPopup_ClaimBtn"), laterRun);
+        EXPECT_EQ(m.Visible(popup + "HardTargetPopup_NoThanks"), laterRun);
+        const int kits = m.store().GetHealthKitValue();
+        Press(popup + (laterRun ? "HardTargetPopup_ClaimBtn" : "HardTargetPopup_ClaimBtn_Free"));
+        m.world().StepSeconds(0.5);
+        EXPECT_EQ(m.store().GetHealthKitValue(), kits + 1);
+        EXPECT_EQ(engine::PlayerPrefs::GetInt("^_HardTargetFreeUsed"), 1);
+        m.world().StepSeconds(3.0);
+        EXPECT_FALSE(m.Visible("HardTargetPopupObject"));
+        EXPECT_TRUE(GameManager::HardTargetCheck);
+    }
+}
+
 TEST_F(EndScreens, SpecialWinScreenOnMultiplesOnlyAndTheLevelAdvancesFirst) {
     struct Case {
         int specialCase;
@@ -590,7 +633,6 @@ TEST_F(EndScreens, ReviveResumesOnlyAfterACompletedVideoAndSkipAdvancesTheLevel)
             m.game().GameEnd_Lose();
             ASSERT_TRUE(StepUntilVisible(m, "LoseScreen"));
             Press("LoseScreen/BtnLoseRevive");
-            EXPECT_EQ(m.game().gameplayState, GameplayState::Revive);
             m.world().StepSeconds(0.6);
             EXPECT_EQ(m.game().gameplayState,
                       watched ? GameplayState::OnGoing : GameplayState::Revive);

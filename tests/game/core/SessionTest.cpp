@@ -155,6 +155,26 @@ TEST(MedKits, ZeroHealthUsesAKitThenLosesWithoutOne) {
     EXPECT_TRUE(m.Visible("LoseScreen"));
 }
 
+TEST(Alert, AVipMissionStartsWithTheSniperAndItsAlertSaysTheVipRuns) {
+    struct Case {
+        MissionStyleType style;
+        bool vip;
+    };
+    for (Case c : {Case{MissionStyleType::Normal, false}, Case{MissionStyleType::VIP, true}}) {
+        SCOPED_TRACE(c.vip ? "VIP" : "normal");
+        MissionHarness m({.mission = 0, .style = c.style});
+        ASSERT_TRUE(m.StepUntilReady());
+        ControllerManager& player = m.player();
+        EXPECT_EQ(player.ActiveWeapon, c.vip ? WeaponType::Sniper : WeaponType::Pistol);
+        EXPECT_EQ(player.IsWeaponChangingAvailable, !c.vip);
+        EXPECT_EQ(m.Visible("ControllerCanves/ControllerHudBase/MainWeaponChangeBtn"), !c.vip)
+            << "no switching in a VIP mission";
+        m.game().AlertAll();
+        EXPECT_EQ(m.Visible("Banners/VipIsRunningObject"), c.vip);
+        EXPECT_EQ(m.Visible("Banners/EnemiesAlertShowObject"), !c.vip);
+    }
+}
+
 TEST(Alert, OnlyTheFirstAlertShows) {
     MissionHarness m({.mission = 2});
     ASSERT_TRUE(m.StartPlay());

@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "game/ai/AIBodyHelperScript.h"
 #include "game/ai/AiScriptBase.h"
+#include "game/core/AutoDisablerOrDestroyer.h"
 #include "game/core/DamageTextToShow.h"
 #include "game/core/GameManager.h"
 #include "game/core/ItemHudDisplayManager.h"
@@ -162,6 +163,22 @@ TEST_F(Shots, ABarrelShotAlertsTwiceSlowsTimeAndBlowsUpOnce) {
     EXPECT_FALSE(barrel->Barrelcollider->enabled());
 }
 
+TEST_F(Shots, ABlownBarrelsDebrisStaysForTheBarrelsDelayThenGoes) {
+    ExplosiveScript* barrel = Barrel(At(0, -0.6f, 15));
+    barrel->TimeDelayBrokenPartsShouldDestroy = 2.5f;
+    // One part already showing, with a remover of its own: it too takes the barrel's delay.
+    barrel->BrokenParts[0]->SetActive(true);
+    barrel->BrokenParts[0]->AddComponent<AutoDisablerOrDestroyer>();
+    barrel->ExplodeObject();
+    ASSERT_FLOAT_EQ(engine::Time::timeScale, 1.0f) << "no shot, so no slow-down";
+    m.world().StepSeconds(2.4);
+    for (auto& part : barrel->BrokenParts)
+        EXPECT_NE(part.get(), nullptr) << "still lying about";
+    m.world().StepSeconds(0.2);
+    for (auto& part : barrel->BrokenParts)
+        EXPECT_EQ(part.get(), nullptr) << "cleared away";
+}
+
 TEST_F(Shots, BarrelsChainAndTheBlastKillsAllButTheBossAndOpensAChestLater) {
     ExplosiveScript* first = Barrel(At(0, -0.6f, 15));
     ExplosiveScript* second = Barrel(At(4, -0.6f, 15));
@@ -305,8 +322,10 @@ TEST_F(Shots, AKillingHeadShotBleedsPoolsAndShowsTheLabel) {
     Shoot(Head(target), WeaponType::Pistol, 30, 100);
     ASSERT_TRUE(target->IsDead);
     EXPECT_EQ(Cursor(pools.BloodPondPool), pond + 1);
+    ASSERT_NE(target->DeployedBody, nullptr);
     EXPECT_EQ(pools.BloodPondPool->ObjectPool[static_cast<size_t>(pond + 1)]->transform()->parent(),
-              target->transform());
+              target->DeployedBody->transform())
+        << "under the body, not the agent's root";
     EXPECT_EQ(hud->HeadShotListIndex, label + 1);
 }
 

@@ -4,9 +4,12 @@
 #include <memory>
 #include <string>
 
+#include <cmath>
+#include <set>
 #include "common/WeaponDataScriptable.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -17,6 +20,7 @@
 #include "game/ai/EnemyAi.h"
 #include "game/player/CharacterIK.h"
 #include "game/player/CharacterInGameData.h"
+#include "game/player/CharacterInGameDataManager.h"
 #include "game/player/ControllerManager.h"
 #include "game/player/CrossHairAnimatorManager.h"
 #include "game/player/WeaponData.h"
@@ -351,6 +355,79 @@ TEST(HitContract, AwarenessFlagsAndTheDelayedAlertOfAHit) {
     EXPECT_FALSE(dead->IsAlerted);
     dead->SetSuspicious(true, Vector3(1, 1, 1));
     EXPECT_FALSE(dead->IsSuspicious);
+}
+
+TEST(WeaponSwitch, TheFirstArmingIsSilentAndEverySwitchAfterPlaysTheWeaponsSound) {
+    MissionHarness m({.mission = 0});
+    ASSERT_TRUE(m.StartPlay());
+    ControllerManager& c = m.player();
+    ASSERT_TRUE(c.PistolInUseData && c.SniperInUseData);
+    engine::AudioSystem* audio = engine::AudioSystem::Get();
+    std::set<std::string> names;  // the two weapons may share a clip
+    for (WeaponData* w : {c.PistolInUseData.get(), c.SniperInUseData.get()})
+        for (const engine::AudioClipPtr& clip : w->WeaponOpenSounds)
+            if (clip) names.insert(clip->name);
+    auto switchSounds = [&] {
+        int n = 0;
+        for (const std::string& name : names)
+            n += audio->PlayCount(name);
+        return n;
+    };
+    ASSERT_FALSE(c.SniperInUseData->WeaponOpenSounds.empty());
+    m.world().StepFrames(2);
+    EXPECT_EQ(switchSounds(), 0) << "arming at the start makes no switch sound";
+    for (int k = 1; k <= 2; ++k) {
+        CharacterInGameDataManager::instance->TestChangeWeapon();
+        m.world().StepFrames(2);
+        EXPECT_EQ(switchSounds(), k);
+    }
+}
+
+TEST(AimSensitivity, TheFirstStartStoresBothAuthoredValuesAndLaterStartsReadThem) {
+    engine::PlayerPrefs::UseFreshMemoryStore();
+    {
+        TestWorld world;
+        auto* look = world.Add<WeaponsCameraRotation>("Look");
+        look->PistolSensitvity = 0.55f;
+        look->SniperSensitvity = 0.65f;
+        world.Step();
+    }
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(WeaponsCameraRotation::kCheckKey), 1);
+    EXPECT_FLOAT_EQ(engine::PlayerPrefs::GetFloat(WeaponsCameraRotation::kPistolKey, -1.0f), 0.55f);
+    EXPECT_FLOAT_EQ(engine::PlayerPrefs::GetFloat(WeaponsCameraRotation::kSniperKey, -1.0f), 0.65f);
+    TestWorld world;
+    auto* look = world.Add<WeaponsCameraRotation>("Look");  // authored 0.4 this time
+    world.Step();
+    EXPECT_FLOAT_EQ(look->PistolSensitvity, 0.55f) << "the stored value wins";
+    EXPECT_FLOAT_EQ(look->SniperSensitvity, 0.65f);
+}
+
+TEST(AimRecentring, EasesBothPivotsHomeAndANegativeValueCountsAsThereAtOnce) {
+    struct Case {
+        float upDown, leftRight;
+        int framesToHome;  // at 1/60 s and the authored speed of 3
+    };
+    // Each frame keeps 95 % of a value: 10 needs 90 frames to reach 0.1.
+    for (Case c : {Case{10, 10, 90}, Case{-10, -10, 1}, Case{-10, 10, 90}, Case{10, -10, 90}}) {
+        SCOPED_TRACE(std::to_string(c.upDown) + ", " + std::to_string(c.leftRight));
+        TestWorld world;
+        auto* look = world.Add<WeaponsCameraRotation>("Look");
+        world.Step();
+        look->RotationLocks.UpDownRotationLock.Current = c.upDown;
+        look->RotationLocks.LeftRightRotationLock.Current = c.leftRight;
+        look->ResetPivots();
+        world.StepFrames(c.framesToHome - 1);
+        if (c.framesToHome > 1) {
+            EXPECT_TRUE(look->ResetWeaponCameraRotater) << "not home yet";
+            EXPECT_GT(std::fabs(look->RotationLocks.UpDownRotationLock.Current) +
+                          std::fabs(look->RotationLocks.LeftRightRotationLock.Current),
+                      0.0f);
+        }
+        world.StepFrames(1);
+        EXPECT_FALSE(look->ResetWeaponCameraRotater);
+        EXPECT_EQ(look->RotationLocks.UpDownRotationLock.Current, 0.0f);
+        EXPECT_EQ(look->RotationLocks.LeftRightRotationLock.Current, 0.0f);
+    }
 }
 
 }  // namespace
