@@ -6,6 +6,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/Commands.h"
+#include "frontend/window/GlRenderer.h"
 
 namespace app {
 std::vector<CommandEntry>& CommandRegistry() {
@@ -32,6 +33,10 @@ int main(int argc, char** argv) {
                     "simulation profile (JSON) for device and SDKs (default: the built-in one)");
     root.add_option("--seed", options.seed, "seed of the game's random numbers");
     root.add_flag("--verbose", options.verbose, "log state changes");
+    root.add_option("--quality", options.quality,
+                    "picture quality of the window and screenshots: high (sun shadows, "
+                    "multisampling) or low, for a weak machine")
+        ->check(CLI::IsMember({"low", "high"}));
     root.footer(
         "Environment:\n"
         "  SNIPER_DATA_DIR     data folder when --data-dir is not given\n"
@@ -54,6 +59,9 @@ int main(int argc, char** argv) {
         const int code = root.exit(e);
         return code == 0 ? 0 : 2;
     }
+    frontend::GlRenderer::defaultQuality = options.quality == "low"
+                                               ? frontend::GlRenderer::Quality::Low
+                                               : frontend::GlRenderer::Quality::High;
     if (run) return run();
     return app::DefaultPlay()(options);
 }

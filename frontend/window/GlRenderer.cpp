@@ -38,27 +38,195 @@ constexpr const char* kVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uMvp;
+uniform mat4 uWorld;
 uniform mat3 uModel;
+uniform mat4 uLightVp;
 out vec3 vNormal;
+out vec3 vWorld;
+out vec4 vShadow;
 void main() {
+    vec4 w = uWorld * vec4(aPos, 1.0);
+    vWorld = w.xyz;
+    vShadow = uLightVp * w;
     gl_Position = uMvp * vec4(aPos, 1.0);
     vNormal = uModel * aNormal;
 }
 )";
 
+// Colours are authored as seen on screen (sRGB); light adds up in linear light.
 constexpr const char* kFragmentShader = R"(#version 330 core
 in vec3 vNormal;
+in vec3 vWorld;
+in vec4 vShadow;
 uniform vec4 uColor;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+uniform vec3 uSky;
+uniform vec3 uGround;
+uniform vec3 uEye;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+uniform int uSurface;
+uniform int uShadows;
+uniform int uOutdoor;
+uniform float uTexel;
+uniform sampler2DShadow uShadowMap;
 out vec4 outColor;
+
+float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+float noise(vec2 p) {
+    vec2 i = floor(p), f = fract(p);
+    f = f * f * (3.0 - 2.0 * f);
+    return mix(mix(hash(i), hash(i + vec2(1, 0)), f.x),
+               mix(hash(i + vec2(0, 1)), hash(i + vec2(1, 1)), f.x), f.y);
+}
+
+// The pattern of a surface kind in world metres; glass > 0 marks a window pane (1 dark,
+// 2 lit from inside).
+vec3 surface(vec3 base, vec3 n, vec3 p, out float glass) {
+    glass = 0.0;
+    if (uSurface == 0) return base;
+    bool wall = abs(n.y) < 0.5;
+    vec2 side = wall ? normalize(vec2(-n.z, n.x)) : vec2(1.0, 0.0);
+    vec2 uv = wall ? vec2(dot(p.xz, side), p.y) : p.xz;
+    if (uSurface == 2) {  // asphalt: coarse patches and fine grit
+        float g = 0.55 * noise(p.xz * 0.35) + 0.45 * noise(p.xz * 6.0);
+        return base * (0.78 + 0.4 * g);
+    }
+    if (uSurface == 3) {  // open ground: worn patches
+        float g = 0.6 * noise(p.xz * 0.18) + 0.4 * noise(p.xz * 1.7);
+        return base * (0.72 + 0.55 * g);
+    }
+    if (uSurface == 4) {  // corrugated sheet metal
+        float r = wall ? 0.86 + 0.14 * sin(uv.x * 20.0) : 0.95 + 0.05 * noise(uv * 3.0);
+        return base * r;
+    }
+    if (uSurface == 6) {  // planks
+        float row = floor(uv.y * 6.0 + (wall ? 0.0 : uv.x * 0.0));
+        float seam = smoothstep(0.0, 0.06, fract(uv.y * 6.0)) * smoothstep(1.0, 0.94, fract(uv.y * 6.0));
+        return base * (0.8 + 0.2 * hash(vec2(row, 3.0))) * (0.7 + 0.3 * seam);
+    }
+    vec3 albedo = base;
+    if (uSurface == 5 && wall) {  // brick courses with lighter mortar
+        vec2 b = vec2(uv.x / 0.42, uv.y / 0.16);
+        b.x += 0.5 * mod(floor(b.y), 2.0);
+        vec2 f = fract(b);
+        float mortar = step(f.x, 0.06) + step(f.y, 0.12);
+        albedo = mortar > 0.0 ? mix(base, vec3(0.85, 0.82, 0.76), 0.6)
+                              : base * (0.82 + 0.3 * hash(floor(b)));
+    } else {
+        albedo *= 0.9 + 0.2 * noise(uv * 1.3);
+    }
+    if (wall && p.y > 0.8) {  // windows on every floor
+        vec2 cell = vec2(uv.x / 2.6, (p.y - 0.8) / 3.0);
+        vec2 f = fract(cell);
+        if (f.x > 0.26 && f.x < 0.74 && f.y > 0.28 && f.y < 0.84) {
+            glass = hash(floor(cell) + floor(p.xz * 0.01)) > 0.86 ? 2.0 : 1.0;
+        } else if (f.x > 0.22 && f.x < 0.78 && f.y > 0.22 && f.y < 0.28) {
+            albedo = vec3(0.8, 0.8, 0.78);  // sill
+        }
+    }
+    return albedo;
+}
+
 void main() {
     vec3 n = normalize(vNormal);
-    float d = max(dot(n, -uLightDir), 0.0);
-    outColor = vec4(uColor.rgb * (uAmbient + uLightColor * d), uColor.a);
+    float ndl = max(dot(n, -uLightDir), 0.0);
+    float lit = 1.0;
+    if (uShadows == 1 && ndl > 0.0) {
+        vec3 s = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+        if (s.x > 0.0 && s.x < 1.0 && s.y > 0.0 && s.y < 1.0 && s.z < 1.0) {
+            float bias = 0.0008 + 0.0025 * (1.0 - ndl);
+            float sum = 0.0;
+            for (int i = -1; i <= 1; ++i)
+                for (int j = -1; j <= 1; ++j)
+                    sum += texture(uShadowMap, vec3(s.xy + vec2(i, j) * uTexel, s.z - bias));
+            lit = sum / 9.0;
+        }
+    }
+    float glass;
+    vec3 albedo = pow(surface(uColor.rgb, n, vWorld, glass), vec3(2.2));
+    vec3 ambient = uOutdoor == 1 ? mix(uGround, uSky, n.y * 0.5 + 0.5) : uAmbient;
+    vec3 c = albedo * (ambient + uLightColor * ndl * lit);
+    if (glass > 0.0) {
+        vec3 v = normalize(vWorld - uEye);
+        float fresnel = pow(1.0 - abs(dot(v, n)), 3.0);
+        c = glass > 1.5 ? vec3(0.55, 0.42, 0.2)
+                        : mix(vec3(0.02, 0.03, 0.05), uSky * 0.9, 0.25 + 0.6 * fresnel);
+    }
+    float d = length(vWorld - uEye) * uFogDensity;
+    c = mix(c, uFogColor, 1.0 - exp(-d * d));
+    outColor = vec4(pow(c, vec3(1.0 / 2.2)), uColor.a);
 }
 )";
+
+constexpr const char* kDepthVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+uniform mat4 uMvp;
+void main() { gl_Position = uMvp * vec4(aPos, 1.0); }
+)";
+
+constexpr const char* kDepthFragmentShader = R"(#version 330 core
+void main() {}
+)";
+
+// One triangle over the whole viewport; the direction of each pixel picks the sky's colour.
+constexpr const char* kSkyVertexShader = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vNdc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+constexpr const char* kSkyFragmentShader = R"(#version 330 core
+in vec2 vNdc;
+uniform mat4 uInv;
+uniform vec3 uSun;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+out vec4 outColor;
+void main() {
+    vec4 a = uInv * vec4(vNdc, -1.0, 1.0);
+    vec4 b = uInv * vec4(vNdc, 1.0, 1.0);
+    vec3 d = normalize(b.xyz / b.w - a.xyz / a.w);
+    vec3 c = d.y >= 0.0 ? mix(uHorizon, uZenith, pow(d.y, 0.55))
+                        : mix(uHorizon, uHorizon * 0.7, min(-d.y * 5.0, 1.0));
+    float s = max(dot(d, uSun), 0.0);
+    c += vec3(1.0, 0.9, 0.7) * (pow(s, 900.0) * 6.0 + pow(s, 12.0) * 0.18);
+    outColor = vec4(pow(c, vec3(1.0 / 2.2)), 1.0);
+}
+)";
+
+// Outdoor light, in linear light.
+const engine::Vector3 kZenith(0.12f, 0.28f, 0.62f);
+const engine::Vector3 kHorizon(0.55f, 0.68f, 0.82f);
+const engine::Vector3 kSkyAmbient(0.26f, 0.32f, 0.42f);
+const engine::Vector3 kGroundAmbient(0.14f, 0.12f, 0.1f);
+constexpr float kFogDensity = 0.0045f;
+constexpr int kShadowSize = 2048;
+constexpr float kShadowRadius = 40.0f;  // metres around the focus the shadow map covers
+constexpr int kSamples = 4;
+
+// The pattern a level object gets, by the name the map gives it.
+int SurfaceOf(const std::string& name) {
+    auto is = [&name](std::string_view prefix) { return name.starts_with(prefix); };
+    if (is("Building") || is("Shed") || is("Annex") || is("Church")) return 1;
+    if (is("Street") || is("YardRoad") || is("Plaza") || is("Road")) return 2;
+    if (is("Ground")) return 3;
+    if (is("Container") || is("Car") || is("Truck") || is("WaterTower") || is("Gate") ||
+        is("Barrel"))
+        return 4;
+    if (is("House") || is("LowHouse")) return 5;
+    if (is("Crate") || is("Pallet") || is("Stall")) return 6;
+    return 0;
+}
+
+engine::Vector3 ToLinear(const engine::Color& c) {
+    return {std::pow(c.r, 2.2f), std::pow(c.g, 2.2f), std::pow(c.b, 2.2f)};
+}
 
 const char* const kFontFiles[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
                                   "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"};
@@ -235,32 +403,65 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
     return r;
 }
 
-bool GlRenderer::Init(std::string& error) {
-    const unsigned vs = Compile(GL_VERTEX_SHADER, kVertexShader, error);
-    if (vs == 0) return false;
-    const unsigned fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader, error);
+static unsigned Link(const char* vertex, const char* fragment, std::string& error) {
+    const unsigned vs = Compile(GL_VERTEX_SHADER, vertex, error);
+    if (vs == 0) return 0;
+    const unsigned fs = Compile(GL_FRAGMENT_SHADER, fragment, error);
     if (fs == 0) {
         glDeleteShader(vs);
-        return false;
+        return 0;
     }
-    program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glLinkProgram(program_);
+    const unsigned program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
     glDeleteShader(vs);
     glDeleteShader(fs);
     GLint ok = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
     if (!ok) {
-        error = "shaders do not link";
-        return false;
+        char log[1024] = {};
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        error = std::string("shaders do not link: ") + log;
+        glDeleteProgram(program);
+        return 0;
     }
+    return program;
+}
+
+GlRenderer::Quality GlRenderer::defaultQuality = GlRenderer::Quality::High;
+
+bool GlRenderer::Init(std::string& error) {
+    program_ = Link(kVertexShader, kFragmentShader, error);
+    if (program_ == 0) return false;
+    depthProgram_ = Link(kDepthVertexShader, kDepthFragmentShader, error);
+    if (depthProgram_ == 0) return false;
+    skyProgram_ = Link(kSkyVertexShader, kSkyFragmentShader, error);
+    if (skyProgram_ == 0) return false;
     uMvp_ = glGetUniformLocation(program_, "uMvp");
     uModel_ = glGetUniformLocation(program_, "uModel");
     uColor_ = glGetUniformLocation(program_, "uColor");
     uLightDir_ = glGetUniformLocation(program_, "uLightDir");
     uLightColor_ = glGetUniformLocation(program_, "uLightColor");
     uAmbient_ = glGetUniformLocation(program_, "uAmbient");
+    uWorld_ = glGetUniformLocation(program_, "uWorld");
+    uLightVp_ = glGetUniformLocation(program_, "uLightVp");
+    uSky_ = glGetUniformLocation(program_, "uSky");
+    uGround_ = glGetUniformLocation(program_, "uGround");
+    uEye_ = glGetUniformLocation(program_, "uEye");
+    uFogColor_ = glGetUniformLocation(program_, "uFogColor");
+    uFogDensity_ = glGetUniformLocation(program_, "uFogDensity");
+    uSurface_ = glGetUniformLocation(program_, "uSurface");
+    uShadows_ = glGetUniformLocation(program_, "uShadows");
+    uShadowMap_ = glGetUniformLocation(program_, "uShadowMap");
+    uTexel_ = glGetUniformLocation(program_, "uTexel");
+    uOutdoor_ = glGetUniformLocation(program_, "uOutdoor");
+    uDepthMvp_ = glGetUniformLocation(depthProgram_, "uMvp");
+    uSkyInv_ = glGetUniformLocation(skyProgram_, "uInv");
+    uSkySun_ = glGetUniformLocation(skyProgram_, "uSun");
+    uSkyZenith_ = glGetUniformLocation(skyProgram_, "uZenith");
+    uSkyHorizon_ = glGetUniformLocation(skyProgram_, "uHorizon");
+    glGenVertexArrays(1, &emptyVao_);
     BuildMesh(cube_, CubeVertices());
     BuildMesh(sphere_, SphereVertices());
     BuildMesh(cylinder_, CylinderVertices());
@@ -311,6 +512,14 @@ GlRenderer::~GlRenderer() {
         if (m->vao != 0) glDeleteVertexArrays(1, &m->vao);
     }
     if (program_ != 0) glDeleteProgram(program_);
+    if (depthProgram_ != 0) glDeleteProgram(depthProgram_);
+    if (skyProgram_ != 0) glDeleteProgram(skyProgram_);
+    if (emptyVao_ != 0) glDeleteVertexArrays(1, &emptyVao_);
+    if (shadowFbo_ != 0) glDeleteFramebuffers(1, &shadowFbo_);
+    if (shadowTex_ != 0) glDeleteTextures(1, &shadowTex_);
+    if (msFbo_ != 0) glDeleteFramebuffers(1, &msFbo_);
+    if (msColor_ != 0) glDeleteRenderbuffers(1, &msColor_);
+    if (msDepth_ != 0) glDeleteRenderbuffers(1, &msDepth_);
 }
 
 void GlRenderer::BuildMesh(Mesh& mesh, const std::vector<float>& vertices) {
@@ -357,14 +566,224 @@ unsigned GlRenderer::Texture(const std::string& contentPath) {
 void GlRenderer::Render(int width, int height) {
     meshesDrawn_ = 0;
     widgetsDrawn_ = 0;
+    shadowsDrawn_ = false;
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    // The world goes to a multisampled picture resolved into the target; the interface is
+    // drawn straight onto the target, its own edges already smoothed.
+    const bool multisample = quality_ == Quality::High && SceneTarget(width, height);
+    if (multisample) glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClearDepth(1.0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (engine::World::current() != nullptr) DrawWorld(width, height);
+    if (multisample) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+        if (glGetError() != GL_NO_ERROR) {
+            // Some targets (a window without alpha) refuse the resolve: draw single-sampled.
+            engine::Debug::LogWarning("[Window] multisampling is not possible here; drawn without");
+            msFailed_ = true;
+            glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            if (engine::World::current() != nullptr) DrawWorld(width, height);
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    }
     if (engine::World::current() == nullptr) return;
-    DrawWorld(width, height);
     DrawUi(width, height);
+}
+
+bool GlRenderer::SceneTarget(int width, int height) {
+    if (msFailed_) return false;
+    if (msFbo_ != 0 && msWidth_ == width && msHeight_ == height) return true;
+    if (msFbo_ == 0) {
+        glGenFramebuffers(1, &msFbo_);
+        glGenRenderbuffers(1, &msColor_);
+        glGenRenderbuffers(1, &msDepth_);
+    }
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
+    glBindRenderbuffer(GL_RENDERBUFFER, msColor_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, kSamples, GL_RGBA8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor_);
+    glBindRenderbuffer(GL_RENDERBUFFER, msDepth_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, kSamples, GL_DEPTH_COMPONENT24, width,
+                                     height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msDepth_);
+    const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    if (!ok) {
+        engine::Debug::LogWarning("[Window] no multisampled framebuffer; drawn without");
+        msFailed_ = true;
+        return false;
+    }
+    msWidth_ = width, msHeight_ = height;
+    return true;
+}
+
+bool GlRenderer::ShadowTarget() {
+    if (shadowFbo_ != 0) return shadowSize_ > 0;
+    glGenFramebuffers(1, &shadowFbo_);
+    glGenTextures(1, &shadowTex_);
+    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    if (!ok) engine::Debug::LogWarning("[Window] no shadow map framebuffer; drawn without shadows");
+    shadowSize_ = ok ? kShadowSize : 0;
+    return ok;
+}
+
+void GlRenderer::DrawShadowMap(const engine::Camera& cam, engine::Vector3 lightDir) {
+    // The map covers a square around the part of the street the camera looks at: nearer for
+    // the wide view, farther out through the scope.
+    const engine::Transform* t = cam.transform();
+    const float halfFov = std::max(1.0f, cam.fieldOfView) * 0.5f * engine::Mathf::Deg2Rad;
+    const float reach = std::clamp(11.0f / std::tan(halfFov), 15.0f, 120.0f);
+    const engine::Vector3 focus = t->position() + t->forward() * reach;
+    const engine::Vector3 f = lightDir;
+    const engine::Vector3 up =
+        std::fabs(f.y) > 0.99f ? engine::Vector3(1, 0, 0) : engine::Vector3(0, 1, 0);
+    const engine::Vector3 r = engine::Vector3::Cross(up, f).normalized();
+    const engine::Vector3 u = engine::Vector3::Cross(f, r);
+    // Whole texels only, so the edges of shadows do not crawl as the camera turns.
+    const float texel = 2.0f * kShadowRadius / static_cast<float>(kShadowSize);
+    const float fr = std::floor(engine::Vector3::Dot(focus, r) / texel) * texel;
+    const float fu = std::floor(engine::Vector3::Dot(focus, u) / texel) * texel;
+    const float ff = engine::Vector3::Dot(focus, f);
+    constexpr float kDepth = 150.0f;
+    engine::Matrix4x4 view = engine::Matrix4x4::identity;
+    for (int c = 0; c < 3; ++c) {
+        view(0, c) = r[c];
+        view(1, c) = u[c];
+        view(2, c) = -f[c];
+    }
+    view(0, 3) = -fr;
+    view(1, 3) = -fu;
+    view(2, 3) = ff - kDepth * 0.5f;
+    lightViewProj_ = engine::Matrix4x4::Ortho(-kShadowRadius, kShadowRadius, -kShadowRadius,
+                                              kShadowRadius, 0.0f, kDepth) *
+                     view;
+
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, shadowSize_, shadowSize_);
+    glDisable(GL_SCISSOR_TEST);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    glUseProgram(depthProgram_);
+    DrawRenderers(cam, lightViewProj_, 0, true);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+}
+
+void GlRenderer::DrawSky(const engine::Camera& cam, engine::Vector3 lightDir) {
+    // The sky lies at infinity: the view's rotation only, so the far points stay exact.
+    engine::Matrix4x4 view = cam.worldToCameraMatrix();
+    view(0, 3) = view(1, 3) = view(2, 3) = 0.0f;
+    const engine::Matrix4x4 inv = (cam.projectionMatrix() * view).inverse();
+    glUseProgram(skyProgram_);
+    glUniformMatrix4fv(uSkyInv_, 1, GL_FALSE, inv.m);
+    glUniform3f(uSkySun_, -lightDir.x, -lightDir.y, -lightDir.z);
+    glUniform3f(uSkyZenith_, kZenith.x, kZenith.y, kZenith.z);
+    glUniform3f(uSkyHorizon_, kHorizon.x, kHorizon.y, kHorizon.z);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+}
+
+void GlRenderer::DrawRenderers(const engine::Camera& cam, const engine::Matrix4x4& viewProj,
+                               int pass, bool shadowPass) {
+    engine::RenderSystem* rs = engine::RenderSystem::Find();
+    const Frustum frustum(viewProj);
+    for (const engine::Renderer* r : rs->renderers()) {
+        const auto* mr = dynamic_cast<const engine::MeshRenderer*>(r);
+        if (mr == nullptr) continue;
+        const engine::Color& color = mr->material.color;
+        if ((color.a < 0.999f) != (pass == 1) || color.a <= 0.0f) continue;
+        if (!cam.DrawsLayer(mr->gameObject()->layer)) continue;
+        if (!frustum.Sees(mr->bounds())) continue;
+        const engine::Matrix4x4& world = mr->transform()->localToWorldMatrix();
+        if (!shadowPass) {
+            glUniform4f(uColor_, color.r, color.g, color.b, color.a);
+            glUniform1i(uSurface_, SurfaceOf(mr->gameObject()->name));
+        }
+        auto draw = [&](const Mesh& mesh, engine::Vector3 offset, engine::Vector3 scale) {
+            const engine::Matrix4x4 model =
+                world * engine::Matrix4x4::Translate(offset) * engine::Matrix4x4::Scale(scale);
+            const engine::Matrix4x4 mvp = viewProj * model;
+            if (shadowPass) {
+                glUniformMatrix4fv(uDepthMvp_, 1, GL_FALSE, mvp.m);
+            } else {
+                // Normals go through the inverse transpose so that squashed shapes keep
+                // their shading.
+                const engine::Matrix4x4 inv = model.inverse();
+                const float n[9] = {inv(0, 0), inv(0, 1), inv(0, 2), inv(1, 0), inv(1, 1),
+                                    inv(1, 2), inv(2, 0), inv(2, 1), inv(2, 2)};
+                glUniformMatrix4fv(uMvp_, 1, GL_FALSE, mvp.m);
+                glUniformMatrix4fv(uWorld_, 1, GL_FALSE, model.m);
+                glUniformMatrix3fv(uModel_, 1, GL_FALSE, n);
+            }
+            glBindVertexArray(mesh.vao);
+            glDrawArrays(GL_TRIANGLES, 0, mesh.count);
+        };
+        const engine::Vector3 s = mr->size, c = mr->center;
+        switch (mr->shape) {
+            case engine::PrimitiveType::Cube:
+                draw(cube_, c, s);
+                break;
+            case engine::PrimitiveType::Sphere:
+                draw(sphere_, c, s);
+                break;
+            case engine::PrimitiveType::Cylinder:
+                draw(cylinder_, c, s);
+                break;
+            case engine::PrimitiveType::Plane:
+                draw(plane_, c, engine::Vector3(s.x, 1.0f, s.z));
+                break;
+            case engine::PrimitiveType::Quad:
+                draw(quad_, c, engine::Vector3(s.x, s.y, 1.0f));
+                break;
+            case engine::PrimitiveType::Capsule: {
+                const float body = std::max(0.0f, s.y - s.x);
+                const float cap = std::min(s.x, s.y);
+                draw(cylinder_, c, engine::Vector3(s.x, body, s.z));
+                draw(sphere_, c + engine::Vector3(0, body * 0.5f, 0),
+                     engine::Vector3(s.x, cap, s.z));
+                draw(sphere_, c - engine::Vector3(0, body * 0.5f, 0),
+                     engine::Vector3(s.x, cap, s.z));
+                break;
+            }
+        }
+        if (!shadowPass) ++meshesDrawn_;
+    }
 }
 
 void GlRenderer::DrawWorld(int width, int height) {
@@ -378,22 +797,16 @@ void GlRenderer::DrawWorld(int width, int height) {
         static_cast<float>(height) / static_cast<float>(std::max(1, engine::Screen::height));
 
     engine::Vector3 lightDir = engine::Vector3(0.35f, -1.0f, 0.45f).normalized();
-    engine::Vector3 lightColor(0.75f, 0.75f, 0.72f);
+    engine::Vector3 sun(0.75f, 0.75f, 0.72f);
+    bool hasSun = false;
     for (const engine::Light* l : rs->lights())
-        if (l->type == engine::LightType::Directional) {
+        if (l->type == engine::LightType::Directional && l->isActiveAndEnabled()) {
             lightDir = l->transform()->forward();
-            lightColor = engine::Vector3(l->color.r, l->color.g, l->color.b) * l->intensity * 0.8f;
+            sun = ToLinear(l->color) * l->intensity;
+            hasSun = true;
             break;
         }
-    const engine::Vector3 ambient(0.38f, 0.4f, 0.44f);
-
-    glUseProgram(program_);
-    glUniform3f(uLightDir_, lightDir.x, lightDir.y, lightDir.z);
-    glUniform3f(uLightColor_, lightColor.x, lightColor.y, lightColor.z);
-    glUniform3f(uAmbient_, ambient.x, ambient.y, ambient.z);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
+    if (!hasSun) sun = engine::Vector3(0.6f, 0.6f, 0.58f);
 
     // Draw order by depth, ties in enabling order. Cameras are few: an insertion sort keeps
     // the frame free of the temporary buffer a library stable sort allocates.
@@ -401,6 +814,35 @@ void GlRenderer::DrawWorld(int width, int height) {
     for (size_t i = 1; i < cameras_.size(); ++i)
         for (size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j)
             std::swap(cameras_[j], cameras_[j - 1]);
+
+    // One sun shadow map a frame, for the first camera that looks at the outdoors.
+    bool shadows = false;
+    if (quality_ == Quality::High && hasSun)
+        for (engine::Camera* cam : cameras_)
+            if (cam->isActiveAndEnabled() && cam->clearFlags == engine::CameraClearFlags::Skybox) {
+                if (ShadowTarget()) {
+                    DrawShadowMap(*cam, lightDir);
+                    shadows = true;
+                }
+                break;
+            }
+    shadowsDrawn_ = shadows;
+
+    glUseProgram(program_);
+    glUniform3f(uLightDir_, lightDir.x, lightDir.y, lightDir.z);
+    glUniform3f(uSky_, kSkyAmbient.x, kSkyAmbient.y, kSkyAmbient.z);
+    glUniform3f(uGround_, kGroundAmbient.x, kGroundAmbient.y, kGroundAmbient.z);
+    glUniform3f(uFogColor_, kHorizon.x, kHorizon.y, kHorizon.z);
+    glUniformMatrix4fv(uLightVp_, 1, GL_FALSE, lightViewProj_.m);
+    glUniform1i(uShadowMap_, 0);
+    glUniform1f(uTexel_, shadowSize_ > 0 ? 1.0f / static_cast<float>(shadowSize_) : 0.0f);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, shadows ? shadowTex_ : 0);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+
+    bool shadowedCamera = shadows;
     for (engine::Camera* cam : cameras_) {
         if (!cam->isActiveAndEnabled()) continue;
         const engine::Rect pr = cam->pixelRect();
@@ -410,10 +852,12 @@ void GlRenderer::DrawWorld(int width, int height) {
         glViewport(vx, vy, vw, vh);
         glScissor(vx, vy, vw, vh);
         glEnable(GL_SCISSOR_TEST);
+        const bool outdoor = cam->clearFlags == engine::CameraClearFlags::Skybox;
         switch (cam->clearFlags) {
             case engine::CameraClearFlags::Skybox:
-                glClearColor(0.56f, 0.71f, 0.86f, 1.0f);
-                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                glClear(GL_DEPTH_BUFFER_BIT);
+                DrawSky(*cam, lightDir);
+                glUseProgram(program_);
                 break;
             case engine::CameraClearFlags::SolidColor:
                 glClearColor(cam->backgroundColor.r, cam->backgroundColor.g, cam->backgroundColor.b,
@@ -427,75 +871,31 @@ void GlRenderer::DrawWorld(int width, int height) {
                 break;
         }
         glDisable(GL_SCISSOR_TEST);
+        const engine::Vector3 eye = cam->transform()->position();
+        // Outdoors the sun is stronger against the sky's ambient; a showcase keeps the old
+        // even studio light.
+        const engine::Vector3 light = outdoor ? sun * 1.15f : sun * 0.87f;
+        glUniform3f(uLightColor_, light.x, light.y, light.z);
+        glUniform3f(uAmbient_, 0.13f, 0.14f, 0.17f);
+        glUniform3f(uEye_, eye.x, eye.y, eye.z);
+        glUniform1i(uOutdoor_, outdoor ? 1 : 0);
+        glUniform1f(uFogDensity_, outdoor ? kFogDensity : 0.0f);
+        // The shadow map was made for the first sky camera; later ones (a kill camera over
+        // it) look elsewhere.
+        glUniform1i(uShadows_, outdoor && shadowedCamera ? 1 : 0);
+        if (outdoor) shadowedCamera = false;
         const engine::Matrix4x4 viewProj = cam->projectionMatrix() * cam->worldToCameraMatrix();
-        const Frustum frustum(viewProj);
 
         // Opaque first, then see-through surfaces over them without writing depth.
-        for (int pass = 0; pass < 2; ++pass) {
-            if (pass == 1) {
-                glEnable(GL_BLEND);
-                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-                glDepthMask(GL_FALSE);
-            }
-            for (const engine::Renderer* r : rs->renderers()) {
-                const auto* mr = dynamic_cast<const engine::MeshRenderer*>(r);
-                if (mr == nullptr) continue;
-                const engine::Color& color = mr->material.color;
-                if ((color.a < 0.999f) != (pass == 1) || color.a <= 0.0f) continue;
-                if (!cam->DrawsLayer(mr->gameObject()->layer)) continue;
-                if (!frustum.Sees(mr->bounds())) continue;
-                const engine::Matrix4x4& world = mr->transform()->localToWorldMatrix();
-                glUniform4f(uColor_, color.r, color.g, color.b, color.a);
-                auto draw = [&](const Mesh& mesh, engine::Vector3 offset, engine::Vector3 scale) {
-                    const engine::Matrix4x4 model = world * engine::Matrix4x4::Translate(offset) *
-                                                    engine::Matrix4x4::Scale(scale);
-                    const engine::Matrix4x4 mvp = viewProj * model;
-                    // Normals go through the inverse transpose so that squashed shapes keep
-                    // their shading.
-                    const engine::Matrix4x4 inv = model.inverse();
-                    const float n[9] = {inv(0, 0), inv(0, 1), inv(0, 2), inv(1, 0), inv(1, 1),
-                                        inv(1, 2), inv(2, 0), inv(2, 1), inv(2, 2)};
-                    glUniformMatrix4fv(uMvp_, 1, GL_FALSE, mvp.m);
-                    glUniformMatrix3fv(uModel_, 1, GL_FALSE, n);
-                    glBindVertexArray(mesh.vao);
-                    glDrawArrays(GL_TRIANGLES, 0, mesh.count);
-                };
-                const engine::Vector3 s = mr->size, c = mr->center;
-                switch (mr->shape) {
-                    case engine::PrimitiveType::Cube:
-                        draw(cube_, c, s);
-                        break;
-                    case engine::PrimitiveType::Sphere:
-                        draw(sphere_, c, s);
-                        break;
-                    case engine::PrimitiveType::Cylinder:
-                        draw(cylinder_, c, s);
-                        break;
-                    case engine::PrimitiveType::Plane:
-                        draw(plane_, c, engine::Vector3(s.x, 1.0f, s.z));
-                        break;
-                    case engine::PrimitiveType::Quad:
-                        draw(quad_, c, engine::Vector3(s.x, s.y, 1.0f));
-                        break;
-                    case engine::PrimitiveType::Capsule: {
-                        const float body = std::max(0.0f, s.y - s.x);
-                        const float cap = std::min(s.x, s.y);
-                        draw(cylinder_, c, engine::Vector3(s.x, body, s.z));
-                        draw(sphere_, c + engine::Vector3(0, body * 0.5f, 0),
-                             engine::Vector3(s.x, cap, s.z));
-                        draw(sphere_, c - engine::Vector3(0, body * 0.5f, 0),
-                             engine::Vector3(s.x, cap, s.z));
-                        break;
-                    }
-                }
-                ++meshesDrawn_;
-            }
-            if (pass == 1) {
-                glDepthMask(GL_TRUE);
-                glDisable(GL_BLEND);
-            }
-        }
+        DrawRenderers(*cam, viewProj, 0, false);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        DrawRenderers(*cam, viewProj, 1, false);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
     }
+    glBindTexture(GL_TEXTURE_2D, 0);
     glBindVertexArray(0);
     glUseProgram(0);
     glDisable(GL_DEPTH_TEST);
