@@ -53,8 +53,10 @@ void main() {
 }
 )";
 
-// Colours are authored as seen on screen (sRGB); light adds up in linear light.
-constexpr const char* kFragmentShader = R"(#version 330 core
+// Colours are authored as seen on screen (sRGB); light adds up in linear light. Built once
+// per surface kind and shadow use (SURFACE, SHADOWS): the software rasteriser runs every
+// branch of a shader, so one shader with all patterns would cost each pixel all of them.
+constexpr const char* kFragmentShader = R"(
 in vec3 vNormal;
 in vec3 vWorld;
 in vec4 vShadow;
@@ -67,48 +69,43 @@ uniform vec3 uGround;
 uniform vec3 uEye;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
-uniform int uSurface;
-uniform int uShadows;
 uniform int uOutdoor;
 uniform float uTexel;
 uniform sampler2DShadow uShadowMap;
 out vec4 outColor;
 
+uniform sampler2D uNoise;
+// Smooth noise from a tiling texture: one fetch is far cheaper than hashing per pixel.
+float noise(vec2 p) { return texture(uNoise, p * (1.0 / 64.0)).r; }
 float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
-float noise(vec2 p) {
-    vec2 i = floor(p), f = fract(p);
-    f = f * f * (3.0 - 2.0 * f);
-    return mix(mix(hash(i), hash(i + vec2(1, 0)), f.x),
-               mix(hash(i + vec2(0, 1)), hash(i + vec2(1, 1)), f.x), f.y);
-}
 
 // The pattern of a surface kind in world metres; glass > 0 marks a window pane (1 dark,
 // 2 lit from inside).
 vec3 surface(vec3 base, vec3 n, vec3 p, out float glass) {
     glass = 0.0;
-    if (uSurface == 0) return base;
+    if (SURFACE == 0) return base;
     bool wall = abs(n.y) < 0.5;
     vec2 side = wall ? normalize(vec2(-n.z, n.x)) : vec2(1.0, 0.0);
     vec2 uv = wall ? vec2(dot(p.xz, side), p.y) : p.xz;
-    if (uSurface == 2) {  // asphalt: coarse patches and fine grit
+    if (SURFACE == 2) {  // asphalt: coarse patches and fine grit
         float g = 0.55 * noise(p.xz * 0.35) + 0.45 * noise(p.xz * 6.0);
         return base * (0.78 + 0.4 * g);
     }
-    if (uSurface == 3) {  // open ground: worn patches
+    if (SURFACE == 3) {  // open ground: worn patches
         float g = 0.6 * noise(p.xz * 0.18) + 0.4 * noise(p.xz * 1.7);
         return base * (0.72 + 0.55 * g);
     }
-    if (uSurface == 4) {  // corrugated sheet metal
+    if (SURFACE == 4) {  // corrugated sheet metal
         float r = wall ? 0.86 + 0.14 * sin(uv.x * 20.0) : 0.95 + 0.05 * noise(uv * 3.0);
         return base * r;
     }
-    if (uSurface == 6) {  // planks
+    if (SURFACE == 6) {  // planks
         float row = floor(uv.y * 6.0 + (wall ? 0.0 : uv.x * 0.0));
         float seam = smoothstep(0.0, 0.06, fract(uv.y * 6.0)) * smoothstep(1.0, 0.94, fract(uv.y * 6.0));
         return base * (0.8 + 0.2 * hash(vec2(row, 3.0))) * (0.7 + 0.3 * seam);
     }
     vec3 albedo = base;
-    if (uSurface == 5 && wall) {  // brick courses with lighter mortar
+    if (SURFACE == 5 && wall) {  // brick courses with lighter mortar
         vec2 b = vec2(uv.x / 0.42, uv.y / 0.16);
         b.x += 0.5 * mod(floor(b.y), 2.0);
         vec2 f = fract(b);
@@ -134,17 +131,21 @@ void main() {
     vec3 n = normalize(vNormal);
     float ndl = max(dot(n, -uLightDir), 0.0);
     float lit = 1.0;
-    if (uShadows == 1 && ndl > 0.0) {
+#if SHADOWS
+    if (ndl > 0.0) {
         vec3 s = vShadow.xyz / vShadow.w * 0.5 + 0.5;
         if (s.x > 0.0 && s.x < 1.0 && s.y > 0.0 && s.y < 1.0 && s.z < 1.0) {
             float bias = 0.0008 + 0.0025 * (1.0 - ndl);
+            // Four filtered taps: each compares a 2x2 block, so the edge is soft.
             float sum = 0.0;
-            for (int i = -1; i <= 1; ++i)
-                for (int j = -1; j <= 1; ++j)
-                    sum += texture(uShadowMap, vec3(s.xy + vec2(i, j) * uTexel, s.z - bias));
-            lit = sum / 9.0;
+            sum += texture(uShadowMap, vec3(s.xy + vec2(-0.7, -0.7) * uTexel, s.z - bias));
+            sum += texture(uShadowMap, vec3(s.xy + vec2(0.7, -0.7) * uTexel, s.z - bias));
+            sum += texture(uShadowMap, vec3(s.xy + vec2(-0.7, 0.7) * uTexel, s.z - bias));
+            sum += texture(uShadowMap, vec3(s.xy + vec2(0.7, 0.7) * uTexel, s.z - bias));
+            lit = sum * 0.25;
         }
     }
+#endif
     float glass;
     vec3 albedo = pow(surface(uColor.rgb, n, vWorld, glass), vec3(2.2));
     vec3 ambient = uOutdoor == 1 ? mix(uGround, uSky, n.y * 0.5 + 0.5) : uAmbient;
@@ -173,25 +174,27 @@ void main() {}
 
 // One triangle over the whole viewport; the direction of each pixel picks the sky's colour.
 constexpr const char* kSkyVertexShader = R"(#version 330 core
-out vec2 vNdc;
+uniform mat4 uInv;
+out vec3 vDir;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNdc = p;
+    // Far minus near point of the pixel's ray: linear across the screen, so it can be
+    // interpolated and normalised per pixel.
+    vec4 a = uInv * vec4(p, -1.0, 1.0);
+    vec4 b = uInv * vec4(p, 1.0, 1.0);
+    vDir = b.xyz / b.w - a.xyz / a.w;
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 constexpr const char* kSkyFragmentShader = R"(#version 330 core
-in vec2 vNdc;
-uniform mat4 uInv;
+in vec3 vDir;
 uniform vec3 uSun;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 out vec4 outColor;
 void main() {
-    vec4 a = uInv * vec4(vNdc, -1.0, 1.0);
-    vec4 b = uInv * vec4(vNdc, 1.0, 1.0);
-    vec3 d = normalize(b.xyz / b.w - a.xyz / a.w);
+    vec3 d = normalize(vDir);
     vec3 c = d.y >= 0.0 ? mix(uHorizon, uZenith, pow(d.y, 0.55))
                         : mix(uHorizon, uHorizon * 0.7, min(-d.y * 5.0, 1.0));
     float s = max(dot(d, uSun), 0.0);
@@ -206,8 +209,8 @@ const engine::Vector3 kHorizon(0.55f, 0.68f, 0.82f);
 const engine::Vector3 kSkyAmbient(0.26f, 0.32f, 0.42f);
 const engine::Vector3 kGroundAmbient(0.14f, 0.12f, 0.1f);
 constexpr float kFogDensity = 0.0045f;
-constexpr int kShadowSize = 2048;
-constexpr float kShadowRadius = 40.0f;  // metres around the focus the shadow map covers
+constexpr int kShadowSize = 1024;
+constexpr float kShadowRadius = 32.0f;  // metres around the focus the shadow map covers
 constexpr int kSamples = 4;
 
 // The pattern a level object gets, by the name the map gives it.
@@ -432,36 +435,37 @@ static unsigned Link(const char* vertex, const char* fragment, std::string& erro
 GlRenderer::Quality GlRenderer::defaultQuality = GlRenderer::Quality::High;
 
 bool GlRenderer::Init(std::string& error) {
-    program_ = Link(kVertexShader, kFragmentShader, error);
-    if (program_ == 0) return false;
+    // The plain and the shadowed variant up front, so that a shader fault shows at start.
+    if (!LinkLit(0, false, error) || !LinkLit(0, true, error)) return false;
     depthProgram_ = Link(kDepthVertexShader, kDepthFragmentShader, error);
     if (depthProgram_ == 0) return false;
     skyProgram_ = Link(kSkyVertexShader, kSkyFragmentShader, error);
     if (skyProgram_ == 0) return false;
-    uMvp_ = glGetUniformLocation(program_, "uMvp");
-    uModel_ = glGetUniformLocation(program_, "uModel");
-    uColor_ = glGetUniformLocation(program_, "uColor");
-    uLightDir_ = glGetUniformLocation(program_, "uLightDir");
-    uLightColor_ = glGetUniformLocation(program_, "uLightColor");
-    uAmbient_ = glGetUniformLocation(program_, "uAmbient");
-    uWorld_ = glGetUniformLocation(program_, "uWorld");
-    uLightVp_ = glGetUniformLocation(program_, "uLightVp");
-    uSky_ = glGetUniformLocation(program_, "uSky");
-    uGround_ = glGetUniformLocation(program_, "uGround");
-    uEye_ = glGetUniformLocation(program_, "uEye");
-    uFogColor_ = glGetUniformLocation(program_, "uFogColor");
-    uFogDensity_ = glGetUniformLocation(program_, "uFogDensity");
-    uSurface_ = glGetUniformLocation(program_, "uSurface");
-    uShadows_ = glGetUniformLocation(program_, "uShadows");
-    uShadowMap_ = glGetUniformLocation(program_, "uShadowMap");
-    uTexel_ = glGetUniformLocation(program_, "uTexel");
-    uOutdoor_ = glGetUniformLocation(program_, "uOutdoor");
     uDepthMvp_ = glGetUniformLocation(depthProgram_, "uMvp");
     uSkyInv_ = glGetUniformLocation(skyProgram_, "uInv");
     uSkySun_ = glGetUniformLocation(skyProgram_, "uSun");
     uSkyZenith_ = glGetUniformLocation(skyProgram_, "uZenith");
     uSkyHorizon_ = glGetUniformLocation(skyProgram_, "uHorizon");
     glGenVertexArrays(1, &emptyVao_);
+    {
+        // A tiling field of smooth noise: random texels, filtered between them.
+        std::vector<uint8_t> texels(64 * 64);
+        uint32_t state = 0x9E3779B9u;
+        for (uint8_t& t : texels) {
+            state = state * 1664525u + 1013904223u;
+            t = static_cast<uint8_t>(state >> 24);
+        }
+        glGenTextures(1, &noiseTex_);
+        glBindTexture(GL_TEXTURE_2D, noiseTex_);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 64, 64, 0, GL_RED, GL_UNSIGNED_BYTE, texels.data());
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
     BuildMesh(cube_, CubeVertices());
     BuildMesh(sphere_, SphereVertices());
     BuildMesh(cylinder_, CylinderVertices());
@@ -499,6 +503,62 @@ bool GlRenderer::Init(std::string& error) {
     return true;
 }
 
+bool GlRenderer::LinkLit(int surface, bool shadows, std::string& error) {
+    Lit& l = lit_[surface][shadows ? 1 : 0];
+    if (l.id != 0) return true;
+    if (l.failed) return false;
+    const std::string fragment = "#version 330 core\n#define SURFACE " + std::to_string(surface) +
+                                 "\n#define SHADOWS " + (shadows ? "1" : "0") + "\n" +
+                                 kFragmentShader;
+    l.id = Link(kVertexShader, fragment.c_str(), error);
+    if (l.id == 0) {
+        l.failed = true;
+        return false;
+    }
+    auto at = [&l](const char* name) { return glGetUniformLocation(l.id, name); };
+    l.uMvp = at("uMvp"), l.uModel = at("uModel"), l.uColor = at("uColor"), l.uWorld = at("uWorld");
+    l.uLightVp = at("uLightVp"), l.uLightDir = at("uLightDir"), l.uLightColor = at("uLightColor");
+    l.uAmbient = at("uAmbient"), l.uSky = at("uSky"), l.uGround = at("uGround");
+    l.uEye = at("uEye"), l.uFogColor = at("uFogColor"), l.uFogDensity = at("uFogDensity");
+    l.uOutdoor = at("uOutdoor"), l.uShadowMap = at("uShadowMap"), l.uTexel = at("uTexel");
+    l.uNoise = at("uNoise");
+    return true;
+}
+
+GlRenderer::Lit& GlRenderer::UseLit(int surface) {
+    const bool shadows = litState_.shadows;
+    std::string error;
+    if (!LinkLit(surface, shadows, error)) {
+        // A pattern that does not build on this driver: the plain surface instead, once said.
+        if (!lit_[surface][shadows ? 1 : 0].reported)
+            engine::Debug::LogWarning("[Window] surface pattern ", surface,
+                                      " unavailable: ", error);
+        lit_[surface][shadows ? 1 : 0].reported = true;
+        surface = 0;
+    }
+    Lit& l = lit_[surface][shadows ? 1 : 0];
+    glUseProgram(l.id);
+    if (l.stamp != litStamp_) {
+        // Light, eye and fog of the camera being drawn, given to each variant it uses.
+        l.stamp = litStamp_;
+        const LitState& st = litState_;
+        glUniform3f(l.uLightDir, st.lightDir.x, st.lightDir.y, st.lightDir.z);
+        glUniform3f(l.uLightColor, st.light.x, st.light.y, st.light.z);
+        glUniform3f(l.uAmbient, 0.13f, 0.14f, 0.17f);
+        glUniform3f(l.uSky, kSkyAmbient.x, kSkyAmbient.y, kSkyAmbient.z);
+        glUniform3f(l.uGround, kGroundAmbient.x, kGroundAmbient.y, kGroundAmbient.z);
+        glUniform3f(l.uFogColor, kHorizon.x, kHorizon.y, kHorizon.z);
+        glUniform3f(l.uEye, st.eye.x, st.eye.y, st.eye.z);
+        glUniform1i(l.uOutdoor, st.outdoor ? 1 : 0);
+        glUniform1f(l.uFogDensity, st.outdoor ? kFogDensity : 0.0f);
+        glUniformMatrix4fv(l.uLightVp, 1, GL_FALSE, lightViewProj_.m);
+        glUniform1i(l.uShadowMap, 0);
+        glUniform1f(l.uTexel, shadowSize_ > 0 ? 1.0f / static_cast<float>(shadowSize_) : 0.0f);
+        glUniform1i(l.uNoise, 1);
+    }
+    return l;
+}
+
 GlRenderer::~GlRenderer() {
     if (imgui_ != nullptr) {
         ImGui::SetCurrentContext(static_cast<ImGuiContext*>(imgui_));
@@ -511,10 +571,13 @@ GlRenderer::~GlRenderer() {
         if (m->vbo != 0) glDeleteBuffers(1, &m->vbo);
         if (m->vao != 0) glDeleteVertexArrays(1, &m->vao);
     }
-    if (program_ != 0) glDeleteProgram(program_);
+    for (auto& kind : lit_)
+        for (Lit& l : kind)
+            if (l.id != 0) glDeleteProgram(l.id);
     if (depthProgram_ != 0) glDeleteProgram(depthProgram_);
     if (skyProgram_ != 0) glDeleteProgram(skyProgram_);
     if (emptyVao_ != 0) glDeleteVertexArrays(1, &emptyVao_);
+    if (noiseTex_ != 0) glDeleteTextures(1, &noiseTex_);
     if (shadowFbo_ != 0) glDeleteFramebuffers(1, &shadowFbo_);
     if (shadowTex_ != 0) glDeleteTextures(1, &shadowTex_);
     if (msFbo_ != 0) glDeleteFramebuffers(1, &msFbo_);
@@ -731,9 +794,10 @@ void GlRenderer::DrawRenderers(const engine::Camera& cam, const engine::Matrix4x
         if (!cam.DrawsLayer(mr->gameObject()->layer)) continue;
         if (!frustum.Sees(mr->bounds())) continue;
         const engine::Matrix4x4& world = mr->transform()->localToWorldMatrix();
+        Lit* lit = nullptr;
         if (!shadowPass) {
-            glUniform4f(uColor_, color.r, color.g, color.b, color.a);
-            glUniform1i(uSurface_, SurfaceOf(mr->gameObject()->name));
+            lit = &UseLit(SurfaceOf(mr->gameObject()->name));
+            glUniform4f(lit->uColor, color.r, color.g, color.b, color.a);
         }
         auto draw = [&](const Mesh& mesh, engine::Vector3 offset, engine::Vector3 scale) {
             const engine::Matrix4x4 model =
@@ -747,9 +811,9 @@ void GlRenderer::DrawRenderers(const engine::Camera& cam, const engine::Matrix4x
                 const engine::Matrix4x4 inv = model.inverse();
                 const float n[9] = {inv(0, 0), inv(0, 1), inv(0, 2), inv(1, 0), inv(1, 1),
                                     inv(1, 2), inv(2, 0), inv(2, 1), inv(2, 2)};
-                glUniformMatrix4fv(uMvp_, 1, GL_FALSE, mvp.m);
-                glUniformMatrix4fv(uWorld_, 1, GL_FALSE, model.m);
-                glUniformMatrix3fv(uModel_, 1, GL_FALSE, n);
+                glUniformMatrix4fv(lit->uMvp, 1, GL_FALSE, mvp.m);
+                glUniformMatrix4fv(lit->uWorld, 1, GL_FALSE, model.m);
+                glUniformMatrix3fv(lit->uModel, 1, GL_FALSE, n);
             }
             glBindVertexArray(mesh.vao);
             glDrawArrays(GL_TRIANGLES, 0, mesh.count);
@@ -828,14 +892,8 @@ void GlRenderer::DrawWorld(int width, int height) {
             }
     shadowsDrawn_ = shadows;
 
-    glUseProgram(program_);
-    glUniform3f(uLightDir_, lightDir.x, lightDir.y, lightDir.z);
-    glUniform3f(uSky_, kSkyAmbient.x, kSkyAmbient.y, kSkyAmbient.z);
-    glUniform3f(uGround_, kGroundAmbient.x, kGroundAmbient.y, kGroundAmbient.z);
-    glUniform3f(uFogColor_, kHorizon.x, kHorizon.y, kHorizon.z);
-    glUniformMatrix4fv(uLightVp_, 1, GL_FALSE, lightViewProj_.m);
-    glUniform1i(uShadowMap_, 0);
-    glUniform1f(uTexel_, shadowSize_ > 0 ? 1.0f / static_cast<float>(shadowSize_) : 0.0f);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, noiseTex_);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadows ? shadowTex_ : 0);
     glDisable(GL_CULL_FACE);
@@ -857,7 +915,6 @@ void GlRenderer::DrawWorld(int width, int height) {
             case engine::CameraClearFlags::Skybox:
                 glClear(GL_DEPTH_BUFFER_BIT);
                 DrawSky(*cam, lightDir);
-                glUseProgram(program_);
                 break;
             case engine::CameraClearFlags::SolidColor:
                 glClearColor(cam->backgroundColor.r, cam->backgroundColor.g, cam->backgroundColor.b,
@@ -875,14 +932,14 @@ void GlRenderer::DrawWorld(int width, int height) {
         // Outdoors the sun is stronger against the sky's ambient; a showcase keeps the old
         // even studio light.
         const engine::Vector3 light = outdoor ? sun * 1.15f : sun * 0.87f;
-        glUniform3f(uLightColor_, light.x, light.y, light.z);
-        glUniform3f(uAmbient_, 0.13f, 0.14f, 0.17f);
-        glUniform3f(uEye_, eye.x, eye.y, eye.z);
-        glUniform1i(uOutdoor_, outdoor ? 1 : 0);
-        glUniform1f(uFogDensity_, outdoor ? kFogDensity : 0.0f);
+        ++litStamp_;
+        litState_.lightDir = lightDir;
+        litState_.light = light;
+        litState_.eye = eye;
+        litState_.outdoor = outdoor;
         // The shadow map was made for the first sky camera; later ones (a kill camera over
         // it) look elsewhere.
-        glUniform1i(uShadows_, outdoor && shadowedCamera ? 1 : 0);
+        litState_.shadows = outdoor && shadowedCamera;
         if (outdoor) shadowedCamera = false;
         const engine::Matrix4x4 viewProj = cam->projectionMatrix() * cam->worldToCameraMatrix();
 
@@ -895,6 +952,9 @@ void GlRenderer::DrawWorld(int width, int height) {
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, 0);
     glBindVertexArray(0);
     glUseProgram(0);

@@ -107,11 +107,26 @@ private:
     void DrawRenderers(const engine::Camera& cam, const engine::Matrix4x4& viewProj, int pass,
                        bool shadowPass);
 
-    unsigned program_ = 0;
-    int uMvp_ = -1, uModel_ = -1, uColor_ = -1, uLightDir_ = -1, uLightColor_ = -1, uAmbient_ = -1;
-    int uWorld_ = -1, uLightVp_ = -1, uSky_ = -1, uGround_ = -1, uEye_ = -1, uFogColor_ = -1,
-        uFogDensity_ = -1, uSurface_ = -1, uShadows_ = -1, uShadowMap_ = -1, uTexel_ = -1,
-        uOutdoor_ = -1;
+    // The lit shader, one variant per surface pattern and shadow use, linked on first use.
+    struct Lit {
+        unsigned id = 0;
+        bool failed = false, reported = false;
+        unsigned stamp = 0;
+        int uMvp = -1, uModel = -1, uColor = -1, uWorld = -1, uLightVp = -1, uLightDir = -1,
+            uLightColor = -1, uAmbient = -1, uSky = -1, uGround = -1, uEye = -1, uFogColor = -1,
+            uFogDensity = -1, uOutdoor = -1, uShadowMap = -1, uTexel = -1, uNoise = -1;
+    };
+    static constexpr int kSurfaceKinds = 7;
+    Lit lit_[kSurfaceKinds][2];
+    bool LinkLit(int surface, bool shadows, std::string& error);
+    Lit& UseLit(int surface);
+    struct LitState {
+        engine::Vector3 lightDir, light, eye;
+        bool outdoor = false, shadows = false;
+    };
+    LitState litState_;
+    unsigned litStamp_ = 0;
+    unsigned noiseTex_ = 0;
     unsigned depthProgram_ = 0;
     int uDepthMvp_ = -1;
     unsigned skyProgram_ = 0;
