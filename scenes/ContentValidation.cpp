@@ -7,6 +7,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/SpriteTable.h"
 #include "scenes/GameContent.h"
 #include "scenes/SceneBuilders.h"
 #include "scenes/SceneWiring.h"
@@ -15,6 +16,7 @@ namespace scenes {
 
 void CheckGameContent(engine::content::ContentErrors& errors) {
     GameContent::Load(errors);
+    engine::SpriteTable::CheckPictures("ui/sprites.json", errors);
 }
 
 void CheckSceneBuilds(engine::content::ContentErrors& errors) {
