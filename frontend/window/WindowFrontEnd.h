@@ -52,6 +52,13 @@ private:
     std::unique_ptr<GlRenderer> renderer_;
     bool focused_ = true;
     bool rightHeld_ = false;
+    // SDL's finger ids (large, per device) as the small pointer ids the event system and
+    // Input's touches use; -1 when all ten are taken.
+    int FingerPointer(long long finger, bool down);
+    void ReleaseFinger(long long finger);
+    static constexpr int kFingers = 10;
+    long long fingers_[kFingers] = {};
+    bool fingerUsed_[kFingers] = {};
 };
 
 // Whether an address may go to the desktop's opener: web addresses only, nothing a shell
