@@ -13,15 +13,15 @@
 #include "app/Commands.h"
 #include "app/GameSession.h"
 #include "common/GameDataHandler.h"
+#include "common/GameEnums.h"
 #include "engine/automation/UiAutomation.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavMeshBuilder.h"
-#include "common/GameEnums.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/SceneManager.h"
 #include "frontend/window/Offscreen.h"
 #include "frontend/window/UiLint.h"
 
@@ -78,8 +78,8 @@ int Lint(const app::GlobalOptions& globalOptions, bool verbose, const std::strin
     int status = 0;
     for (const Shape& shape : kShapes) {
         engine::Screen::SetResolution(shape.width, shape.height);
-        engine::Screen::safeArea = engine::Rect(0, 0, static_cast<float>(shape.width),
-                                                static_cast<float>(shape.height));
+        engine::Screen::safeArea =
+            engine::Rect(0, 0, static_cast<float>(shape.width), static_cast<float>(shape.height));
         std::string error;
         std::unique_ptr<app::GameSession> session = app::GameSession::Open(options, error);
         if (!session) {
@@ -164,8 +164,7 @@ int Lint(const app::GlobalOptions& globalOptions, bool verbose, const std::strin
         for (int i = 0; i < 180; ++i)
             world.Step();
         report("mission");
-        if (verbose)
-            std::printf("%dx%d (%s): checked\n", shape.width, shape.height, shape.name);
+        if (verbose) std::printf("%dx%d (%s): checked\n", shape.width, shape.height, shape.name);
     }
     std::filesystem::remove_all(data, ec);
     if (status != 0) return status;

@@ -349,13 +349,13 @@ void BuildController(engine::Scene&) {
 
     gm->ControllerCanves = go("ControllerCanves");
     gm->PlayerHudCanves = go("PlayerHudCanves");
-    gm->BodyShotShowObject = go("Banners/BodyShotShowObject");
-    gm->HeadShotShowObject = go("Banners/HeadShotShowObject");
-    gm->EnemiesAlertShowObject = go("Banners/EnemiesAlertShowObject");
-    gm->EnemiesAlertIconShowObject = go("Banners/EnemiesAlertIconShowObject");
-    gm->KillBossShowObject = go("Banners/KillBossShowObject");
-    gm->BossKilledShowObject = go("Banners/BossKilledShowObject");
-    gm->VipIsRunningObject = go("Banners/VipIsRunningObject");
+    gm->BodyShotShowObject = go("PlayerHudCanves/HudBanners/BodyShotShowObject");
+    gm->HeadShotShowObject = go("PlayerHudCanves/HudBanners/HeadShotShowObject");
+    gm->EnemiesAlertShowObject = go("PlayerHudCanves/HudBanners/EnemiesAlertShowObject");
+    gm->EnemiesAlertIconShowObject = go("PlayerHudCanves/HudBanners/EnemiesAlertIconShowObject");
+    gm->KillBossShowObject = go("PlayerHudCanves/HudBanners/KillBossShowObject");
+    gm->BossKilledShowObject = go("PlayerHudCanves/HudBanners/BossKilledShowObject");
+    gm->VipIsRunningObject = go("PlayerHudCanves/HudBanners/VipIsRunningObject");
     gm->KillEnemyShowObjectTut = go("Banners/KillEnemyShowObjectTut");
     gm->ExtraGoldScreen = go("ExtraGoldScreen");
     gm->ExtraGoldTextValues = {text("ExtraGoldScreen/ExtraGoldTextValue")};

@@ -43,7 +43,8 @@ engine::Rect ScreenRect(const engine::GameObject* go) {
 }
 
 bool Under(const engine::GameObject* go, const engine::GameObject* ancestor) {
-    return ancestor == nullptr || go == ancestor || go->transform()->IsChildOf(ancestor->transform());
+    return ancestor == nullptr || go == ancestor ||
+           go->transform()->IsChildOf(ancestor->transform());
 }
 
 std::string Pixels(const engine::Rect& r) {
@@ -211,11 +212,10 @@ void UiLint::CheckShown(const engine::GameObject* panel, std::vector<Finding>& o
                 }
                 if (widest > r.width + kSlack || height > r.height * 1.1f + kSlack) {
                     char b[160];
-                    std::snprintf(b, sizeof b, "\"%s\" needs %.0fx%.0f px, has %.0fx%.0f",
-                                  shown.size() > 40 ? (shown.substr(0, 37) + "...").c_str()
-                                                    : shown.c_str(),
-                                  std::max(widest, std::min(x, r.width)), height, r.width,
-                                  r.height);
+                    std::snprintf(
+                        b, sizeof b, "\"%s\" needs %.0fx%.0f px, has %.0fx%.0f",
+                        shown.size() > 40 ? (shown.substr(0, 37) + "...").c_str() : shown.c_str(),
+                        std::max(widest, std::min(x, r.width)), height, r.width, r.height);
                     out.push_back({"text overflow", PathOf(go), "", b});
                 }
             }
@@ -228,8 +228,10 @@ void UiLint::CheckShown(const engine::GameObject* panel, std::vector<Finding>& o
         for (size_t j = i + 1; j < inks.size(); ++j) {
             const Ink &a = inks[i], &b = inks[j];
             if (Under(a.go, b.go) || Under(b.go, a.go)) continue;
-            const float w = std::min(a.rect.xMax(), b.rect.xMax()) - std::max(a.rect.xMin(), b.rect.xMin());
-            const float h = std::min(a.rect.yMax(), b.rect.yMax()) - std::max(a.rect.yMin(), b.rect.yMin());
+            const float w =
+                std::min(a.rect.xMax(), b.rect.xMax()) - std::max(a.rect.xMin(), b.rect.xMin());
+            const float h =
+                std::min(a.rect.yMax(), b.rect.yMax()) - std::max(a.rect.yMin(), b.rect.yMin());
             if (w > kSlack && h > kSlack)
                 out.push_back({"text overlap", PathOf(a.go), PathOf(b.go),
                                Pixels(a.rect) + " and " + Pixels(b.rect)});
@@ -294,8 +296,8 @@ void UiLint::CheckShown(const engine::GameObject* panel, std::vector<Finding>& o
             const float w = std::min(r.xMax(), d.rect.xMax()) - std::max(r.xMin(), d.rect.xMin());
             const float h = std::min(r.yMax(), d.rect.yMax()) - std::max(r.yMin(), d.rect.yMin());
             if (w > kSlack && h > kSlack)
-                out.push_back({"overlap", PathOf(c.go), PathOf(d.go),
-                               Pixels(r) + " and " + Pixels(d.rect)});
+                out.push_back(
+                    {"overlap", PathOf(c.go), PathOf(d.go), Pixels(r) + " and " + Pixels(d.rect)});
         }
     }
 }

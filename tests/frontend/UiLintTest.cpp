@@ -37,8 +37,8 @@ protected:
         rt->SetAnchoredPosition(engine::Vector2(r.x, r.y));
         return go;
     }
-    engine::GameObject* Button(const char* name, engine::Rect r, engine::Transform* parent = nullptr,
-                               float alpha = 1.0f) {
+    engine::GameObject* Button(const char* name, engine::Rect r,
+                               engine::Transform* parent = nullptr, float alpha = 1.0f) {
         engine::GameObject* go = Place(name, parent ? parent : canvas_->transform(), r);
         go->AddComponent<engine::Image>()->color = engine::Color(0.2f, 0.5f, 0.9f, alpha);
         go->AddComponent<engine::Button>()->onClick.AddListener([] {});
@@ -83,8 +83,10 @@ TEST_F(UiLintTest, EachFaultIsFoundWithTheWidgetsPath) {
         const char* kind;
         const char* path;
     };
-    for (const Expected& e : {Expected{"overlap", "Screen/Play"}, {"off-screen", "Screen/Edge"},
-                              {"transparent", "Screen/Ghost"}, {"text overflow", "Screen/Title"}}) {
+    for (const Expected& e : {Expected{"overlap", "Screen/Play"},
+                              {"off-screen", "Screen/Edge"},
+                              {"transparent", "Screen/Ghost"},
+                              {"text overflow", "Screen/Title"}}) {
         bool found = false;
         for (const auto& f : findings)
             found = found || (f.kind == e.kind && f.path == e.path);
@@ -124,7 +126,8 @@ TEST_F(UiLintTest, AHiddenPopUpIsCheckedAsShown) {
     const auto findings = Lint();
     ASSERT_EQ(findings.size(), 1u) << All(findings);
     EXPECT_EQ(findings[0].kind, "overlap");
-    EXPECT_EQ(findings[0].path + " " + findings[0].other, "Screen/Popup/Claim Screen/Popup/NoThanks");
+    EXPECT_EQ(findings[0].path + " " + findings[0].other,
+              "Screen/Popup/Claim Screen/Popup/NoThanks");
 }
 
 }  // namespace

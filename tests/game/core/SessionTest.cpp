@@ -158,11 +158,18 @@ TEST(MedKits, ZeroHealthUsesAKitThenLosesWithoutOne) {
 TEST(Alert, OnlyTheFirstAlertShows) {
     MissionHarness m({.mission = 2});
     ASSERT_TRUE(m.StartPlay());
+    const std::string banner = "PlayerHudCanves/HudBanners/EnemiesAlertShowObject";
     m.game().AlertAll();
-    EXPECT_TRUE(m.Visible("Banners/EnemiesAlertShowObject"));
+    EXPECT_TRUE(m.Visible(banner));
+    // The banner belongs to the HUD: the kill camera, the pause and the end screens, which hide
+    // the HUD, take it with them.
+    m.game().SlowMotionBulletActive(true, false);
+    EXPECT_FALSE(m.Visible(banner)) << "the kill camera shows the shot, not the alert";
+    m.game().PlayerHudCanves->SetActive(true);
+    EXPECT_TRUE(m.Visible(banner));
     m.game().EnemiesAlertShowObject->SetActive(false);
     m.game().AlertAll();
-    EXPECT_FALSE(m.Visible("Banners/EnemiesAlertShowObject"));
+    EXPECT_FALSE(m.Visible(banner));
 }
 
 TEST(TimeScale, PauseBarrelAndKillCamera) {
