@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc)
 PRESET ?= debug
 
-.PHONY: all setup build test test-slow bench run asan tsan format format-check clean
+.PHONY: all setup build test test-slow bench run screenshots asan tsan format format-check clean
 
 all: build
 
@@ -24,6 +24,15 @@ test-slow: setup
 	@cmake --preset debug >/dev/null
 	@cmake --build --preset debug -j $(JOBS) -- --no-print-directory
 	@ctest --preset slow -j $(JOBS)
+
+# The README's pictures: a scripted run from a fresh store, drawn offscreen under the same private
+# display as the tests; the last frame (the shop) is the command's own output.
+screenshots: setup
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS) --target sniper -- --no-print-directory
+	@rm -rf build/screenshot-data
+	@tests/frontend/run-with-display.sh build/release/app/sniper --data-dir build/screenshot-data \
+		screenshot docs/screenshots/scenario.json $(CURDIR)/docs/screenshots/shop.png
 
 asan:
 	@$(MAKE) --no-print-directory test PRESET=asan
