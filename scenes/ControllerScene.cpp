@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <string>
 
 #include "common/PoolHandler.h"
@@ -530,6 +531,22 @@ void BuildController(engine::Scene&) {
     look->PistolSensitvitySliderMinusBtn = button("PauseScreen/PistolSensitvitySliderMinusBtn");
     look->SniperSensitvitySliderPlusBtn = button("PauseScreen/SniperSensitvitySliderPlusBtn");
     look->SniperSensitvitySliderMinusBtn = button("PauseScreen/SniperSensitvitySliderMinusBtn");
+    // Each slider's value beside it, kept in step with every change (drag, buttons, saved
+    // setting).
+    for (const auto& [sliderPath, valuePath] :
+         {std::pair{"PauseScreen/PistolSensitvitySlider", "PauseScreen/PistolSensitivityValue"},
+          std::pair{"PauseScreen/SniperSensitvitySlider", "PauseScreen/SniperSensitivityValue"}}) {
+        engine::Slider* slider = ui.Find<engine::Slider>(sliderPath);
+        engine::Text* value = ui.Find<engine::Text>(valuePath);
+        if (slider == nullptr || value == nullptr) continue;
+        auto show = [value](float v) {
+            char digits[16];
+            std::snprintf(digits, sizeof digits, "%.2f", static_cast<double>(v));
+            value->text = digits;
+        };
+        show(slider->value());
+        slider->onValueChanged.AddListener(value, show);
+    }
 
     // The touch-controls kit: the fire control holds "Fire1" and aims while dragged; the look
     // pad turns the view when not aiming; the cancel area and the edge zones listen to pointers.
