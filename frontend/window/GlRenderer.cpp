@@ -130,6 +130,15 @@ vec3 surface(vec3 base, vec3 n, vec3 p, out float glass) {
 void main() {
     vec3 n = normalize(vNormal);
     float ndl = max(dot(n, -uLightDir), 0.0);
+#if FAST
+    // The low quality: plain colours lit as authored, the sky's ambient and a cheap fog; the
+    // uniforms hold screen-space values for it.
+    vec3 ambient = uOutdoor == 1 ? mix(uGround, uSky, n.y * 0.5 + 0.5) : uAmbient;
+    vec3 c = uColor.rgb * (ambient + uLightColor * ndl);
+    vec3 toEye = vWorld - uEye;
+    float x = dot(toEye, toEye) * uFogDensity * uFogDensity;
+    outColor = vec4(mix(c, uFogColor, x / (1.0 + x)), uColor.a);
+#else
     float lit = 1.0;
 #if SHADOWS
     if (ndl > 0.0) {
@@ -147,7 +156,10 @@ void main() {
     }
 #endif
     float glass;
-    vec3 albedo = pow(surface(uColor.rgb, n, vWorld, glass), vec3(2.2));
+    // Gamma 2 for 2.2: a square and a square root cost the software rasteriser far less
+    // than two powers per pixel, and look the same on these colours.
+    vec3 albedo = surface(uColor.rgb, n, vWorld, glass);
+    albedo *= albedo;
     vec3 ambient = uOutdoor == 1 ? mix(uGround, uSky, n.y * 0.5 + 0.5) : uAmbient;
     vec3 c = albedo * (ambient + uLightColor * ndl * lit);
     if (glass > 0.0) {
@@ -156,9 +168,11 @@ void main() {
         c = glass > 1.5 ? vec3(0.55, 0.42, 0.2)
                         : mix(vec3(0.02, 0.03, 0.05), uSky * 0.9, 0.25 + 0.6 * fresnel);
     }
-    float d = length(vWorld - uEye) * uFogDensity;
-    c = mix(c, uFogColor, 1.0 - exp(-d * d));
-    outColor = vec4(pow(c, vec3(1.0 / 2.2)), uColor.a);
+    vec3 toEye = vWorld - uEye;
+    float d2 = dot(toEye, toEye) * uFogDensity * uFogDensity;
+    c = mix(c, uFogColor, 1.0 - exp2(-1.4427 * d2));
+    outColor = vec4(sqrt(c), uColor.a);
+#endif
 }
 )";
 
@@ -195,13 +209,44 @@ uniform vec3 uHorizon;
 out vec4 outColor;
 void main() {
     vec3 d = normalize(vDir);
-    vec3 c = d.y >= 0.0 ? mix(uHorizon, uZenith, pow(d.y, 0.55))
+    vec3 c = d.y >= 0.0 ? mix(uHorizon, uZenith, sqrt(d.y))
                         : mix(uHorizon, uHorizon * 0.7, min(-d.y * 5.0, 1.0));
     float s = max(dot(d, uSun), 0.0);
-    c += vec3(1.0, 0.9, 0.7) * (pow(s, 900.0) * 6.0 + pow(s, 12.0) * 0.18);
-    outColor = vec4(pow(c, vec3(1.0 / 2.2)), 1.0);
+    float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4;
+    c += vec3(1.0, 0.9, 0.7) * (clamp((s - 0.9993) * 3000.0, 0.0, 6.0) + s8 * s4 * 0.18);
+    outColor = vec4(sqrt(c), 1.0);
 }
 )";
+
+// The low quality's sky: the same colours worked out at the corners of a coarse grid over the
+// view and blended between them, so a pixel costs one interpolation (no sun disc).
+constexpr const char* kFastSkyVertexShader = R"(#version 330 core
+layout(location = 0) in vec2 aPos;
+uniform mat4 uInv;
+uniform vec3 uSun;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+out vec3 vColor;
+void main() {
+    vec4 a = uInv * vec4(aPos, -1.0, 1.0);
+    vec4 b = uInv * vec4(aPos, 1.0, 1.0);
+    vec3 d = normalize(b.xyz / b.w - a.xyz / a.w);
+    vec3 c = d.y >= 0.0 ? mix(uHorizon, uZenith, sqrt(d.y))
+                        : mix(uHorizon, uHorizon * 0.7, min(-d.y * 5.0, 1.0));
+    float s = max(dot(d, uSun), 0.0);
+    float s2 = s * s, s4 = s2 * s2;
+    c += vec3(1.0, 0.9, 0.7) * s4 * s4 * s4 * 0.18;
+    vColor = sqrt(c);
+    gl_Position = vec4(aPos, 1.0, 1.0);
+}
+)";
+
+constexpr const char* kFastSkyFragmentShader = R"(#version 330 core
+in vec3 vColor;
+out vec4 outColor;
+void main() { outColor = vec4(vColor, 1.0); }
+)";
+constexpr int kSkyGrid = 16;
 
 // Outdoor light, in linear light.
 const engine::Vector3 kZenith(0.12f, 0.28f, 0.62f);
@@ -228,7 +273,7 @@ int SurfaceOf(const std::string& name) {
 }
 
 engine::Vector3 ToLinear(const engine::Color& c) {
-    return {std::pow(c.r, 2.2f), std::pow(c.g, 2.2f), std::pow(c.b, 2.2f)};
+    return {c.r * c.r, c.g * c.g, c.b * c.b};
 }
 
 const char* const kFontFiles[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
@@ -436,11 +481,37 @@ GlRenderer::Quality GlRenderer::defaultQuality = GlRenderer::Quality::High;
 
 bool GlRenderer::Init(std::string& error) {
     // The plain and the shadowed variant up front, so that a shader fault shows at start.
-    if (!LinkLit(0, false, error) || !LinkLit(0, true, error)) return false;
+    if (!LinkLit(0, kFast, error) || !LinkLit(0, kPlain, error) || !LinkLit(0, kShadowed, error))
+        return false;
     depthProgram_ = Link(kDepthVertexShader, kDepthFragmentShader, error);
     if (depthProgram_ == 0) return false;
     skyProgram_ = Link(kSkyVertexShader, kSkyFragmentShader, error);
     if (skyProgram_ == 0) return false;
+    fastSkyProgram_ = Link(kFastSkyVertexShader, kFastSkyFragmentShader, error);
+    if (fastSkyProgram_ == 0) return false;
+    uFastSkyInv_ = glGetUniformLocation(fastSkyProgram_, "uInv");
+    uFastSkySun_ = glGetUniformLocation(fastSkyProgram_, "uSun");
+    uFastSkyZenith_ = glGetUniformLocation(fastSkyProgram_, "uZenith");
+    uFastSkyHorizon_ = glGetUniformLocation(fastSkyProgram_, "uHorizon");
+    {
+        std::vector<float> grid;
+        for (int j = 0; j < kSkyGrid; ++j)
+            for (int i = 0; i < kSkyGrid; ++i) {
+                auto at = [](int k) { return -1.0f + 2.0f * static_cast<float>(k) / kSkyGrid; };
+                const float x0 = at(i), x1 = at(i + 1), y0 = at(j), y1 = at(j + 1);
+                grid.insert(grid.end(), {x0, y0, x1, y0, x1, y1, x0, y0, x1, y1, x0, y1});
+            }
+        glGenVertexArrays(1, &skyGrid_.vao);
+        glGenBuffers(1, &skyGrid_.vbo);
+        glBindVertexArray(skyGrid_.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, skyGrid_.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(grid.size() * sizeof(float)),
+                     grid.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+        glBindVertexArray(0);
+        skyGrid_.count = static_cast<int>(grid.size() / 2);
+    }
     uDepthMvp_ = glGetUniformLocation(depthProgram_, "uMvp");
     uSkyInv_ = glGetUniformLocation(skyProgram_, "uInv");
     uSkySun_ = glGetUniformLocation(skyProgram_, "uSun");
@@ -460,7 +531,7 @@ bool GlRenderer::Init(std::string& error) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 64, 64, 0, GL_RED, GL_UNSIGNED_BYTE, texels.data());
         glGenerateMipmap(GL_TEXTURE_2D);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
@@ -503,12 +574,13 @@ bool GlRenderer::Init(std::string& error) {
     return true;
 }
 
-bool GlRenderer::LinkLit(int surface, bool shadows, std::string& error) {
-    Lit& l = lit_[surface][shadows ? 1 : 0];
+bool GlRenderer::LinkLit(int surface, int variant, std::string& error) {
+    Lit& l = lit_[surface][variant];
     if (l.id != 0) return true;
     if (l.failed) return false;
     const std::string fragment = "#version 330 core\n#define SURFACE " + std::to_string(surface) +
-                                 "\n#define SHADOWS " + (shadows ? "1" : "0") + "\n" +
+                                 "\n#define SHADOWS " + (variant == kShadowed ? "1" : "0") +
+                                 "\n#define FAST " + (variant == kFast ? "1" : "0") + "\n" +
                                  kFragmentShader;
     l.id = Link(kVertexShader, fragment.c_str(), error);
     if (l.id == 0) {
@@ -526,28 +598,35 @@ bool GlRenderer::LinkLit(int surface, bool shadows, std::string& error) {
 }
 
 GlRenderer::Lit& GlRenderer::UseLit(int surface) {
-    const bool shadows = litState_.shadows;
+    const int variant = litState_.variant;
+    if (variant == kFast) surface = 0;
     std::string error;
-    if (!LinkLit(surface, shadows, error)) {
+    if (!LinkLit(surface, variant, error)) {
         // A pattern that does not build on this driver: the plain surface instead, once said.
-        if (!lit_[surface][shadows ? 1 : 0].reported)
+        if (!lit_[surface][variant].reported)
             engine::Debug::LogWarning("[Window] surface pattern ", surface,
                                       " unavailable: ", error);
-        lit_[surface][shadows ? 1 : 0].reported = true;
+        lit_[surface][variant].reported = true;
         surface = 0;
     }
-    Lit& l = lit_[surface][shadows ? 1 : 0];
+    Lit& l = lit_[surface][variant];
     glUseProgram(l.id);
     if (l.stamp != litStamp_) {
         // Light, eye and fog of the camera being drawn, given to each variant it uses.
         l.stamp = litStamp_;
         const LitState& st = litState_;
+        // The fast variant works on screen values: the linear light's square roots.
+        const bool fast = variant == kFast;
+        auto put = [fast](int at, engine::Vector3 v) {
+            if (fast) v = engine::Vector3(std::sqrt(v.x), std::sqrt(v.y), std::sqrt(v.z));
+            glUniform3f(at, v.x, v.y, v.z);
+        };
         glUniform3f(l.uLightDir, st.lightDir.x, st.lightDir.y, st.lightDir.z);
-        glUniform3f(l.uLightColor, st.light.x, st.light.y, st.light.z);
-        glUniform3f(l.uAmbient, 0.13f, 0.14f, 0.17f);
-        glUniform3f(l.uSky, kSkyAmbient.x, kSkyAmbient.y, kSkyAmbient.z);
-        glUniform3f(l.uGround, kGroundAmbient.x, kGroundAmbient.y, kGroundAmbient.z);
-        glUniform3f(l.uFogColor, kHorizon.x, kHorizon.y, kHorizon.z);
+        put(l.uLightColor, fast ? st.light * 0.55f : st.light);
+        put(l.uAmbient, engine::Vector3(0.13f, 0.14f, 0.17f));
+        put(l.uSky, kSkyAmbient);
+        put(l.uGround, kGroundAmbient);
+        put(l.uFogColor, kHorizon);
         glUniform3f(l.uEye, st.eye.x, st.eye.y, st.eye.z);
         glUniform1i(l.uOutdoor, st.outdoor ? 1 : 0);
         glUniform1f(l.uFogDensity, st.outdoor ? kFogDensity : 0.0f);
@@ -576,6 +655,9 @@ GlRenderer::~GlRenderer() {
             if (l.id != 0) glDeleteProgram(l.id);
     if (depthProgram_ != 0) glDeleteProgram(depthProgram_);
     if (skyProgram_ != 0) glDeleteProgram(skyProgram_);
+    if (fastSkyProgram_ != 0) glDeleteProgram(fastSkyProgram_);
+    if (skyGrid_.vbo != 0) glDeleteBuffers(1, &skyGrid_.vbo);
+    if (skyGrid_.vao != 0) glDeleteVertexArrays(1, &skyGrid_.vao);
     if (emptyVao_ != 0) glDeleteVertexArrays(1, &emptyVao_);
     if (noiseTex_ != 0) glDeleteTextures(1, &noiseTex_);
     if (shadowFbo_ != 0) glDeleteFramebuffers(1, &shadowFbo_);
@@ -769,15 +851,21 @@ void GlRenderer::DrawSky(const engine::Camera& cam, engine::Vector3 lightDir) {
     engine::Matrix4x4 view = cam.worldToCameraMatrix();
     view(0, 3) = view(1, 3) = view(2, 3) = 0.0f;
     const engine::Matrix4x4 inv = (cam.projectionMatrix() * view).inverse();
-    glUseProgram(skyProgram_);
-    glUniformMatrix4fv(uSkyInv_, 1, GL_FALSE, inv.m);
-    glUniform3f(uSkySun_, -lightDir.x, -lightDir.y, -lightDir.z);
-    glUniform3f(uSkyZenith_, kZenith.x, kZenith.y, kZenith.z);
-    glUniform3f(uSkyHorizon_, kHorizon.x, kHorizon.y, kHorizon.z);
+    const bool fast = quality_ == Quality::Low;
+    glUseProgram(fast ? fastSkyProgram_ : skyProgram_);
+    glUniformMatrix4fv(fast ? uFastSkyInv_ : uSkyInv_, 1, GL_FALSE, inv.m);
+    glUniform3f(fast ? uFastSkySun_ : uSkySun_, -lightDir.x, -lightDir.y, -lightDir.z);
+    glUniform3f(fast ? uFastSkyZenith_ : uSkyZenith_, kZenith.x, kZenith.y, kZenith.z);
+    glUniform3f(fast ? uFastSkyHorizon_ : uSkyHorizon_, kHorizon.x, kHorizon.y, kHorizon.z);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
-    glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    if (fast) {
+        glBindVertexArray(skyGrid_.vao);
+        glDrawArrays(GL_TRIANGLES, 0, skyGrid_.count);
+    } else {
+        glBindVertexArray(emptyVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
     glDepthMask(GL_TRUE);
     glEnable(GL_DEPTH_TEST);
 }
@@ -939,7 +1027,9 @@ void GlRenderer::DrawWorld(int width, int height) {
         litState_.outdoor = outdoor;
         // The shadow map was made for the first sky camera; later ones (a kill camera over
         // it) look elsewhere.
-        litState_.shadows = outdoor && shadowedCamera;
+        litState_.variant = quality_ == Quality::Low    ? kFast
+                            : outdoor && shadowedCamera ? kShadowed
+                                                        : kPlain;
         if (outdoor) shadowedCamera = false;
         const engine::Matrix4x4 viewProj = cam->projectionMatrix() * cam->worldToCameraMatrix();
 

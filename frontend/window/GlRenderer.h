@@ -117,12 +117,15 @@ private:
             uFogDensity = -1, uOutdoor = -1, uShadowMap = -1, uTexel = -1, uNoise = -1;
     };
     static constexpr int kSurfaceKinds = 7;
-    Lit lit_[kSurfaceKinds][2];
-    bool LinkLit(int surface, bool shadows, std::string& error);
+    // Variants: the low quality's fast shader, the high one without and with the shadow map.
+    static constexpr int kFast = 0, kPlain = 1, kShadowed = 2;
+    Lit lit_[kSurfaceKinds][3];
+    bool LinkLit(int surface, int variant, std::string& error);
     Lit& UseLit(int surface);
     struct LitState {
         engine::Vector3 lightDir, light, eye;
-        bool outdoor = false, shadows = false;
+        bool outdoor = false;
+        int variant = kPlain;
     };
     LitState litState_;
     unsigned litStamp_ = 0;
@@ -132,6 +135,9 @@ private:
     unsigned skyProgram_ = 0;
     int uSkyInv_ = -1, uSkySun_ = -1, uSkyZenith_ = -1, uSkyHorizon_ = -1;
     unsigned emptyVao_ = 0;
+    unsigned fastSkyProgram_ = 0;
+    int uFastSkyInv_ = -1, uFastSkySun_ = -1, uFastSkyZenith_ = -1, uFastSkyHorizon_ = -1;
+    Mesh skyGrid_;
     Quality quality_ = defaultQuality;
     unsigned shadowFbo_ = 0, shadowTex_ = 0;
     int shadowSize_ = 0;
