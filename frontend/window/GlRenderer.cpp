@@ -145,13 +145,10 @@ void main() {
         vec3 s = vShadow.xyz / vShadow.w * 0.5 + 0.5;
         if (s.x > 0.0 && s.x < 1.0 && s.y > 0.0 && s.y < 1.0 && s.z < 1.0) {
             float bias = 0.0008 + 0.0025 * (1.0 - ndl);
-            // Four filtered taps: each compares a 2x2 block, so the edge is soft.
-            float sum = 0.0;
-            sum += texture(uShadowMap, vec3(s.xy + vec2(-0.7, -0.7) * uTexel, s.z - bias));
-            sum += texture(uShadowMap, vec3(s.xy + vec2(0.7, -0.7) * uTexel, s.z - bias));
-            sum += texture(uShadowMap, vec3(s.xy + vec2(-0.7, 0.7) * uTexel, s.z - bias));
-            sum += texture(uShadowMap, vec3(s.xy + vec2(0.7, 0.7) * uTexel, s.z - bias));
-            lit = sum * 0.25;
+            // Two filtered taps, each comparing a 2x2 block: a soft edge at half the cost of four.
+            float sum = texture(uShadowMap, vec3(s.xy + vec2(-0.6, 0.3) * uTexel, s.z - bias));
+            sum += texture(uShadowMap, vec3(s.xy + vec2(0.6, -0.3) * uTexel, s.z - bias));
+            lit = sum * 0.5;
         }
     }
 #endif
@@ -881,6 +878,12 @@ void GlRenderer::DrawRenderers(const engine::Camera& cam, const engine::Matrix4x
         if ((color.a < 0.999f) != (pass == 1) || color.a <= 0.0f) continue;
         if (!cam.DrawsLayer(mr->gameObject()->layer)) continue;
         if (!frustum.Sees(mr->bounds())) continue;
+        // Ground and roads only receive: they lie under everything, and leaving them out of
+        // the sun's depth map saves filling it edge to edge.
+        if (shadowPass) {
+            const int kind = SurfaceOf(mr->gameObject()->name);
+            if (kind == 2 || kind == 3) continue;
+        }
         const engine::Matrix4x4& world = mr->transform()->localToWorldMatrix();
         Lit* lit = nullptr;
         if (!shadowPass) {
