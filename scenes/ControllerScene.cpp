@@ -93,6 +93,7 @@ CharacterInGameData* BuildCharacter(GameObject* parent, int index, engine::Color
     GameObject* model = Child(("Character" + std::to_string(index)).c_str(), parent);
     model->layer = layers::Player;
     GameObject* body = Child("Body", model);
+    body->layer = layers::PlayerBody;
     auto* shape = body->AddComponent<engine::MeshRenderer>(engine::PrimitiveType::Capsule);
     shape->size = Vector3(0.6f, 1.75f, 0.6f);
     shape->center = Vector3(0, 0.875f, 0);
@@ -178,7 +179,7 @@ void BuildController(engine::Scene&) {
     camera->fieldOfView = 60.0f;
     camera->nearClipPlane = 0.1f;
     camera->farClipPlane = 600.0f;
-    camera->cullingMask = ~layers::Bit(layers::Scope);
+    camera->cullingMask = ~(layers::Bit(layers::Scope) | layers::Bit(layers::PlayerBody));
     cameraObject->AddComponent<engine::AudioListener>();
     cini->myPlayerCamera = camera;
     cini->MainCameraPosHolderObject = holder->transform();
@@ -278,8 +279,9 @@ void BuildController(engine::Scene&) {
     follow->PlayerTargetObj = player;
     controller->myNavMeshAgent = agent;
     controller->PlayerCamera = camera;
-    controller->NormalCameraCulling = ~layers::Bit(layers::Scope);
-    controller->SniperCameraCulling = ~0;
+    controller->NormalCameraCulling =
+        ~(layers::Bit(layers::Scope) | layers::Bit(layers::PlayerBody));
+    controller->SniperCameraCulling = ~layers::Bit(layers::PlayerBody);
     controller->CameraFovValueIncrimenter = 1.5f;
     controller->AudioSourcePrefab = prefabs::AudioSourcePlayer();
     for (const char* n : {"HurtFemale1", "HurtFemale2"})
