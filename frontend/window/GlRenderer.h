@@ -27,11 +27,12 @@ namespace frontend {
 // (images with their fill, texts with the size and colour tags, clipping by masks), then the
 // platform's own dialog and toast and, when asked, the frame-time overlay.
 //
-// A camera that clears to the sky sees the outdoor look: a gradient sky with the sun, sunlight
-// with a shadow map, hemisphere ambient, distance fog and a surface pattern chosen by the
-// object's name (windows, brick, asphalt, metal, wood). Cameras that clear to a colour (the
-// shop's showcase, tests) keep plain sun and ambient. Lighting is done in linear light and
-// encoded to sRGB on output. The high quality adds the shadows and 4x multisampling.
+// A camera that clears to the sky sees the outdoor look: a gradient sky with the sun, sunlight,
+// hemisphere ambient and distance fog. Cameras that clear to a colour (the shop's showcase,
+// tests) keep plain sun and ambient. The high quality lights in linear light (gamma 2, close to
+// sRGB and cheap for a software rasteriser), draws a surface pattern chosen by the object's
+// name (windows, brick, asphalt, metal, wood), sun shadows from a shadow map and 4x
+// multisampling; the low quality draws plain colours lit as authored with a coarser sky.
 //
 // Needs a current OpenGL 3.3 context for its whole life (GlWindow). Render draws into the bound
 // framebuffer; `engine::Screen` must hold the same size, as the canvases were laid out for it.
