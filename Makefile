@@ -6,7 +6,7 @@ PRESET ?= debug
 # a player makes with `make run` only warns, so a newer compiler's new warning cannot stop it.
 CONFIGURE = cmake --preset $(1) $(if $(CI),-DSNIPER_WERROR=ON) >/dev/null
 
-.PHONY: all setup build test test-slow soak fuzz bench run asan tsan format format-check clean
+.PHONY: all setup build test test-slow soak fuzz bench run screenshots asan tsan format format-check clean
 
 all: build
 
@@ -41,6 +41,13 @@ fuzz: setup
 	@cmake --preset fuzz >/dev/null
 	@cmake --build --preset fuzz -j $(JOBS) --target fuzz_all -- --no-print-directory
 	@FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/fuzz
+
+# The README's pictures: a scripted run from a fresh store, drawn offscreen (under a private Xvfb
+# when there is no display).
+screenshots: setup
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS) --target sniper -- --no-print-directory
+	@build/release/app/sniper run docs/screenshots/scenario.json
 
 asan:
 	@$(MAKE) --no-print-directory test PRESET=asan

@@ -11,11 +11,12 @@ namespace app {
 // Options every command shares; given before or after the sub-command, all parsed before it
 // runs.
 struct GlobalOptions {
-    std::string dataDir;   // --data-dir; empty: $SNIPER_DATA_DIR, else the XDG data home
-    std::string profile;   // --profile FILE; empty: the built-in simulation profile
-    unsigned seed = 1;     // --seed
-    double fps = 60.0;     // simulated frames per second of headless runs (`auto --fps`)
-    bool verbose = false;  // --verbose
+    std::string dataDir;           // --data-dir; empty: $SNIPER_DATA_DIR, else the XDG data home
+    std::string profile;           // --profile FILE; empty: the built-in simulation profile
+    unsigned seed = 1;             // --seed
+    double fps = 60.0;             // simulated frames per second of headless runs (`auto --fps`)
+    bool verbose = false;          // --verbose
+    std::string quality = "high";  // --quality low|high: the window's and screenshots' look
 };
 
 // A sub-command adds itself to the parser; when it is chosen on the command line, its callback

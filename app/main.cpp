@@ -8,6 +8,7 @@
 
 #include "app/CommandLine.h"
 #include "app/Commands.h"
+#include "frontend/window/GlRenderer.h"
 
 namespace app {
 std::vector<CommandEntry>& CommandRegistry() {
@@ -39,6 +40,11 @@ int main(int argc, char** argv) {
         ->type_name("N")
         ->check(app::WholeNumber(0, 4294967295LL));
     root.add_flag("--verbose", options.verbose, "log state changes");
+    root.add_option("--quality", options.quality,
+                    "picture quality of the window and screenshots: high (sun shadows, "
+                    "multisampling) or low, for a weak machine")
+        ->type_name("high|low")
+        ->check(CLI::IsMember({"low", "high"}));
     // Sub-commands hand the options they do not know (the ones above) back to this level.
     root.fallthrough();
     root.require_subcommand(0, 1);
@@ -52,6 +58,9 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         return app::ReportParseError(root, e);
     }
+    frontend::GlRenderer::defaultQuality = options.quality == "low"
+                                               ? frontend::GlRenderer::Quality::Low
+                                               : frontend::GlRenderer::Quality::High;
     if (run) return run();
     return app::DefaultPlay()(options);
 }

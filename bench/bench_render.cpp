@@ -1,6 +1,7 @@
 // bench-deps: sniper_scenes sniper_window sniper_bench_mission
 // Drawing one frame at 1280x720 with the window renderer: the main menu, and a mission with
-// 20 agents on a street. Needs a display: run under
+// 20 agents on a street, each at the low (argument 0) and high (1) picture quality. Needs a
+// display: run under
 //   xvfb-run -a -s '-screen 0 1280x720x24' build/release/bench/bench_render
 // (Mesa's software renderer there). Without one the benchmarks report the reason and skip.
 #include <benchmark/benchmark.h>
@@ -31,7 +32,7 @@ constexpr int kW = 1280, kH = 720;
 bool LoadContent(benchmark::State& state, bool street) {
     std::string error;
     if (street) {
-        if (bench_support::InstallBenchMission(bench_support::StreetWithCrates(30), error))
+        if (bench_support::InstallBenchMission(bench_support::StreetWithCrates(31), error))
             return true;
     } else {
         engine::Debug::SetMinimumLevel(engine::LogLevel::Error);
@@ -65,6 +66,7 @@ void MeasureFrames(benchmark::State& state, frontend::OffscreenRenderer& shots) 
         static_cast<double>(allocations) / static_cast<double>(frames);
     state.counters["meshes"] = shots.renderer().meshesDrawn();
     state.counters["widgets"] = shots.renderer().widgetsDrawn();
+    state.counters["shadows"] = shots.renderer().shadowsDrawn() ? 1 : 0;
 }
 
 std::unique_ptr<frontend::OffscreenRenderer> OpenRenderer(benchmark::State& state) {
@@ -77,6 +79,8 @@ std::unique_ptr<frontend::OffscreenRenderer> OpenRenderer(benchmark::State& stat
 void BM_RenderMenuFrame(benchmark::State& state) {
     auto shots = OpenRenderer(state);
     if (!shots || !LoadContent(state, false)) return;
+    shots->renderer().SetQuality(state.range(0) != 0 ? frontend::GlRenderer::Quality::High
+                                                     : frontend::GlRenderer::Quality::Low);
     engine::Screen::SetResolution(kW, kH);
     engine::World world;
     scenes::RegisterScenes();
@@ -85,11 +89,18 @@ void BM_RenderMenuFrame(benchmark::State& state) {
         world.Step();
     MeasureFrames(state, *shots);
 }
-BENCHMARK(BM_RenderMenuFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_RenderMenuFrame)
+    ->ArgName("high")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
 
 void BM_RenderMissionFrameWith20Agents(benchmark::State& state) {
     auto shots = OpenRenderer(state);
     if (!shots || !LoadContent(state, true)) return;
+    shots->renderer().SetQuality(state.range(0) != 0 ? frontend::GlRenderer::Quality::High
+                                                     : frontend::GlRenderer::Quality::Low);
     engine::Screen::SetResolution(kW, kH);
     engine::World world;
     bench_support::StartBenchMission(world);
@@ -104,7 +115,12 @@ void BM_RenderMissionFrameWith20Agents(benchmark::State& state) {
     }
     MeasureFrames(state, *shots);
 }
-BENCHMARK(BM_RenderMissionFrameWith20Agents)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_RenderMissionFrameWith20Agents)
+    ->ArgName("high")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
 
 }  // namespace
 

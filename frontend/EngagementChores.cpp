@@ -9,11 +9,13 @@ namespace frontend {
 
 namespace {
 
-constexpr const char* kDailyButton = "MainMenuCanvas/MainMenu/EngagementButtons/BtnDailyRewards";
+constexpr const char* kDailyButton =
+    "MainMenuCanvas/MainMenu/MissionScreen/EngagementButtons/BtnDailyRewards";
 constexpr const char* kDailyPanel = "DailyRewardsCanvas/DailyRewards/DailyRewardsPanal";
 constexpr const char* kAchievementsButton =
-    "MainMenuCanvas/MainMenu/EngagementButtons/BtnAchievements";
-constexpr const char* kBadge = "MainMenuCanvas/MainMenu/EngagementButtons/BtnAchievements/Badge";
+    "MainMenuCanvas/MainMenu/MissionScreen/EngagementButtons/BtnAchievements";
+constexpr const char* kBadge =
+    "MainMenuCanvas/MainMenu/MissionScreen/EngagementButtons/BtnAchievements/Badge";
 constexpr const char* kAchievementsPanel = "AchievementsCanvas/Achievements/AchievementsPanal";
 // A video runs a few seconds and pays half a second after it closes.
 constexpr double kVideoWait = 8.0;

@@ -17,6 +17,7 @@
 #include "engine/core/World.h"
 #include "engine/nav/NavMeshBuilder.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/SpriteTable.h"
 #include "scenes/GameContent.h"
 #include "scenes/MapFile.h"
 #include "scenes/MapGeometry.h"
@@ -68,6 +69,7 @@ void CheckClipFiles(engine::content::ContentErrors& errors) {
 void CheckGameContent(engine::content::ContentErrors& errors) {
     GameContent::Load(errors);
     CheckClipFiles(errors);
+    engine::SpriteTable::CheckPictures("ui/sprites.json", errors);
 }
 
 void CheckSceneBuilds(engine::content::ContentErrors& errors) {

@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <string>
 
 #include "common/PoolHandler.h"
@@ -59,7 +60,6 @@
 #include "scenes/SettingsScreens.h"
 #include "scenes/prefabs/Prefabs.h"
 #include "services/RateUsDialogueScript.h"
-#include "settings/SliderValueText.h"
 
 using engine::GameObject;
 using engine::Vector3;
@@ -98,6 +98,7 @@ CharacterInGameData* BuildCharacter(GameObject* parent, int index, engine::Color
     GameObject* model = Child(("Character" + std::to_string(index)).c_str(), parent);
     model->layer = layers::Player;
     GameObject* body = Child("Body", model);
+    body->layer = layers::PlayerBody;
     auto* shape = body->AddComponent<engine::MeshRenderer>(engine::PrimitiveType::Capsule);
     shape->size = Vector3(0.6f, 1.75f, 0.6f);
     shape->center = Vector3(0, 0.875f, 0);
@@ -183,7 +184,7 @@ void BuildController(engine::Scene&) {
     camera->fieldOfView = 60.0f;
     camera->nearClipPlane = 0.1f;
     camera->farClipPlane = 600.0f;
-    camera->cullingMask = ~layers::Bit(layers::Scope);
+    camera->cullingMask = ~(layers::Bit(layers::Scope) | layers::Bit(layers::PlayerBody));
     cameraObject->AddComponent<engine::AudioListener>();
     cini->myPlayerCamera = camera;
     cini->MainCameraPosHolderObject = holder->transform();
@@ -283,8 +284,9 @@ void BuildController(engine::Scene&) {
     follow->PlayerTargetObj = player;
     controller->myNavMeshAgent = agent;
     controller->PlayerCamera = camera;
-    controller->NormalCameraCulling = ~layers::Bit(layers::Scope);
-    controller->SniperCameraCulling = ~0;
+    controller->NormalCameraCulling =
+        ~(layers::Bit(layers::Scope) | layers::Bit(layers::PlayerBody));
+    controller->SniperCameraCulling = ~layers::Bit(layers::PlayerBody);
     controller->CameraFovValueIncrimenter = 1.5f;
     controller->AudioSourcePrefab = prefabs::AudioSourcePlayer();
     for (const char* n : {"HurtFemale1", "HurtFemale2"})
@@ -363,13 +365,13 @@ void BuildController(engine::Scene&) {
 
     gm->ControllerCanves = go("ControllerCanves");
     gm->PlayerHudCanves = go("PlayerHudCanves");
-    gm->BodyShotShowObject = go("Banners/BodyShotShowObject");
-    gm->HeadShotShowObject = go("Banners/HeadShotShowObject");
-    gm->EnemiesAlertShowObject = go("Banners/EnemiesAlertShowObject");
-    gm->EnemiesAlertIconShowObject = go("Banners/EnemiesAlertIconShowObject");
-    gm->KillBossShowObject = go("Banners/KillBossShowObject");
-    gm->BossKilledShowObject = go("Banners/BossKilledShowObject");
-    gm->VipIsRunningObject = go("Banners/VipIsRunningObject");
+    gm->BodyShotShowObject = go("PlayerHudCanves/HudBanners/BodyShotShowObject");
+    gm->HeadShotShowObject = go("PlayerHudCanves/HudBanners/HeadShotShowObject");
+    gm->EnemiesAlertShowObject = go("PlayerHudCanves/HudBanners/EnemiesAlertShowObject");
+    gm->EnemiesAlertIconShowObject = go("PlayerHudCanves/HudBanners/EnemiesAlertIconShowObject");
+    gm->KillBossShowObject = go("PlayerHudCanves/HudBanners/KillBossShowObject");
+    gm->BossKilledShowObject = go("PlayerHudCanves/HudBanners/BossKilledShowObject");
+    gm->VipIsRunningObject = go("PlayerHudCanves/HudBanners/VipIsRunningObject");
     gm->KillEnemyShowObjectTut = go("Banners/KillEnemyShowObjectTut");
     gm->ExtraGoldScreen = go("ExtraGoldScreen");
     gm->ExtraGoldTextValues = {text("ExtraGoldScreen/ExtraGoldTextValue")};
@@ -549,11 +551,21 @@ void BuildController(engine::Scene&) {
     look->PistolSensitvitySliderMinusBtn = button("PauseScreen/PistolSensitvitySliderMinusBtn");
     look->SniperSensitvitySliderPlusBtn = button("PauseScreen/SniperSensitvitySliderPlusBtn");
     look->SniperSensitvitySliderMinusBtn = button("PauseScreen/SniperSensitvitySliderMinusBtn");
-    for (const char* kind : {"Pistol", "Sniper"}) {
-        auto* shown = go("PauseScreen")->AddComponent<SliderValueText>();
-        shown->ValueSlider =
-            ui.Find<engine::Slider>(std::string("PauseScreen/") + kind + "SensitvitySlider");
-        shown->ValueText = text((std::string("PauseScreen/") + kind + "SensitivityValue").c_str());
+    // Each slider's value beside it, kept in step with every change (drag, buttons, saved
+    // setting), shown or not.
+    for (const auto& [sliderPath, valuePath] :
+         {std::pair{"PauseScreen/PistolSensitvitySlider", "PauseScreen/PistolSensitivityValue"},
+          std::pair{"PauseScreen/SniperSensitvitySlider", "PauseScreen/SniperSensitivityValue"}}) {
+        engine::Slider* slider = ui.Find<engine::Slider>(sliderPath);
+        engine::Text* value = ui.Find<engine::Text>(valuePath);
+        if (slider == nullptr || value == nullptr) continue;
+        auto show = [value](float v) {
+            char digits[16];
+            std::snprintf(digits, sizeof digits, "%.2f", static_cast<double>(v));
+            value->text = digits;
+        };
+        show(slider->value());
+        slider->onValueChanged.AddListener(value, show);
     }
     WireSettingsRows(ui, "PauseScreen/SettingsRows");
     WireClickSound(r.PauseBtn.get(), ClickType::Settings_Pause);

@@ -20,7 +20,8 @@ constexpr Named kNames[] = {{Default, "Default"},
                             {Player, "Player"},
                             {Barrel, "Barrel"},
                             {Chest, "Chest"},
-                            {Scope, "Scope"}};
+                            {Scope, "Scope"},
+                            {PlayerBody, "PlayerBody"}};
 }  // namespace
 
 void RegisterLayerNames() {

@@ -14,6 +14,9 @@ inline constexpr int Player = 11;
 inline constexpr int Barrel = 12;
 inline constexpr int Chest = 13;
 inline constexpr int Scope = 14;  // drawn only through the sniper scope
+// The player's own body: its camera sits inside it at every firing position, so the camera
+// leaves it out (the weapon in hand stays on Player and is drawn).
+inline constexpr int PlayerBody = 15;
 
 constexpr int Bit(int layer) {
     return 1 << layer;

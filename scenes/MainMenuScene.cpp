@@ -408,8 +408,11 @@ void BuildMainMenu(engine::Scene&) {
         }
     }
 
-    // Daily rewards and achievements: the menu's buttons, and where their icons fly.
-    BuildEngagementMenuButtons(ui.root(), cash, goldPro, medKits);
+    // Daily rewards and achievements: the menu's buttons (on the mission screen, where they stay
+    // clear of the shop's cards), and where their icons fly.
+    GameObject* missionScreen = ui.FindGameObject("MissionScreen");
+    BuildEngagementMenuButtons(missionScreen != nullptr ? missionScreen : ui.root(), cash, goldPro,
+                               medKits);
 
     // Exit confirmation, opened by the back key.
     auto* exit = GameObject::Create("ExitMenuHandler")->AddComponent<ExitMenuHandler>();

@@ -20,10 +20,11 @@ struct SpriteEntry {
     float pixelsPerUnit = 100.0f;
 };
 
-// Reads and checks every entry; calls `add` for the valid ones.
+// Reads and checks every entry; calls `add` for the valid ones. The content check also wants
+// every sprite's picture on disk; a running game draws a placeholder for a missing one.
 template <class F>
 void ReadTable(const nlohmann::json& json, const std::string& file, content::ContentErrors& errors,
-               F&& add) {
+               content::ContentErrors* pictures, F&& add) {
     content::JsonReader root(json, errors, file);
     if (!root.isObject()) {
         root.Error("expected an object with a \"sprites\" array");
@@ -47,8 +48,18 @@ void ReadTable(const nlohmann::json& json, const std::string& file, content::Con
         if (e.Has("size") && (s.size.x <= 0 || s.size.y <= 0))
             e.ErrorAt("size", "width and height must be positive");
         s.file = e.OptString("file", "");
-        if (!s.file.empty() && content::ContentPath(s.file).empty())
+        if (!s.file.empty() && content::ContentPath(s.file).empty()) {
             e.ErrorAt("file", "path must stay inside the content folder");
+        } else if (pictures != nullptr && s.file.empty()) {
+            pictures->Add(file, e.path(),
+                          "sprite '" + s.name +
+                              "' has no picture: give it a \"file\" (scripts/make-sprites draws "
+                              "them)");
+        } else if (pictures != nullptr) {
+            std::error_code ec;
+            if (!std::filesystem::is_regular_file(content::ContentPath(s.file), ec))
+                pictures->Add(file, e.path() + ".file", "no picture at " + s.file);
+        }
         float b[4] = {0, 0, 0, 0};
         if (ui_json::ReadNumbers(e, "border", b, 4)) s.border = Vector4(b[0], b[1], b[2], b[3]);
         s.pixelsPerUnit = e.OptFloat("pixelsPerUnit", 100.0f);
@@ -61,13 +72,20 @@ void ReadTable(const nlohmann::json& json, const std::string& file, content::Con
 
 void SpriteTable::Validate(const nlohmann::json& json, const std::string& file,
                            content::ContentErrors& errors) {
-    ReadTable(json, file, errors, [](const SpriteEntry&) {});
+    ReadTable(json, file, errors, &errors, [](const SpriteEntry&) {});
+}
+
+void SpriteTable::CheckPictures(const std::string& file, content::ContentErrors& errors) {
+    // The table's own faults are the loader's to report; only the pictures are looked at here.
+    content::ContentErrors ignored;
+    auto json = content::ReadJsonFile(content::ContentPath(file), ignored, file);
+    if (json) ReadTable(*json, file, ignored, &errors, [](const SpriteEntry&) {});
 }
 
 bool SpriteTable::LoadJson(const nlohmann::json& json, const std::string& displayName,
                            content::ContentErrors& errors) {
     const size_t before = errors.size();
-    ReadTable(json, displayName, errors, [&](const SpriteEntry& s) {
+    ReadTable(json, displayName, errors, nullptr, [&](const SpriteEntry& s) {
         std::string texture;
         if (!s.file.empty()) {
             std::error_code ec;

@@ -45,6 +45,9 @@ public:
     static SpriteTable& Default();
 
     // Checks a sprite-table document without building it.
+    // The content check's demand on top of the loader's: every sprite names a picture file
+    // that is there (the game itself draws a placeholder for a missing one).
+    static void CheckPictures(const std::string& file, content::ContentErrors& errors);
     static void Validate(const nlohmann::json& json, const std::string& file,
                          content::ContentErrors& errors);
 

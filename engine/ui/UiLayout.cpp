@@ -94,13 +94,13 @@ public:
 
     void ReadCanvasSection(const JsonReader& r, std::string* name, int* order,
                            CanvasScaler::ScaleMode* mode, Vector2* reference, float* match,
-                           float* scale) const {
+                           float* scale, CanvasScaler::ScreenMatchMode* matchMode) const {
         r.OnlyFields({"name", "sortingOrder", "scaler"});
         *name = r.OptString("name", *name);
         *order = r.OptInt("sortingOrder", *order);
         if (r.Has("scaler")) {
             JsonReader s = r.Child("scaler");
-            s.OnlyFields({"mode", "referenceResolution", "match", "scaleFactor"});
+            s.OnlyFields({"mode", "referenceResolution", "match", "matchMode", "scaleFactor"});
             if (s.Has("mode"))
                 *mode = s.EnumIndex("mode", {"constantPixelSize", "scaleWithScreenSize"}) == 0
                             ? CanvasScaler::ScaleMode::ConstantPixelSize
@@ -113,6 +113,14 @@ public:
                     s.ErrorAt("referenceResolution", "width and height must be positive");
             }
             *match = s.OptFloat("match", *match);
+            // "expand" keeps the whole reference area on screen at every shape, the layout
+            // gaining room along the longer side.
+            if (s.Has("matchMode")) {
+                const int m = s.EnumIndex("matchMode", {"matchWidthOrHeight", "expand", "shrink"});
+                *matchMode = m == 1   ? CanvasScaler::ScreenMatchMode::Expand
+                             : m == 2 ? CanvasScaler::ScreenMatchMode::Shrink
+                                      : CanvasScaler::ScreenMatchMode::MatchWidthOrHeight;
+            }
             *scale = s.OptFloat("scaleFactor", *scale);
             if (!(*scale > 0)) s.ErrorAt("scaleFactor", "must be positive");
         }
@@ -595,8 +603,9 @@ void CheckDocument(const nlohmann::json& json, const std::string& file,
         CanvasScaler::ScaleMode mode = CanvasScaler::ScaleMode::ConstantPixelSize;
         Vector2 reference(800, 600);
         float match = 0, scale = 1;
+        CanvasScaler::ScreenMatchMode matchMode = CanvasScaler::ScreenMatchMode::MatchWidthOrHeight;
         reader.ReadCanvasSection(root.Child("canvas"), &name, &order, &mode, &reference, &match,
-                                 &scale);
+                                 &scale, &matchMode);
     }
     reader.Node(root.Child("root"), nullptr);
 }
@@ -641,14 +650,16 @@ UiLayout UiLayout::Build(const nlohmann::json& json, const std::string& displayN
         CanvasScaler::ScaleMode mode = CanvasScaler::ScaleMode::ConstantPixelSize;
         Vector2 reference(800, 600);
         float match = 0, scale = 1;
+        CanvasScaler::ScreenMatchMode matchMode = CanvasScaler::ScreenMatchMode::MatchWidthOrHeight;
         if (root.Has("canvas"))
             reader.ReadCanvasSection(root.Child("canvas"), &name, &order, &mode, &reference, &match,
-                                     &scale);
+                                     &scale, &matchMode);
         Canvas* canvas = Canvas::Create(name.empty() ? "Canvas" : name, order);
         auto* scaler = canvas->gameObject()->AddComponent<CanvasScaler>();
         scaler->uiScaleMode = mode;
         scaler->referenceResolution = reference;
         scaler->matchWidthOrHeight = match;
+        scaler->screenMatchMode = matchMode;
         scaler->scaleFactor = scale;
         out.canvas_ = canvas;
         parent = canvas->rectTransform();

@@ -40,27 +40,240 @@ constexpr const char* kVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uMvp;
+uniform mat4 uWorld;
 uniform mat3 uModel;
+uniform mat4 uLightVp;
 out vec3 vNormal;
+out vec3 vWorld;
+out vec4 vShadow;
 void main() {
+    vec4 w = uWorld * vec4(aPos, 1.0);
+    vWorld = w.xyz;
+    vShadow = uLightVp * w;
     gl_Position = uMvp * vec4(aPos, 1.0);
     vNormal = uModel * aNormal;
 }
 )";
 
-constexpr const char* kFragmentShader = R"(#version 330 core
+// Colours are authored as seen on screen (sRGB); light adds up in linear light. Built once
+// per surface kind and shadow use (SURFACE, SHADOWS): the software rasteriser runs every
+// branch of a shader, so one shader with all patterns would cost each pixel all of them.
+constexpr const char* kFragmentShader = R"(
 in vec3 vNormal;
+in vec3 vWorld;
+in vec4 vShadow;
 uniform vec4 uColor;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+uniform vec3 uSky;
+uniform vec3 uGround;
+uniform vec3 uEye;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+uniform int uOutdoor;
+uniform float uTexel;
+uniform sampler2DShadow uShadowMap;
 out vec4 outColor;
+
+uniform sampler2D uNoise;
+// Smooth noise from a tiling texture: one fetch is far cheaper than hashing per pixel.
+float noise(vec2 p) { return texture(uNoise, p * (1.0 / 64.0)).r; }
+float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+
+// The pattern of a surface kind in world metres; glass > 0 marks a window pane (1 dark,
+// 2 lit from inside).
+vec3 surface(vec3 base, vec3 n, vec3 p, out float glass) {
+    glass = 0.0;
+    if (SURFACE == 0) return base;
+    bool wall = abs(n.y) < 0.5;
+    vec2 side = wall ? normalize(vec2(-n.z, n.x)) : vec2(1.0, 0.0);
+    vec2 uv = wall ? vec2(dot(p.xz, side), p.y) : p.xz;
+    if (SURFACE == 2) {  // asphalt: coarse patches and fine grit
+        float g = 0.55 * noise(p.xz * 0.35) + 0.45 * noise(p.xz * 6.0);
+        return base * (0.78 + 0.4 * g);
+    }
+    if (SURFACE == 3) {  // open ground: worn patches
+        float g = 0.6 * noise(p.xz * 0.18) + 0.4 * noise(p.xz * 1.7);
+        return base * (0.72 + 0.55 * g);
+    }
+    if (SURFACE == 4) {  // corrugated sheet metal
+        float r = wall ? 0.86 + 0.14 * sin(uv.x * 20.0) : 0.95 + 0.05 * noise(uv * 3.0);
+        return base * r;
+    }
+    if (SURFACE == 6) {  // planks
+        float row = floor(uv.y * 6.0 + (wall ? 0.0 : uv.x * 0.0));
+        float seam = smoothstep(0.0, 0.06, fract(uv.y * 6.0)) * smoothstep(1.0, 0.94, fract(uv.y * 6.0));
+        return base * (0.8 + 0.2 * hash(vec2(row, 3.0))) * (0.7 + 0.3 * seam);
+    }
+    vec3 albedo = base;
+    if (SURFACE == 5 && wall) {  // brick courses with lighter mortar
+        vec2 b = vec2(uv.x / 0.42, uv.y / 0.16);
+        b.x += 0.5 * mod(floor(b.y), 2.0);
+        vec2 f = fract(b);
+        float mortar = step(f.x, 0.06) + step(f.y, 0.12);
+        albedo = mortar > 0.0 ? mix(base, vec3(0.85, 0.82, 0.76), 0.6)
+                              : base * (0.82 + 0.3 * hash(floor(b)));
+    } else {
+        albedo *= 0.9 + 0.2 * noise(uv * 1.3);
+    }
+    if (wall && p.y > 0.8) {  // windows on every floor
+        vec2 cell = vec2(uv.x / 2.6, (p.y - 0.8) / 3.0);
+        vec2 f = fract(cell);
+        if (f.x > 0.26 && f.x < 0.74 && f.y > 0.28 && f.y < 0.84) {
+            glass = hash(floor(cell) + floor(p.xz * 0.01)) > 0.86 ? 2.0 : 1.0;
+        } else if (f.x > 0.22 && f.x < 0.78 && f.y > 0.22 && f.y < 0.28) {
+            albedo = vec3(0.8, 0.8, 0.78);  // sill
+        }
+    }
+    return albedo;
+}
+
 void main() {
     vec3 n = normalize(vNormal);
-    float d = max(dot(n, -uLightDir), 0.0);
-    outColor = vec4(uColor.rgb * (uAmbient + uLightColor * d), uColor.a);
+    float ndl = max(dot(n, -uLightDir), 0.0);
+#if FAST
+    // The low quality: plain colours lit as authored, the sky's ambient and a cheap fog; the
+    // uniforms hold screen-space values for it.
+    vec3 ambient = uOutdoor == 1 ? mix(uGround, uSky, n.y * 0.5 + 0.5) : uAmbient;
+    vec3 c = uColor.rgb * (ambient + uLightColor * ndl);
+    vec3 toEye = vWorld - uEye;
+    float x = dot(toEye, toEye) * uFogDensity * uFogDensity;
+    outColor = vec4(mix(c, uFogColor, x / (1.0 + x)), uColor.a);
+#else
+    float lit = 1.0;
+#if SHADOWS
+    if (ndl > 0.0) {
+        vec3 s = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+        if (s.x > 0.0 && s.x < 1.0 && s.y > 0.0 && s.y < 1.0 && s.z < 1.0) {
+            float bias = 0.0008 + 0.0025 * (1.0 - ndl);
+            // Two filtered taps, each comparing a 2x2 block: a soft edge at half the cost of four.
+            float sum = texture(uShadowMap, vec3(s.xy + vec2(-0.6, 0.3) * uTexel, s.z - bias));
+            sum += texture(uShadowMap, vec3(s.xy + vec2(0.6, -0.3) * uTexel, s.z - bias));
+            lit = sum * 0.5;
+        }
+    }
+#endif
+    float glass;
+    // Gamma 2 for 2.2: a square and a square root cost the software rasteriser far less
+    // than two powers per pixel, and look the same on these colours.
+    vec3 albedo = surface(uColor.rgb, n, vWorld, glass);
+    albedo *= albedo;
+    vec3 ambient = uOutdoor == 1 ? mix(uGround, uSky, n.y * 0.5 + 0.5) : uAmbient;
+    vec3 c = albedo * (ambient + uLightColor * ndl * lit);
+    if (glass > 0.0) {
+        vec3 v = normalize(vWorld - uEye);
+        float fresnel = pow(1.0 - abs(dot(v, n)), 3.0);
+        c = glass > 1.5 ? vec3(0.55, 0.42, 0.2)
+                        : mix(vec3(0.02, 0.03, 0.05), uSky * 0.9, 0.25 + 0.6 * fresnel);
+    }
+    vec3 toEye = vWorld - uEye;
+    float d2 = dot(toEye, toEye) * uFogDensity * uFogDensity;
+    c = mix(c, uFogColor, 1.0 - exp2(-1.4427 * d2));
+    outColor = vec4(sqrt(c), uColor.a);
+#endif
 }
 )";
+
+constexpr const char* kDepthVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+uniform mat4 uMvp;
+void main() { gl_Position = uMvp * vec4(aPos, 1.0); }
+)";
+
+constexpr const char* kDepthFragmentShader = R"(#version 330 core
+void main() {}
+)";
+
+// One triangle over the whole viewport; the direction of each pixel picks the sky's colour.
+constexpr const char* kSkyVertexShader = R"(#version 330 core
+uniform mat4 uInv;
+out vec3 vDir;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    // Far minus near point of the pixel's ray: linear across the screen, so it can be
+    // interpolated and normalised per pixel.
+    vec4 a = uInv * vec4(p, -1.0, 1.0);
+    vec4 b = uInv * vec4(p, 1.0, 1.0);
+    vDir = b.xyz / b.w - a.xyz / a.w;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+constexpr const char* kSkyFragmentShader = R"(#version 330 core
+in vec3 vDir;
+uniform vec3 uSun;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+out vec4 outColor;
+void main() {
+    vec3 d = normalize(vDir);
+    vec3 c = d.y >= 0.0 ? mix(uHorizon, uZenith, sqrt(d.y))
+                        : mix(uHorizon, uHorizon * 0.7, min(-d.y * 5.0, 1.0));
+    float s = max(dot(d, uSun), 0.0);
+    float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4;
+    c += vec3(1.0, 0.9, 0.7) * (clamp((s - 0.9993) * 3000.0, 0.0, 6.0) + s8 * s4 * 0.18);
+    outColor = vec4(sqrt(c), 1.0);
+}
+)";
+
+// The low quality's sky: the same colours worked out at the corners of a coarse grid over the
+// view and blended between them, so a pixel costs one interpolation (no sun disc).
+constexpr const char* kFastSkyVertexShader = R"(#version 330 core
+layout(location = 0) in vec2 aPos;
+uniform mat4 uInv;
+uniform vec3 uSun;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+out vec3 vColor;
+void main() {
+    vec4 a = uInv * vec4(aPos, -1.0, 1.0);
+    vec4 b = uInv * vec4(aPos, 1.0, 1.0);
+    vec3 d = normalize(b.xyz / b.w - a.xyz / a.w);
+    vec3 c = d.y >= 0.0 ? mix(uHorizon, uZenith, sqrt(d.y))
+                        : mix(uHorizon, uHorizon * 0.7, min(-d.y * 5.0, 1.0));
+    float s = max(dot(d, uSun), 0.0);
+    float s2 = s * s, s4 = s2 * s2;
+    c += vec3(1.0, 0.9, 0.7) * s4 * s4 * s4 * 0.18;
+    vColor = sqrt(c);
+    gl_Position = vec4(aPos, 1.0, 1.0);
+}
+)";
+
+constexpr const char* kFastSkyFragmentShader = R"(#version 330 core
+in vec3 vColor;
+out vec4 outColor;
+void main() { outColor = vec4(vColor, 1.0); }
+)";
+constexpr int kSkyGrid = 16;
+
+// Outdoor light, in linear light.
+const engine::Vector3 kZenith(0.12f, 0.28f, 0.62f);
+const engine::Vector3 kHorizon(0.55f, 0.68f, 0.82f);
+const engine::Vector3 kSkyAmbient(0.26f, 0.32f, 0.42f);
+const engine::Vector3 kGroundAmbient(0.14f, 0.12f, 0.1f);
+constexpr float kFogDensity = 0.0045f;
+constexpr int kShadowSize = 1024;
+constexpr float kShadowRadius = 32.0f;  // metres around the focus the shadow map covers
+constexpr int kSamples = 4;
+
+// The pattern a level object gets, by the name the map gives it.
+int SurfaceOf(const std::string& name) {
+    auto is = [&name](std::string_view prefix) { return name.starts_with(prefix); };
+    if (is("Building") || is("Shed") || is("Annex") || is("Church")) return 1;
+    if (is("Street") || is("YardRoad") || is("Plaza") || is("Road")) return 2;
+    if (is("Ground")) return 3;
+    if (is("Container") || is("Car") || is("Truck") || is("WaterTower") || is("Gate") ||
+        is("Barrel"))
+        return 4;
+    if (is("House") || is("LowHouse")) return 5;
+    if (is("Crate") || is("Pallet") || is("Stall")) return 6;
+    return 0;
+}
+
+engine::Vector3 ToLinear(const engine::Color& c) {
+    return {c.r * c.r, c.g * c.g, c.b * c.b};
+}
 
 const char* const kFontFiles[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
                                   "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"};
@@ -237,32 +450,92 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
     return r;
 }
 
-bool GlRenderer::Init(std::string& error) {
-    const unsigned vs = Compile(GL_VERTEX_SHADER, kVertexShader, error);
-    if (vs == 0) return false;
-    const unsigned fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader, error);
+static unsigned Link(const char* vertex, const char* fragment, std::string& error) {
+    const unsigned vs = Compile(GL_VERTEX_SHADER, vertex, error);
+    if (vs == 0) return 0;
+    const unsigned fs = Compile(GL_FRAGMENT_SHADER, fragment, error);
     if (fs == 0) {
         glDeleteShader(vs);
-        return false;
+        return 0;
     }
-    program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glLinkProgram(program_);
+    const unsigned program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
     glDeleteShader(vs);
     glDeleteShader(fs);
     GLint ok = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
     if (!ok) {
-        error = "shaders do not link";
-        return false;
+        char log[1024] = {};
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        error = std::string("shaders do not link: ") + log;
+        glDeleteProgram(program);
+        return 0;
     }
-    uMvp_ = glGetUniformLocation(program_, "uMvp");
-    uModel_ = glGetUniformLocation(program_, "uModel");
-    uColor_ = glGetUniformLocation(program_, "uColor");
-    uLightDir_ = glGetUniformLocation(program_, "uLightDir");
-    uLightColor_ = glGetUniformLocation(program_, "uLightColor");
-    uAmbient_ = glGetUniformLocation(program_, "uAmbient");
+    return program;
+}
+
+GlRenderer::Quality GlRenderer::defaultQuality = GlRenderer::Quality::High;
+
+bool GlRenderer::Init(std::string& error) {
+    // The plain and the shadowed variant up front, so that a shader fault shows at start.
+    if (!LinkLit(0, kFast, error) || !LinkLit(0, kPlain, error) || !LinkLit(0, kShadowed, error))
+        return false;
+    depthProgram_ = Link(kDepthVertexShader, kDepthFragmentShader, error);
+    if (depthProgram_ == 0) return false;
+    skyProgram_ = Link(kSkyVertexShader, kSkyFragmentShader, error);
+    if (skyProgram_ == 0) return false;
+    fastSkyProgram_ = Link(kFastSkyVertexShader, kFastSkyFragmentShader, error);
+    if (fastSkyProgram_ == 0) return false;
+    uFastSkyInv_ = glGetUniformLocation(fastSkyProgram_, "uInv");
+    uFastSkySun_ = glGetUniformLocation(fastSkyProgram_, "uSun");
+    uFastSkyZenith_ = glGetUniformLocation(fastSkyProgram_, "uZenith");
+    uFastSkyHorizon_ = glGetUniformLocation(fastSkyProgram_, "uHorizon");
+    {
+        std::vector<float> grid;
+        for (int j = 0; j < kSkyGrid; ++j)
+            for (int i = 0; i < kSkyGrid; ++i) {
+                auto at = [](int k) { return -1.0f + 2.0f * static_cast<float>(k) / kSkyGrid; };
+                const float x0 = at(i), x1 = at(i + 1), y0 = at(j), y1 = at(j + 1);
+                grid.insert(grid.end(), {x0, y0, x1, y0, x1, y1, x0, y0, x1, y1, x0, y1});
+            }
+        glGenVertexArrays(1, &skyGrid_.vao);
+        glGenBuffers(1, &skyGrid_.vbo);
+        glBindVertexArray(skyGrid_.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, skyGrid_.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(grid.size() * sizeof(float)),
+                     grid.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+        glBindVertexArray(0);
+        skyGrid_.count = static_cast<int>(grid.size() / 2);
+    }
+    uDepthMvp_ = glGetUniformLocation(depthProgram_, "uMvp");
+    uSkyInv_ = glGetUniformLocation(skyProgram_, "uInv");
+    uSkySun_ = glGetUniformLocation(skyProgram_, "uSun");
+    uSkyZenith_ = glGetUniformLocation(skyProgram_, "uZenith");
+    uSkyHorizon_ = glGetUniformLocation(skyProgram_, "uHorizon");
+    glGenVertexArrays(1, &emptyVao_);
+    {
+        // A tiling field of smooth noise: random texels, filtered between them.
+        std::vector<uint8_t> texels(64 * 64);
+        uint32_t state = 0x9E3779B9u;
+        for (uint8_t& t : texels) {
+            state = state * 1664525u + 1013904223u;
+            t = static_cast<uint8_t>(state >> 24);
+        }
+        glGenTextures(1, &noiseTex_);
+        glBindTexture(GL_TEXTURE_2D, noiseTex_);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 64, 64, 0, GL_RED, GL_UNSIGNED_BYTE, texels.data());
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
     BuildMesh(cube_, CubeVertices());
     BuildMesh(sphere_, SphereVertices());
     BuildMesh(cylinder_, CylinderVertices());
@@ -300,6 +573,70 @@ bool GlRenderer::Init(std::string& error) {
     return true;
 }
 
+bool GlRenderer::LinkLit(int surface, int variant, std::string& error) {
+    Lit& l = lit_[surface][variant];
+    if (l.id != 0) return true;
+    if (l.failed) return false;
+    const std::string fragment = "#version 330 core\n#define SURFACE " + std::to_string(surface) +
+                                 "\n#define SHADOWS " + (variant == kShadowed ? "1" : "0") +
+                                 "\n#define FAST " + (variant == kFast ? "1" : "0") + "\n" +
+                                 kFragmentShader;
+    l.id = Link(kVertexShader, fragment.c_str(), error);
+    if (l.id == 0) {
+        l.failed = true;
+        return false;
+    }
+    auto at = [&l](const char* name) { return glGetUniformLocation(l.id, name); };
+    l.uMvp = at("uMvp"), l.uModel = at("uModel"), l.uColor = at("uColor"), l.uWorld = at("uWorld");
+    l.uLightVp = at("uLightVp"), l.uLightDir = at("uLightDir"), l.uLightColor = at("uLightColor");
+    l.uAmbient = at("uAmbient"), l.uSky = at("uSky"), l.uGround = at("uGround");
+    l.uEye = at("uEye"), l.uFogColor = at("uFogColor"), l.uFogDensity = at("uFogDensity");
+    l.uOutdoor = at("uOutdoor"), l.uShadowMap = at("uShadowMap"), l.uTexel = at("uTexel");
+    l.uNoise = at("uNoise");
+    return true;
+}
+
+GlRenderer::Lit& GlRenderer::UseLit(int surface) {
+    const int variant = litState_.variant;
+    if (variant == kFast) surface = 0;
+    std::string error;
+    if (!LinkLit(surface, variant, error)) {
+        // A pattern that does not build on this driver: the plain surface instead, once said.
+        if (!lit_[surface][variant].reported)
+            engine::Debug::LogWarning("[Window] surface pattern ", surface,
+                                      " unavailable: ", error);
+        lit_[surface][variant].reported = true;
+        surface = 0;
+    }
+    Lit& l = lit_[surface][variant];
+    glUseProgram(l.id);
+    if (l.stamp != litStamp_) {
+        // Light, eye and fog of the camera being drawn, given to each variant it uses.
+        l.stamp = litStamp_;
+        const LitState& st = litState_;
+        // The fast variant works on screen values: the linear light's square roots.
+        const bool fast = variant == kFast;
+        auto put = [fast](int at, engine::Vector3 v) {
+            if (fast) v = engine::Vector3(std::sqrt(v.x), std::sqrt(v.y), std::sqrt(v.z));
+            glUniform3f(at, v.x, v.y, v.z);
+        };
+        glUniform3f(l.uLightDir, st.lightDir.x, st.lightDir.y, st.lightDir.z);
+        put(l.uLightColor, fast ? st.light * 0.55f : st.light);
+        put(l.uAmbient, engine::Vector3(0.13f, 0.14f, 0.17f));
+        put(l.uSky, kSkyAmbient);
+        put(l.uGround, kGroundAmbient);
+        put(l.uFogColor, kHorizon);
+        glUniform3f(l.uEye, st.eye.x, st.eye.y, st.eye.z);
+        glUniform1i(l.uOutdoor, st.outdoor ? 1 : 0);
+        glUniform1f(l.uFogDensity, st.outdoor ? kFogDensity : 0.0f);
+        glUniformMatrix4fv(l.uLightVp, 1, GL_FALSE, lightViewProj_.m);
+        glUniform1i(l.uShadowMap, 0);
+        glUniform1f(l.uTexel, shadowSize_ > 0 ? 1.0f / static_cast<float>(shadowSize_) : 0.0f);
+        glUniform1i(l.uNoise, 1);
+    }
+    return l;
+}
+
 GlRenderer::~GlRenderer() {
     if (imgui_ != nullptr) {
         ImGui::SetCurrentContext(static_cast<ImGuiContext*>(imgui_));
@@ -312,7 +649,21 @@ GlRenderer::~GlRenderer() {
         if (m->vbo != 0) glDeleteBuffers(1, &m->vbo);
         if (m->vao != 0) glDeleteVertexArrays(1, &m->vao);
     }
-    if (program_ != 0) glDeleteProgram(program_);
+    for (auto& kind : lit_)
+        for (Lit& l : kind)
+            if (l.id != 0) glDeleteProgram(l.id);
+    if (depthProgram_ != 0) glDeleteProgram(depthProgram_);
+    if (skyProgram_ != 0) glDeleteProgram(skyProgram_);
+    if (fastSkyProgram_ != 0) glDeleteProgram(fastSkyProgram_);
+    if (skyGrid_.vbo != 0) glDeleteBuffers(1, &skyGrid_.vbo);
+    if (skyGrid_.vao != 0) glDeleteVertexArrays(1, &skyGrid_.vao);
+    if (emptyVao_ != 0) glDeleteVertexArrays(1, &emptyVao_);
+    if (noiseTex_ != 0) glDeleteTextures(1, &noiseTex_);
+    if (shadowFbo_ != 0) glDeleteFramebuffers(1, &shadowFbo_);
+    if (shadowTex_ != 0) glDeleteTextures(1, &shadowTex_);
+    if (msFbo_ != 0) glDeleteFramebuffers(1, &msFbo_);
+    if (msColor_ != 0) glDeleteRenderbuffers(1, &msColor_);
+    if (msDepth_ != 0) glDeleteRenderbuffers(1, &msDepth_);
 }
 
 void GlRenderer::BuildMesh(Mesh& mesh, const std::vector<float>& vertices) {
@@ -359,14 +710,237 @@ unsigned GlRenderer::Texture(const std::string& contentPath) {
 void GlRenderer::Render(int width, int height) {
     meshesDrawn_ = 0;
     widgetsDrawn_ = 0;
+    shadowsDrawn_ = false;
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    // The world goes to a multisampled picture resolved into the target; the interface is
+    // drawn straight onto the target, its own edges already smoothed.
+    const bool multisample = quality_ == Quality::High && SceneTarget(width, height);
+    if (multisample) glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClearDepth(1.0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (engine::World::current() != nullptr) DrawWorld(width, height);
+    if (multisample) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+        if (glGetError() != GL_NO_ERROR) {
+            // Some targets (a window without alpha) refuse the resolve: draw single-sampled.
+            engine::Debug::LogWarning("[Window] multisampling is not possible here; drawn without");
+            msFailed_ = true;
+            glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            if (engine::World::current() != nullptr) DrawWorld(width, height);
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    }
     if (engine::World::current() == nullptr) return;
-    DrawWorld(width, height);
     DrawUi(width, height);
+}
+
+bool GlRenderer::SceneTarget(int width, int height) {
+    if (msFailed_) return false;
+    if (msFbo_ != 0 && msWidth_ == width && msHeight_ == height) return true;
+    if (msFbo_ == 0) {
+        glGenFramebuffers(1, &msFbo_);
+        glGenRenderbuffers(1, &msColor_);
+        glGenRenderbuffers(1, &msDepth_);
+    }
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
+    glBindRenderbuffer(GL_RENDERBUFFER, msColor_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, kSamples, GL_RGBA8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor_);
+    glBindRenderbuffer(GL_RENDERBUFFER, msDepth_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, kSamples, GL_DEPTH_COMPONENT24, width,
+                                     height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msDepth_);
+    const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    if (!ok) {
+        engine::Debug::LogWarning("[Window] no multisampled framebuffer; drawn without");
+        msFailed_ = true;
+        return false;
+    }
+    msWidth_ = width, msHeight_ = height;
+    return true;
+}
+
+bool GlRenderer::ShadowTarget() {
+    if (shadowFbo_ != 0) return shadowSize_ > 0;
+    glGenFramebuffers(1, &shadowFbo_);
+    glGenTextures(1, &shadowTex_);
+    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    if (!ok) engine::Debug::LogWarning("[Window] no shadow map framebuffer; drawn without shadows");
+    shadowSize_ = ok ? kShadowSize : 0;
+    return ok;
+}
+
+void GlRenderer::DrawShadowMap(const engine::Camera& cam, engine::Vector3 lightDir) {
+    // The map covers a square around the part of the street the camera looks at: nearer for
+    // the wide view, farther out through the scope.
+    const engine::Transform* t = cam.transform();
+    const float halfFov = std::max(1.0f, cam.fieldOfView) * 0.5f * engine::Mathf::Deg2Rad;
+    const float reach = std::clamp(11.0f / std::tan(halfFov), 15.0f, 120.0f);
+    const engine::Vector3 focus = t->position() + t->forward() * reach;
+    const engine::Vector3 f = lightDir;
+    const engine::Vector3 up =
+        std::fabs(f.y) > 0.99f ? engine::Vector3(1, 0, 0) : engine::Vector3(0, 1, 0);
+    const engine::Vector3 r = engine::Vector3::Cross(up, f).normalized();
+    const engine::Vector3 u = engine::Vector3::Cross(f, r);
+    // Whole texels only, so the edges of shadows do not crawl as the camera turns.
+    const float texel = 2.0f * kShadowRadius / static_cast<float>(kShadowSize);
+    const float fr = std::floor(engine::Vector3::Dot(focus, r) / texel) * texel;
+    const float fu = std::floor(engine::Vector3::Dot(focus, u) / texel) * texel;
+    const float ff = engine::Vector3::Dot(focus, f);
+    constexpr float kDepth = 150.0f;
+    engine::Matrix4x4 view = engine::Matrix4x4::identity;
+    for (int c = 0; c < 3; ++c) {
+        view(0, c) = r[c];
+        view(1, c) = u[c];
+        view(2, c) = -f[c];
+    }
+    view(0, 3) = -fr;
+    view(1, 3) = -fu;
+    view(2, 3) = ff - kDepth * 0.5f;
+    lightViewProj_ = engine::Matrix4x4::Ortho(-kShadowRadius, kShadowRadius, -kShadowRadius,
+                                              kShadowRadius, 0.0f, kDepth) *
+                     view;
+
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, shadowSize_, shadowSize_);
+    glDisable(GL_SCISSOR_TEST);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    glUseProgram(depthProgram_);
+    DrawRenderers(cam, lightViewProj_, 0, true);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+}
+
+void GlRenderer::DrawSky(const engine::Camera& cam, engine::Vector3 lightDir) {
+    // The sky lies at infinity: the view's rotation only, so the far points stay exact.
+    engine::Matrix4x4 view = cam.worldToCameraMatrix();
+    view(0, 3) = view(1, 3) = view(2, 3) = 0.0f;
+    const engine::Matrix4x4 inv = (cam.projectionMatrix() * view).inverse();
+    const bool fast = quality_ == Quality::Low;
+    glUseProgram(fast ? fastSkyProgram_ : skyProgram_);
+    glUniformMatrix4fv(fast ? uFastSkyInv_ : uSkyInv_, 1, GL_FALSE, inv.m);
+    glUniform3f(fast ? uFastSkySun_ : uSkySun_, -lightDir.x, -lightDir.y, -lightDir.z);
+    glUniform3f(fast ? uFastSkyZenith_ : uSkyZenith_, kZenith.x, kZenith.y, kZenith.z);
+    glUniform3f(fast ? uFastSkyHorizon_ : uSkyHorizon_, kHorizon.x, kHorizon.y, kHorizon.z);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    if (fast) {
+        glBindVertexArray(skyGrid_.vao);
+        glDrawArrays(GL_TRIANGLES, 0, skyGrid_.count);
+    } else {
+        glBindVertexArray(emptyVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+}
+
+void GlRenderer::DrawRenderers(const engine::Camera& cam, const engine::Matrix4x4& viewProj,
+                               int pass, bool shadowPass) {
+    engine::RenderSystem* rs = engine::RenderSystem::Find();
+    const Frustum frustum(viewProj);
+    for (const engine::Renderer* r : rs->renderers()) {
+        const auto* mr = dynamic_cast<const engine::MeshRenderer*>(r);
+        if (mr == nullptr) continue;
+        const engine::Color& color = mr->material.color;
+        if ((color.a < 0.999f) != (pass == 1) || color.a <= 0.0f) continue;
+        if (!cam.DrawsLayer(mr->gameObject()->layer)) continue;
+        if (!frustum.Sees(mr->bounds())) continue;
+        // Ground and roads only receive: they lie under everything, and leaving them out of
+        // the sun's depth map saves filling it edge to edge.
+        if (shadowPass) {
+            const int kind = SurfaceOf(mr->gameObject()->name);
+            if (kind == 2 || kind == 3) continue;
+        }
+        const engine::Matrix4x4& world = mr->transform()->localToWorldMatrix();
+        Lit* lit = nullptr;
+        if (!shadowPass) {
+            lit = &UseLit(SurfaceOf(mr->gameObject()->name));
+            glUniform4f(lit->uColor, color.r, color.g, color.b, color.a);
+        }
+        auto draw = [&](const Mesh& mesh, engine::Vector3 offset, engine::Vector3 scale) {
+            const engine::Matrix4x4 model =
+                world * engine::Matrix4x4::Translate(offset) * engine::Matrix4x4::Scale(scale);
+            const engine::Matrix4x4 mvp = viewProj * model;
+            if (shadowPass) {
+                glUniformMatrix4fv(uDepthMvp_, 1, GL_FALSE, mvp.m);
+            } else {
+                // Normals go through the inverse transpose so that squashed shapes keep
+                // their shading.
+                const engine::Matrix4x4 inv = model.inverse();
+                const float n[9] = {inv(0, 0), inv(0, 1), inv(0, 2), inv(1, 0), inv(1, 1),
+                                    inv(1, 2), inv(2, 0), inv(2, 1), inv(2, 2)};
+                glUniformMatrix4fv(lit->uMvp, 1, GL_FALSE, mvp.m);
+                glUniformMatrix4fv(lit->uWorld, 1, GL_FALSE, model.m);
+                glUniformMatrix3fv(lit->uModel, 1, GL_FALSE, n);
+            }
+            glBindVertexArray(mesh.vao);
+            glDrawArrays(GL_TRIANGLES, 0, mesh.count);
+        };
+        const engine::Vector3 s = mr->size, c = mr->center;
+        switch (mr->shape) {
+            case engine::PrimitiveType::Cube:
+                draw(cube_, c, s);
+                break;
+            case engine::PrimitiveType::Sphere:
+                draw(sphere_, c, s);
+                break;
+            case engine::PrimitiveType::Cylinder:
+                draw(cylinder_, c, s);
+                break;
+            case engine::PrimitiveType::Plane:
+                draw(plane_, c, engine::Vector3(s.x, 1.0f, s.z));
+                break;
+            case engine::PrimitiveType::Quad:
+                draw(quad_, c, engine::Vector3(s.x, s.y, 1.0f));
+                break;
+            case engine::PrimitiveType::Capsule: {
+                const float body = std::max(0.0f, s.y - s.x);
+                const float cap = std::min(s.x, s.y);
+                draw(cylinder_, c, engine::Vector3(s.x, body, s.z));
+                draw(sphere_, c + engine::Vector3(0, body * 0.5f, 0),
+                     engine::Vector3(s.x, cap, s.z));
+                draw(sphere_, c - engine::Vector3(0, body * 0.5f, 0),
+                     engine::Vector3(s.x, cap, s.z));
+                break;
+            }
+        }
+        if (!shadowPass) ++meshesDrawn_;
+    }
 }
 
 void GlRenderer::DrawWorld(int width, int height) {
@@ -380,22 +954,16 @@ void GlRenderer::DrawWorld(int width, int height) {
         static_cast<float>(height) / static_cast<float>(std::max(1, engine::Screen::height));
 
     engine::Vector3 lightDir = engine::Vector3(0.35f, -1.0f, 0.45f).normalized();
-    engine::Vector3 lightColor(0.75f, 0.75f, 0.72f);
+    engine::Vector3 sun(0.75f, 0.75f, 0.72f);
+    bool hasSun = false;
     for (const engine::Light* l : rs->lights())
-        if (l->type == engine::LightType::Directional) {
+        if (l->type == engine::LightType::Directional && l->isActiveAndEnabled()) {
             lightDir = l->transform()->forward();
-            lightColor = engine::Vector3(l->color.r, l->color.g, l->color.b) * l->intensity * 0.8f;
+            sun = ToLinear(l->color) * l->intensity;
+            hasSun = true;
             break;
         }
-    const engine::Vector3 ambient(0.38f, 0.4f, 0.44f);
-
-    glUseProgram(program_);
-    glUniform3f(uLightDir_, lightDir.x, lightDir.y, lightDir.z);
-    glUniform3f(uLightColor_, lightColor.x, lightColor.y, lightColor.z);
-    glUniform3f(uAmbient_, ambient.x, ambient.y, ambient.z);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
+    if (!hasSun) sun = engine::Vector3(0.6f, 0.6f, 0.58f);
 
     // Draw order by depth, ties in enabling order. Cameras are few: an insertion sort keeps
     // the frame free of the temporary buffer a library stable sort allocates.
@@ -403,6 +971,29 @@ void GlRenderer::DrawWorld(int width, int height) {
     for (size_t i = 1; i < cameras_.size(); ++i)
         for (size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j)
             std::swap(cameras_[j], cameras_[j - 1]);
+
+    // One sun shadow map a frame, for the first camera that looks at the outdoors.
+    bool shadows = false;
+    if (quality_ == Quality::High && hasSun)
+        for (engine::Camera* cam : cameras_)
+            if (cam->isActiveAndEnabled() && cam->clearFlags == engine::CameraClearFlags::Skybox) {
+                if (ShadowTarget()) {
+                    DrawShadowMap(*cam, lightDir);
+                    shadows = true;
+                }
+                break;
+            }
+    shadowsDrawn_ = shadows;
+
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, noiseTex_);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, shadows ? shadowTex_ : 0);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+
+    bool shadowedCamera = shadows;
     for (engine::Camera* cam : cameras_) {
         if (!cam->isActiveAndEnabled()) continue;
         const engine::Rect pr = cam->pixelRect();
@@ -412,10 +1003,11 @@ void GlRenderer::DrawWorld(int width, int height) {
         glViewport(vx, vy, vw, vh);
         glScissor(vx, vy, vw, vh);
         glEnable(GL_SCISSOR_TEST);
+        const bool outdoor = cam->clearFlags == engine::CameraClearFlags::Skybox;
         switch (cam->clearFlags) {
             case engine::CameraClearFlags::Skybox:
-                glClearColor(0.56f, 0.71f, 0.86f, 1.0f);
-                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                glClear(GL_DEPTH_BUFFER_BIT);
+                DrawSky(*cam, lightDir);
                 break;
             case engine::CameraClearFlags::SolidColor:
                 glClearColor(cam->backgroundColor.r, cam->backgroundColor.g, cam->backgroundColor.b,
@@ -429,75 +1021,36 @@ void GlRenderer::DrawWorld(int width, int height) {
                 break;
         }
         glDisable(GL_SCISSOR_TEST);
+        const engine::Vector3 eye = cam->transform()->position();
+        // Outdoors the sun is stronger against the sky's ambient; a showcase keeps the old
+        // even studio light.
+        const engine::Vector3 light = outdoor ? sun * 1.15f : sun * 0.87f;
+        ++litStamp_;
+        litState_.lightDir = lightDir;
+        litState_.light = light;
+        litState_.eye = eye;
+        litState_.outdoor = outdoor;
+        // The shadow map was made for the first sky camera; later ones (a kill camera over
+        // it) look elsewhere.
+        litState_.variant = quality_ == Quality::Low    ? kFast
+                            : outdoor && shadowedCamera ? kShadowed
+                                                        : kPlain;
+        if (outdoor) shadowedCamera = false;
         const engine::Matrix4x4 viewProj = cam->projectionMatrix() * cam->worldToCameraMatrix();
-        const Frustum frustum(viewProj);
 
         // Opaque first, then see-through surfaces over them without writing depth.
-        for (int pass = 0; pass < 2; ++pass) {
-            if (pass == 1) {
-                glEnable(GL_BLEND);
-                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-                glDepthMask(GL_FALSE);
-            }
-            for (const engine::Renderer* r : rs->renderers()) {
-                const auto* mr = dynamic_cast<const engine::MeshRenderer*>(r);
-                if (mr == nullptr) continue;
-                const engine::Color& color = mr->material.color;
-                if ((color.a < 0.999f) != (pass == 1) || color.a <= 0.0f) continue;
-                if (!cam->DrawsLayer(mr->gameObject()->layer)) continue;
-                if (!frustum.Sees(mr->bounds())) continue;
-                const engine::Matrix4x4& world = mr->transform()->localToWorldMatrix();
-                glUniform4f(uColor_, color.r, color.g, color.b, color.a);
-                auto draw = [&](const Mesh& mesh, engine::Vector3 offset, engine::Vector3 scale) {
-                    const engine::Matrix4x4 model = world * engine::Matrix4x4::Translate(offset) *
-                                                    engine::Matrix4x4::Scale(scale);
-                    const engine::Matrix4x4 mvp = viewProj * model;
-                    // Normals go through the inverse transpose so that squashed shapes keep
-                    // their shading.
-                    const engine::Matrix4x4 inv = model.inverse();
-                    const float n[9] = {inv(0, 0), inv(0, 1), inv(0, 2), inv(1, 0), inv(1, 1),
-                                        inv(1, 2), inv(2, 0), inv(2, 1), inv(2, 2)};
-                    glUniformMatrix4fv(uMvp_, 1, GL_FALSE, mvp.m);
-                    glUniformMatrix3fv(uModel_, 1, GL_FALSE, n);
-                    glBindVertexArray(mesh.vao);
-                    glDrawArrays(GL_TRIANGLES, 0, mesh.count);
-                };
-                const engine::Vector3 s = mr->size, c = mr->center;
-                switch (mr->shape) {
-                    case engine::PrimitiveType::Cube:
-                        draw(cube_, c, s);
-                        break;
-                    case engine::PrimitiveType::Sphere:
-                        draw(sphere_, c, s);
-                        break;
-                    case engine::PrimitiveType::Cylinder:
-                        draw(cylinder_, c, s);
-                        break;
-                    case engine::PrimitiveType::Plane:
-                        draw(plane_, c, engine::Vector3(s.x, 1.0f, s.z));
-                        break;
-                    case engine::PrimitiveType::Quad:
-                        draw(quad_, c, engine::Vector3(s.x, s.y, 1.0f));
-                        break;
-                    case engine::PrimitiveType::Capsule: {
-                        const float body = std::max(0.0f, s.y - s.x);
-                        const float cap = std::min(s.x, s.y);
-                        draw(cylinder_, c, engine::Vector3(s.x, body, s.z));
-                        draw(sphere_, c + engine::Vector3(0, body * 0.5f, 0),
-                             engine::Vector3(s.x, cap, s.z));
-                        draw(sphere_, c - engine::Vector3(0, body * 0.5f, 0),
-                             engine::Vector3(s.x, cap, s.z));
-                        break;
-                    }
-                }
-                ++meshesDrawn_;
-            }
-            if (pass == 1) {
-                glDepthMask(GL_TRUE);
-                glDisable(GL_BLEND);
-            }
-        }
+        DrawRenderers(*cam, viewProj, 0, false);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        DrawRenderers(*cam, viewProj, 1, false);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
     }
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, 0);
     glBindVertexArray(0);
     glUseProgram(0);
     glDisable(GL_DEPTH_TEST);

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/math/Matrix4x4.h"
 #include "engine/math/Vector2.h"
 #include "engine/ui/UiDrawItem.h"
 #include "sdk/sim/SimAds.h"
@@ -23,9 +24,16 @@ class Image;
 namespace frontend {
 
 // Draws the current world with OpenGL 3.3: every camera in depth order with the renderers of
-// the layers it draws (lit flat-coloured primitives), then every screen canvas in draw order
+// the layers it draws, then every screen canvas in draw order
 // (images with their fill, texts with the size and colour tags, clipping by masks), then the
 // platform's own dialog and toast and, when asked, the frame-time overlay.
+//
+// A camera that clears to the sky sees the outdoor look: a gradient sky with the sun, sunlight,
+// hemisphere ambient and distance fog. Cameras that clear to a colour (the shop's showcase,
+// tests) keep plain sun and ambient. The high quality lights in linear light (gamma 2, close to
+// sRGB and cheap for a software rasteriser), draws a surface pattern chosen by the object's
+// name (windows, brick, asphalt, metal, wood), sun shadows from a shadow map and 4x
+// multisampling; the low quality draws plain colours lit as authored with a coarser sky.
 //
 // Needs a current OpenGL 3.3 context for its whole life (GlWindow). Render draws into the bound
 // framebuffer; `engine::Screen` must hold the same size, as the canvases were laid out for it.
@@ -38,6 +46,15 @@ public:
     GlRenderer& operator=(const GlRenderer&) = delete;
 
     void Render(int width, int height);
+
+    enum class Quality { Low, High };
+    // What renderers made from now on start with (`--quality`); a settings screen may change a
+    // live one through SetQuality.
+    static Quality defaultQuality;
+    void SetQuality(Quality q) { quality_ = q; }
+    Quality quality() const { return quality_; }
+    // Whether the last Render drew sun shadows (high quality and a sky camera with a sun).
+    bool shadowsDrawn() const { return shadowsDrawn_; }
 
     // The platform whose open dialog and latest toast are drawn; null draws none.
     void SetPlatform(engine::DesktopPlatform* platform) { platform_ = platform; }
@@ -89,9 +106,55 @@ private:
         int count = 0;
     };
     void BuildMesh(Mesh& mesh, const std::vector<float>& vertices);
+    // Sizes the multisampled scene target; false leaves the frame single-sampled.
+    bool SceneTarget(int width, int height);
+    bool ShadowTarget();
+    void DrawShadowMap(const engine::Camera& cam, engine::Vector3 lightDir);
+    void DrawSky(const engine::Camera& cam, engine::Vector3 lightDir);
+    // Draws every mesh renderer the camera sees in one pass (0 opaque, 1 see-through), with
+    // `shadowPass` into the sun's depth map instead.
+    void DrawRenderers(const engine::Camera& cam, const engine::Matrix4x4& viewProj, int pass,
+                       bool shadowPass);
 
-    unsigned program_ = 0;
-    int uMvp_ = -1, uModel_ = -1, uColor_ = -1, uLightDir_ = -1, uLightColor_ = -1, uAmbient_ = -1;
+    // The lit shader, one variant per surface pattern and shadow use, linked on first use.
+    struct Lit {
+        unsigned id = 0;
+        bool failed = false, reported = false;
+        unsigned stamp = 0;
+        int uMvp = -1, uModel = -1, uColor = -1, uWorld = -1, uLightVp = -1, uLightDir = -1,
+            uLightColor = -1, uAmbient = -1, uSky = -1, uGround = -1, uEye = -1, uFogColor = -1,
+            uFogDensity = -1, uOutdoor = -1, uShadowMap = -1, uTexel = -1, uNoise = -1;
+    };
+    static constexpr int kSurfaceKinds = 7;
+    // Variants: the low quality's fast shader, the high one without and with the shadow map.
+    static constexpr int kFast = 0, kPlain = 1, kShadowed = 2;
+    Lit lit_[kSurfaceKinds][3];
+    bool LinkLit(int surface, int variant, std::string& error);
+    Lit& UseLit(int surface);
+    struct LitState {
+        engine::Vector3 lightDir, light, eye;
+        bool outdoor = false;
+        int variant = kPlain;
+    };
+    LitState litState_;
+    unsigned litStamp_ = 0;
+    unsigned noiseTex_ = 0;
+    unsigned depthProgram_ = 0;
+    int uDepthMvp_ = -1;
+    unsigned skyProgram_ = 0;
+    int uSkyInv_ = -1, uSkySun_ = -1, uSkyZenith_ = -1, uSkyHorizon_ = -1;
+    unsigned emptyVao_ = 0;
+    unsigned fastSkyProgram_ = 0;
+    int uFastSkyInv_ = -1, uFastSkySun_ = -1, uFastSkyZenith_ = -1, uFastSkyHorizon_ = -1;
+    Mesh skyGrid_;
+    Quality quality_ = defaultQuality;
+    unsigned shadowFbo_ = 0, shadowTex_ = 0;
+    int shadowSize_ = 0;
+    engine::Matrix4x4 lightViewProj_;
+    unsigned msFbo_ = 0, msColor_ = 0, msDepth_ = 0;
+    int msWidth_ = 0, msHeight_ = 0;
+    bool msFailed_ = false;
+    bool shadowsDrawn_ = false;
     Mesh cube_, sphere_, cylinder_, plane_, quad_;
     void* imgui_ = nullptr;  // ImGuiContext
     ImFont* font_ = nullptr;

@@ -121,6 +121,24 @@ bool WindowFrontEnd::Present(engine::DesktopPlatform* platform) {
     return true;
 }
 
+int WindowFrontEnd::FingerPointer(long long finger, bool down) {
+    for (int i = 0; i < kFingers; ++i)
+        if (fingerUsed_[i] && fingers_[i] == finger) return i;
+    if (!down) return -1;
+    for (int i = 0; i < kFingers; ++i)
+        if (!fingerUsed_[i]) {
+            fingerUsed_[i] = true;
+            fingers_[i] = finger;
+            return i;
+        }
+    return -1;
+}
+
+void WindowFrontEnd::ReleaseFinger(long long finger) {
+    for (int i = 0; i < kFingers; ++i)
+        if (fingerUsed_[i] && fingers_[i] == finger) fingerUsed_[i] = false;
+}
+
 int WindowFrontEnd::Run(engine::World& world, engine::DesktopPlatform* platform, int maxFrames) {
     renderer_->SetPlatform(platform);
     WindowSound sound(platform);
@@ -173,7 +191,8 @@ int WindowFrontEnd::Run(engine::World& world, engine::DesktopPlatform* platform,
         auto toScreen = [&h](int x, int y) {
             return engine::Vector2(static_cast<float>(x), static_cast<float>(h - 1 - y));
         };
-        // Window coordinates are in points; the drawable may have more pixels (scaled displays).
+        // Window coordinates are in points; the drawable may have more pixels (scaled
+        // displays).
         int ww = 1, wh = 1;
         SDL_GetWindowSize(window_->window(), &ww, &wh);
         const float px = static_cast<float>(w) / static_cast<float>(std::max(1, ww));
@@ -206,7 +225,35 @@ int WindowFrontEnd::Run(engine::World& world, engine::DesktopPlatform* platform,
                             world.SetApplicationPause(false);
                     }
                     break;
+                case SDL_FINGERDOWN:
+                case SDL_FINGERMOTION:
+                case SDL_FINGERUP: {
+                    // Fingers are pointers of their own, as on a phone: one looks while
+                    // another holds the fire control. SDL's copies of them as mouse events
+                    // are skipped below.
+                    const engine::Vector2 p(e.tfinger.x * static_cast<float>(w),
+                                            (1.0f - e.tfinger.y) * static_cast<float>(h));
+                    const int id = FingerPointer(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+                    if (id < 0 || es == nullptr || renderer_->dialogShown()) {
+                        if (e.type == SDL_FINGERUP) ReleaseFinger(e.tfinger.fingerId);
+                        break;
+                    }
+                    if (e.type == SDL_FINGERDOWN) {
+                        engine::Input::TouchDown(id, p);
+                        es->PointerDown(id, p);
+                    } else if (e.type == SDL_FINGERMOTION) {
+                        engine::Input::TouchMove(id, p);
+                        es->PointerMove(id, p);
+                    } else {
+                        engine::Input::TouchUp(id, p);
+                        es->PointerUp(id, p);
+                        ReleaseFinger(e.tfinger.fingerId);
+                        clicked = true;
+                    }
+                    break;
+                }
                 case SDL_MOUSEMOTION: {
+                    if (e.motion.which == SDL_TOUCH_MOUSEID) break;
                     const engine::Vector2 p = mouse(e.motion.x, e.motion.y);
                     engine::Input::SetMousePosition(p);
                     if (rightHeld_) {
@@ -229,6 +276,7 @@ int WindowFrontEnd::Run(engine::World& world, engine::DesktopPlatform* platform,
                 }
                 case SDL_MOUSEBUTTONDOWN:
                 case SDL_MOUSEBUTTONUP: {
+                    if (e.button.which == SDL_TOUCH_MOUSEID) break;
                     const bool down = e.type == SDL_MOUSEBUTTONDOWN;
                     const engine::Vector2 p = mouse(e.button.x, e.button.y);
                     engine::Input::SetMousePosition(p);

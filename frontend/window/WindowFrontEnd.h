@@ -65,6 +65,13 @@ private:
     bool rightHeld_ = false;
     std::chrono::steady_clock::time_point nextFrame_{};
     void Pace(double frameTime);
+    // SDL's finger ids (large, per device) as the small pointer ids the event system and
+    // Input's touches use; -1 when all ten are taken.
+    int FingerPointer(long long finger, bool down);
+    void ReleaseFinger(long long finger);
+    static constexpr int kFingers = 10;
+    long long fingers_[kFingers] = {};
+    bool fingerUsed_[kFingers] = {};
 };
 
 // Whether an address may go to the desktop's opener: web addresses only, nothing a shell

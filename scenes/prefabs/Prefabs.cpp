@@ -21,6 +21,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SpriteTable.h"
 #include "engine/ui/Text.h"
 #include "game/ai/AIBodyHelperScript.h"
 #include "game/ai/AiHitBox.h"
@@ -436,10 +437,11 @@ engine::RectTransform* UiRect(const std::string& name, engine::Transform* parent
     return r;
 }
 
-engine::Prefab Popup(const char* name, const char* label, bool number, engine::Color color) {
+engine::Prefab Popup(const char* name, const char* label, bool number, engine::Color color,
+                     engine::Color ink = engine::Color::white) {
     const std::string n = name;
     const std::string l = label ? label : "";
-    return engine::Prefab(n, [n, l, number, color] {
+    return engine::Prefab(n, [n, l, number, color, ink] {
         engine::RectTransform* root = UiRect(n, nullptr, engine::Vector2(160, 48));
         GameObject* go = root->gameObject();
         auto* popup = go->AddComponent<DamageTextToShow>();
@@ -459,7 +461,7 @@ engine::Prefab Popup(const char* name, const char* label, bool number, engine::C
             auto* text = caption->gameObject()->AddComponent<engine::Text>();
             text->text = l;
             text->fontSize = 24;
-            text->color = engine::Color::white;
+            text->color = ink;
             text->alignment = engine::TextAnchor::MiddleCenter;
             text->raycastTarget = false;
         }
@@ -478,16 +480,17 @@ engine::Prefab HudMarker(HudUiTypes type) {
     const char* name = type == HudUiTypes::Boss  ? "HudUi_Boss"
                        : type == HudUiTypes::Vip ? "HudUi_Vip"
                                                  : "HudUi_Enemy";
-    const engine::Color color = type == HudUiTypes::Boss  ? engine::Color(0.85f, 0.1f, 0.1f)
-                                : type == HudUiTypes::Vip ? engine::Color(1.0f, 0.8f, 0.1f)
-                                                          : engine::Color(1.0f, 0.35f, 0.2f);
-    return engine::Prefab(name, [name, color] {
+    // The same pictures as the HUD's counters, so a marker says what it marks.
+    const char* sprite = type == HudUiTypes::Boss  ? "icon_boss"
+                         : type == HudUiTypes::Vip ? "target_vip"
+                                                   : "icon_enemy";
+    return engine::Prefab(name, [name, sprite] {
         engine::RectTransform* root = UiRect(name, nullptr, engine::Vector2(40, 40));
         auto* marker = root->gameObject()->AddComponent<HudUiScript>();
         engine::RectTransform* icon = UiRect("Icon", root, engine::Vector2(40, 40));
         icon->SetAnchors(engine::Vector2(0.5f, 0.5f), engine::Vector2(0.5f, 0.5f));
         auto* image = icon->gameObject()->AddComponent<engine::Image>();
-        image->color = color;
+        image->sprite = engine::SpriteTable::Default().Find(sprite);
         image->raycastTarget = false;
         marker->Icon = icon->gameObject();
         marker->RotateOutScreen = true;
@@ -499,7 +502,9 @@ engine::Prefab DamageTextPopup() {
     return Popup("DamageText", nullptr, true, engine::Color::white);
 }
 engine::Prefab HeadShotPopup() {
-    return Popup("HeadShot", "HEADSHOT", false, engine::Color(0.8f, 0.1f, 0.1f, 0.85f));
+    // Gold with dark letters: a red badge vanished against the red of a hit soldier.
+    return Popup("HeadShot", "HEADSHOT", false, engine::Color(1.0f, 0.8f, 0.1f, 0.95f),
+                 engine::Color(0.1f, 0.08f, 0.05f, 1.0f));
 }
 engine::Prefab ExplosiveShotPopup() {
     return Popup("ExplosiveShot", "BOOM", false, engine::Color(1.0f, 0.5f, 0.05f, 0.85f));

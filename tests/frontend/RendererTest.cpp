@@ -12,6 +12,7 @@
 #include "engine/core/Transform.h"
 #include "engine/platform/DesktopPlatform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -311,6 +312,66 @@ TEST_F(RendererTest, PlatformDialogAndToastAreDrawnOverTheGame) {
     std::string error;
     EXPECT_TRUE(frontend::WritePng(::testing::TempDir() + "dialog.png", kW, kH, pixels_, error));
     shots_->renderer().SetPlatform(nullptr);
+}
+
+// A soldier on open ground under the sun, seen from a firing position as in a mission.
+TEST_F(RendererTest, SunCastsAShadowUnderASoldierAndTheSkyIsAGradient) {
+    engine::GameObject* sunObject = world_->Create("Sun");
+    // Low from the side, so the shadow lies on open ground beside the soldier.
+    sunObject->transform()->SetRotation(engine::Quaternion::Euler(40, -95, 0));
+    sunObject->AddComponent<engine::Light>();
+    engine::GameObject* camObject = world_->Create("Camera");
+    camObject->transform()->SetPosition(engine::Vector3(0, 4, -2));
+    camObject->transform()->SetRotation(engine::Quaternion::Euler(12, 0, 0));
+    auto* cam = camObject->AddComponent<engine::Camera>();
+    engine::GameObject* ground = world_->Create("Ground");
+    auto* plane = ground->AddComponent<engine::MeshRenderer>(engine::PrimitiveType::Cube);
+    plane->size = engine::Vector3(80, 0.2f, 80);
+    plane->center = engine::Vector3(0, -0.1f, 0);
+    plane->material.color = engine::Color(0.45f, 0.5f, 0.4f, 1);
+    engine::GameObject* soldier = world_->Create("Soldier");
+    const engine::Vector3 feet(0, 0, 10);
+    soldier->transform()->SetPosition(feet + engine::Vector3(0, 1, 0));
+    auto* body = soldier->AddComponent<engine::MeshRenderer>(engine::PrimitiveType::Capsule);
+    body->material.color = engine::Color(0.3f, 0.35f, 0.25f, 1);
+
+    // Where the sun's shadow of the soldier's middle falls on the ground, and a patch of open
+    // ground as far from the feet on the other side.
+    const engine::Vector3 sun = sunObject->transform()->forward();
+    const engine::Vector3 mid = feet + engine::Vector3(0, 0.8f, 0);
+    const engine::Vector3 shade = mid - sun * (mid.y / sun.y);
+    const engine::Vector3 open = feet - (shade - feet);
+    auto brightness = [&](engine::Vector3 p) {
+        const engine::Vector3 sp = cam->WorldToScreenPoint(p);
+        const Rgb c = At(static_cast<int>(sp.x), static_cast<int>(sp.y));
+        return c.r + c.g + c.b;
+    };
+
+    struct Case {
+        frontend::GlRenderer::Quality quality;
+        bool shadow;
+    };
+    for (const Case& c : {Case{frontend::GlRenderer::Quality::High, true},
+                          Case{frontend::GlRenderer::Quality::Low, false}}) {
+        SCOPED_TRACE(c.shadow ? "high quality" : "low quality");
+        shots_->renderer().SetQuality(c.quality);
+        Draw();
+        EXPECT_EQ(shots_->renderer().shadowsDrawn(), c.shadow);
+        const int shaded = brightness(shade), lit = brightness(open);
+        if (c.shadow)
+            EXPECT_LT(shaded, lit * 7 / 10) << "shadow " << shaded << ", open ground " << lit;
+        else
+            EXPECT_GT(shaded, lit * 9 / 10) << "shadow " << shaded << ", open ground " << lit;
+        // The sky: deeper blue high up than at the horizon, and never one flat colour.
+        const Rgb top = At(kW / 2, kH - 2);
+        const Rgb low =
+            At(kW / 2, static_cast<int>(cam->WorldToScreenPoint(engine::Vector3(0, 6, 900)).y) + 3);
+        EXPECT_GT(top.b, top.r + 40) << "the sky is blue";
+        EXPECT_GT(top.b - top.r, low.b - low.r + 15) << "deeper blue above the horizon";
+    }
+    std::string error;
+    EXPECT_TRUE(frontend::WritePng(::testing::TempDir() + "sun.png", kW, kH, pixels_, error));
+    shots_->renderer().SetQuality(frontend::GlRenderer::Quality::High);
 }
 
 TEST(WindowAddresses, OnlyPlainWebAddressesGoToTheDesktop) {

@@ -174,6 +174,49 @@ TEST_F(WindowTest, MouseDragsTheLookPadAndHoldsTheFireControl) {
     EXPECT_FALSE(probe->fireHeld);
 }
 
+TEST_F(WindowTest, TwoFingersLookAndHoldFireAtOnce) {
+    engine::Canvas* canvas = engine::Canvas::Create("Canvas");
+    engine::GameObject* pad =
+        Place("Pad", canvas->transform(), engine::Rect(0, 0, 160, kH))->gameObject();
+    pad->AddComponent<engine::Image>()->color = engine::Color(1, 1, 1, 0);
+    pad->AddComponent<engine::TouchPad>()->sensitivity = 1.0f;
+    engine::GameObject* fire =
+        Place("Fire", canvas->transform(), engine::Rect(200, 20, 100, 100))->gameObject();
+    fire->AddComponent<engine::Image>();
+    fire->AddComponent<engine::TouchButton>();
+    auto* probe = world_->Add<AxisProbe>("Probe");
+    window_->Run(*world_, nullptr, 2);
+    // Window pixels as SDL's fractions of the window, top down.
+    auto finger = [](Uint32 type, SDL_FingerID id, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.touchId = 1;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = static_cast<float>(x) / kW;
+        e.tfinger.y = static_cast<float>(y) / kH;
+        SDL_PushEvent(&e);
+    };
+    // Huge ids as real touch screens give them.
+    const SDL_FingerID look = 0x7fff0001, shoot = 0x7fff0002;
+    finger(SDL_FINGERDOWN, shoot, 250, kH - 70);
+    window_->Run(*world_, nullptr, 2);
+    EXPECT_TRUE(probe->fireHeld);
+    finger(SDL_FINGERDOWN, look, 50, 100);
+    window_->Run(*world_, nullptr, 1);
+    for (int x = 60; x <= 100; x += 10) {
+        finger(SDL_FINGERMOTION, look, x, 100);
+        window_->Run(*world_, nullptr, 1);
+    }
+    EXPECT_TRUE(probe->fireHeld) << "the other finger still holds the fire control";
+    EXPECT_NEAR(probe->sum, 50.0f, 2.0f) << "the look finger's drag reaches the look axis";
+    finger(SDL_FINGERUP, look, 100, 100);
+    window_->Run(*world_, nullptr, 2);
+    EXPECT_TRUE(probe->fireHeld) << "lifting the look finger does not release fire";
+    finger(SDL_FINGERUP, shoot, 250, kH - 70);
+    window_->Run(*world_, nullptr, 2);
+    EXPECT_FALSE(probe->fireHeld);
+}
+
 TEST_F(WindowTest, RightButtonAndWasdDriveTheViewerNotTheTouchControls) {
     engine::Canvas* canvas = engine::Canvas::Create("Canvas");
     engine::GameObject* pad =

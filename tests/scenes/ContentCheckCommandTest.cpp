@@ -136,6 +136,11 @@ TEST(ContentCheckCommand, OneThingWrongIsNamedWithFilePathAndReason) {
          edit("items/weapons.json", "\"weapon_viper9\"", "\"weapon_viper8\""),
          "items/weapons.json: $.weapons[0].image: unknown reference: no sprite named "
          "\"weapon_viper8\""},
+        {"sprite without a picture",
+         edit("ui/sprites.json", "\"file\": \"ui/sprites/coin.png\"", "\"pixelsPerUnit\": 100"),
+         "ui/sprites.json: $.sprites[14]: sprite 'coin' has no picture"},
+        {"sprite whose picture is gone", remove("ui/sprites/coin_pro.png"),
+         "ui/sprites.json: $.sprites[15].file: no picture at ui/sprites/coin_pro.png"},
         {"agent cover off the navigation mesh",
          edit("maps/city.json", "        39.2", "        38.2"),
          "maps/city.json: $.missions[0].soldiers.points[0].cover: the point is not on the "

@@ -3,9 +3,11 @@
 #include <set>
 
 #include "common/GameDataHandler.h"
+#include "engine/automation/UiAutomation.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/math/Color.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/ai/AiScriptBase.h"
 #include "game/core/GameManager.h"
@@ -170,19 +172,46 @@ TEST(Alert, AVipMissionStartsWithTheSniperAndItsAlertSaysTheVipRuns) {
         EXPECT_EQ(m.Visible("ControllerCanves/ControllerHudBase/MainWeaponChangeBtn"), !c.vip)
             << "no switching in a VIP mission";
         m.game().AlertAll();
-        EXPECT_EQ(m.Visible("Banners/VipIsRunningObject"), c.vip);
-        EXPECT_EQ(m.Visible("Banners/EnemiesAlertShowObject"), !c.vip);
+        EXPECT_EQ(m.Visible("PlayerHudCanves/HudBanners/VipIsRunningObject"), c.vip);
+        EXPECT_EQ(m.Visible("PlayerHudCanves/HudBanners/EnemiesAlertShowObject"), !c.vip);
     }
 }
 
 TEST(Alert, OnlyTheFirstAlertShows) {
     MissionHarness m({.mission = 2});
     ASSERT_TRUE(m.StartPlay());
+    const std::string banner = "PlayerHudCanves/HudBanners/EnemiesAlertShowObject";
     m.game().AlertAll();
-    EXPECT_TRUE(m.Visible("Banners/EnemiesAlertShowObject"));
+    EXPECT_TRUE(m.Visible(banner));
+    // The banner belongs to the HUD: the kill camera, the pause and the end screens, which hide
+    // the HUD, take it with them.
+    m.game().SlowMotionBulletActive(true, false);
+    EXPECT_FALSE(m.Visible(banner)) << "the kill camera shows the shot, not the alert";
+    m.game().PlayerHudCanves->SetActive(true);
+    EXPECT_TRUE(m.Visible(banner));
     m.game().EnemiesAlertShowObject->SetActive(false);
     m.game().AlertAll();
-    EXPECT_FALSE(m.Visible("Banners/EnemiesAlertShowObject"));
+    EXPECT_FALSE(m.Visible(banner));
+}
+
+TEST(PauseScreen, EachSensitivitySliderShowsItsValue) {
+    MissionHarness m({.mission = 2});
+    ASSERT_TRUE(m.StepUntilReady());
+    engine::UiAutomation* ui = engine::UiAutomation::Get();
+    const std::string screen = "MissionCanvas/MissionUi/PauseScreen/";
+    for (const auto& [slider, value] :
+         {std::pair{"PistolSensitvitySlider", "PistolSensitivityValue"},
+          std::pair{"SniperSensitvitySlider", "SniperSensitivityValue"}}) {
+        SCOPED_TRACE(slider);
+        engine::GameObject* go = ui->FindWidget(screen + slider);
+        ASSERT_NE(go, nullptr);
+        auto* s = go->GetComponent<engine::Slider>();
+        ASSERT_NE(s, nullptr);
+        s->SetValue(1.25f);
+        EXPECT_EQ(ui->TextOf(screen + value), "1.25");
+        s->SetValue(9.0f);  // past the end: the clamped value shows
+        EXPECT_EQ(ui->TextOf(screen + value), "1.50");
+    }
 }
 
 TEST(TimeScale, PauseBarrelAndKillCamera) {
