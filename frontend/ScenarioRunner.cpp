@@ -1072,7 +1072,27 @@ std::string KindNames() {
     return names;
 }
 
+// How deep the document nests, counted without recursion: the checks and the report that follow
+// walk it recursively, and a document nested thousands deep would overflow the stack there.
+size_t NestingDepth(const json& doc) {
+    size_t deepest = 0;
+    std::vector<std::pair<const json*, size_t>> open = {{&doc, 1}};
+    while (!open.empty()) {
+        const auto [j, depth] = open.back();
+        open.pop_back();
+        deepest = std::max(deepest, depth);
+        if (j->is_structured())
+            for (const json& child : *j)
+                open.emplace_back(&child, depth + 1);
+    }
+    return deepest;
+}
+
+constexpr size_t kMostNesting = 64;
+
 void Validate(const json& s) {
+    Require(NestingDepth(s) <= kMostNesting, -1, "",
+            "nested deeper than " + std::to_string(kMostNesting) + " levels");
     Require(s.is_object(), -1, "", "a scenario is a JSON object");
     for (auto it = s.begin(); it != s.end(); ++it)
         Require(kTopFields.count(it.key()) > 0, -1, it.key(),

@@ -334,6 +334,11 @@ TEST(ScenarioRunner, FilesThatAreNotScenariosAreRefusedWithAReportThatCanBeWritt
          "number overflow parsing '1e999'"},
         {"cut.json", "{\"steps\": [{\"do\": ", "not valid JSON"},
         {"list.json", "[1, 2]", "a scenario is a JSON object"},
+        // Ten thousand levels once overflowed the stack in the checks that walk a condition.
+        {"deep.json",
+         "{\"steps\": [{\"do\": \"expect\", \"condition\": {\"store\": \"Gold_\", \"equals\": " +
+             std::string(10000, '[') + std::string(10000, ']') + "}}]}",
+         "nested deeper than 64 levels"},
     };
     for (const Case& c : cases) {
         std::ofstream(folder.path() / c.name, std::ios::binary) << c.bytes;
