@@ -81,6 +81,19 @@ CLI::Validator NumberAbove(double floor) {
         "");
 }
 
+CLI::Validator OneOf(std::vector<std::string> words) {
+    return CLI::Validator(
+        [words](std::string& text) -> std::string {
+            for (const std::string& w : words)
+                if (text == w) return {};
+            std::string list;
+            for (size_t i = 0; i < words.size(); ++i)
+                list += (i == 0 ? "" : i + 1 == words.size() ? " or " : ", ") + words[i];
+            return "must be " + list + ", got " + Quoted(text);
+        },
+        "");
+}
+
 std::string HelpFormatter::make_option_opts(const CLI::Option* opt) const {
     if (opt->get_type_size() == 0) return "";  // a flag takes no value
     std::string out = " " + opt->get_type_name();

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
@@ -13,6 +14,8 @@ namespace app {
 // conversion errors (which quote no range) never reach the user.
 CLI::Validator WholeNumber(long long min, long long max);
 CLI::Validator NumberAbove(double floor);
+// One of a few words: "must be low or high, got "medium"".
+CLI::Validator OneOf(std::vector<std::string> words);
 
 // Help in one layout for every command: "--missions N   missions to play (default 3)", each
 // command's own footer, then the options every command takes and the environment, so a

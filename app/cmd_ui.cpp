@@ -183,7 +183,8 @@ app::Registrar reg("ui", [](CLI::App& root, const app::GlobalOptions& options,
     auto shots = std::make_shared<std::string>();
     lint->add_option("--shots", *shots,
                      "also write a picture of every checked screen into this folder (needs a "
-                     "display)");
+                     "display)")
+        ->type_name("DIR");
     lint->callback([&options, &run, shots] {
         run = [&options, shots] { return Lint(options, options.verbose, *shots); };
     });

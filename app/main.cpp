@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
                     "picture quality of the window and screenshots: high (sun shadows, "
                     "multisampling) or low, for a weak machine")
         ->type_name("high|low")
-        ->check(CLI::IsMember({"low", "high"}));
+        ->check(app::OneOf({"high", "low"}));
     // Sub-commands hand the options they do not know (the ones above) back to this level.
     root.fallthrough();
     root.require_subcommand(0, 1);

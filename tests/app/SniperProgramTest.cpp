@@ -33,6 +33,7 @@ TEST(SniperProgram, EveryCommandsHelpTellsWhatItTakesWithItsDefaults) {
              Case{{"level", "draw", "--help"}, {"--mission N", "counted from 1"}},
              Case{{"prefs", "--help"}, {"dump", "reset"}},
              Case{{"run", "--help"}, {"--report FILE", "Exit codes"}},
+             Case{{"ui", "lint", "--help"}, {"--shots DIR"}},
          }) {
         SCOPED_TRACE(c.args.front());
         const Result r = RunSniper(c.args);
@@ -95,6 +96,8 @@ TEST(SniperProgram, ACommandLineThatCannotRunSaysWhatIsWrongInOneVoice) {
              Case{{"auto", "--seed", "-1"}, "--seed: must be a whole number from 0"},
              Case{{"auto", "--minutes-per-mission", "0"}, "must be a number above 0, got \"0\""},
              Case{{"auto", "--fps", "1e999"}, "--fps: must be a number above 0"},
+             Case{{"--quality", "medium", "auto"},
+                  "--quality: must be high or low, got \"medium\""},
              Case{{"auto", "--missions"}, "--missions needs a value"},
              Case{{"bogus-sub"},
                   "unknown command \"bogus-sub\"; the commands of `sniper` are "
