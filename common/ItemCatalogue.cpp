@@ -230,3 +230,15 @@ void ItemCatalogue::LoadStoredLevels() const {
     for (const auto& c : characters)
         c->LoadData();
 }
+
+int ItemCatalogue::ResolveItem(ShopItemTypes category, const std::string& name,
+                               ContentErrors& errors, const std::string& file,
+                               const std::string& path) const {
+    const Category& c = categories[static_cast<size_t>(category)];
+    auto it = std::find(c.items.begin(), c.items.end(), name);
+    if (it != c.items.end()) return static_cast<int>(it - c.items.begin());
+    errors.Add(file, path,
+               "unknown reference: \"" + name + "\" is not an item of " +
+                   (c.name.empty() ? std::string("its category") : c.name));
+    return -1;
+}

@@ -48,6 +48,11 @@ public:
     // Item of a category by its index; null when out of range.
     std::shared_ptr<WeaponDataScriptable> WeaponAt(ShopItemTypes category, int index) const;
     std::shared_ptr<CharacterDataScriptable> CharacterAt(int index) const;
+    // The index of a named item in its category, or -1 with "unknown reference" recorded at
+    // `file`, `path`: how reward tables resolve the items they name.
+    int ResolveItem(ShopItemTypes category, const std::string& name,
+                    engine::content::ContentErrors& errors, const std::string& file,
+                    const std::string& path) const;
     int CategorySize(ShopItemTypes category) const {
         return static_cast<int>(categories[static_cast<size_t>(category)].items.size());
     }

@@ -84,15 +84,9 @@ void ChestAndKeyFile::Resolve(const ItemCatalogue& items, engine::content::Conte
                               const std::string& relative) {
     for (size_t i = 0; i < tables.size(); ++i) {
         Table& t = tables[i];
-        const auto& category = items.categories[static_cast<size_t>(t.data.BestItemType)];
-        auto it = std::find(category.items.begin(), category.items.end(), t.item);
-        if (it == category.items.end()) {
-            errors.Add(relative, "$.tables[" + std::to_string(i) + "].bestItem.item",
-                       "unknown reference: \"" + t.item + "\" is not an item of " +
-                           (category.name.empty() ? std::string("its category") : category.name));
-        } else {
-            t.data.BestItemIndex = static_cast<int>(it - category.items.begin());
-        }
+        const int index = items.ResolveItem(t.data.BestItemType, t.item, errors, relative,
+                                            "$.tables[" + std::to_string(i) + "].bestItem.item");
+        if (index >= 0) t.data.BestItemIndex = index;
     }
 }
 

@@ -35,16 +35,8 @@ void WinRewardsFile::Resolve(const ItemCatalogue& items, engine::content::Conten
                              const std::string& relative) {
     for (size_t i = 0; i < rewards.size(); ++i) {
         Entry& e = rewards[i];
-        const auto& category = items.categories[static_cast<size_t>(e.data.RewardTypeIs)];
-        auto it = std::find(category.items.begin(), category.items.end(), e.item);
-        if (it == category.items.end()) {
-            e.data.RewardsId = -1;
-            errors.Add(relative, "$.rewards[" + std::to_string(i) + "].item",
-                       "unknown reference: \"" + e.item + "\" is not an item of " +
-                           (category.name.empty() ? std::string("its category") : category.name));
-        } else {
-            e.data.RewardsId = static_cast<int>(it - category.items.begin());
-        }
+        e.data.RewardsId = items.ResolveItem(e.data.RewardTypeIs, e.item, errors, relative,
+                                             "$.rewards[" + std::to_string(i) + "].item");
     }
 }
 
