@@ -55,6 +55,7 @@
 #include "scenes/BannerPlacement.h"
 #include "scenes/GameContent.h"
 #include "scenes/Layers.h"
+#include "scenes/MapFile.h"
 #include "scenes/SceneBuilders.h"
 #include "scenes/SceneWiring.h"
 #include "scenes/SettingsScreens.h"
@@ -193,13 +194,15 @@ void BuildController(engine::Scene&) {
     cini->CameraBaseHolder = base;
     look->UpDownRotateObject = upDownPivot->transform();
     look->LeftRotateObject = leftPivot->transform();
-    look->RotationLocks.LeftRightRotationLock = {-40.0f, 40.0f, 0.0f, 0.4f};
+    look->RotationLocks.LeftRightRotationLock = {-mapfile::kDefaultViewTurn,
+                                                 mapfile::kDefaultViewTurn, 0.0f, 0.4f};
     look->RotationLocks.UpDownRotationLock = {-25.0f, 25.0f, 0.0f, 0.4f};
     aim->WeaponsCameraRotationScript = look;
     aim->aimTransform = cameraObject->transform();
     firing->PlayerCamera = camera;
     firing->SlowMoBulletIniPoint = cameraObject->transform();
     firing->range = 400.0f;
+    firing->SuspiciosRange = mapfile::kAlarmRange;
     firing->inaccuracy = 0.004f;
     firing->mask = ~(layers::Bit(layers::Player) | layers::Bit(layers::IgnoreRaycast) |
                      layers::Bit(layers::UI));

@@ -2,16 +2,35 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <set>
 #include <string_view>
 
 #include "engine/content/ContentFiles.h"
 #include "engine/content/JsonReader.h"
+#include "engine/math/Quaternion.h"
 #include "scenes/Layers.h"
 
 using engine::content::JsonReader;
 
 namespace mapfile {
+
+namespace {
+float HeadingOf(const engine::Vector3& euler) {
+    const engine::Vector3 f = engine::Quaternion::Euler(euler) * engine::Vector3::forward;
+    return std::atan2(f.x, f.z) * 57.29578f;
+}
+}  // namespace
+
+// The rig stands at the end of the route segment that brought it, turned to the heading of the
+// segment it leaves by (the last point keeps the last segment's).
+FiringView FiringViewAt(const Mission& m, size_t point) {
+    const size_t n = m.cameraRoute.size();
+    if (n == 0)
+        return {m.playerRoute[point].pose.position, HeadingOf(m.playerRoute[point].pose.rotation)};
+    return {m.cameraRoute[std::min(point, n - 1)].points[3],
+            HeadingOf(m.cameraRoute[std::min(point + 1, n - 1)].pose.rotation)};
+}
 
 namespace {
 
@@ -44,7 +63,8 @@ constexpr std::string_view kRoutePointFields[] = {"position",
                                                   "cameraRotationSpeed",
                                                   "cameraLookAtPlayer",
                                                   "cameraLookAtStartPoint",
-                                                  "cameraLookAtLastPoint"};
+                                                  "cameraLookAtLastPoint",
+                                                  "viewTurn"};
 constexpr std::string_view kMissionFields[] = {
     "player",    "camera", "soldiers",         "boss",   "vips",
     "civilians", "chest",  "objectsToTurnOff", "zoomFov"};
@@ -143,6 +163,7 @@ RoutePoint ReadRoutePoint(const JsonReader& r) {
     p.cameraLookAtPlayer = r.OptBool("cameraLookAtPlayer", false);
     p.cameraLookAtStartPoint = r.OptBool("cameraLookAtStartPoint", false);
     p.cameraLookAtLastPoint = r.OptBool("cameraLookAtLastPoint", false);
+    p.viewTurn = r.OptFloat("viewTurn", kDefaultViewTurn, 1.0f, 180.0f);
     return p;
 }
 
@@ -169,6 +190,106 @@ CameraSegment ReadCameraSegment(const JsonReader& r, const std::string& mapName,
     s.pose.position = r.Has("position") ? r.Vec3("position", kMapExtent) : s.points[0];
     s.pose.rotation = r.OptVec3("rotation", engine::Vector3::zero, kAngleLimit);
     return s;
+}
+
+// How far the view must turn from its heading to face `spot`, in degrees (0 to 180).
+float TurnTo(const FiringView& view, const engine::Vector3& spot) {
+    const float dx = spot.x - view.position.x;
+    const float dz = spot.z - view.position.z;
+    if (dx * dx + dz * dz < 1e-6f) return 0.0f;
+    const float off = std::remainder(std::atan2(dx, dz) * 57.29578f - view.heading, 360.0f);
+    return std::fabs(off);
+}
+
+// Every place an agent can stand in the mission: where it spawns, its route and its covers
+// (an agent can be shot at any of them, and its body lies there).
+struct Spot {
+    engine::Vector3 position;
+    std::string who;    // the agent standing there
+    std::string place;  // its post, route, cover or second cover
+    int soldier = -1;   // the soldier it belongs to; -1 for the other kinds
+};
+
+void AddSpots(const SpawnPoint& s, const std::string& who, int soldier, std::vector<Spot>& out) {
+    out.push_back({s.pose.position, who, "post", soldier});
+    for (const Pose& p : s.route)
+        out.push_back({p.position, who, "route", soldier});
+    if (s.cover) out.push_back({s.cover->pose.position, who, "cover", soldier});
+    if (s.cover2) out.push_back({s.cover2->pose.position, who, "second cover", soldier});
+}
+
+std::string Where(const engine::Vector3& v) {
+    char text[64];
+    std::snprintf(text, sizeof text, "(%g, %g, %g)", static_cast<double>(v.x),
+                  static_cast<double>(v.y), static_cast<double>(v.z));
+    return text;
+}
+
+// An alerted soldier fires only at the player standing at its firing position, and the player
+// can shoot back only within that position's turn. A soldier with cover runs there once alerted;
+// one without fights where it stands: on its own post or route, or beside a body it went to look
+// at (any agent that falls within alarm range of it). If any of those spots lies past the turn,
+// the soldier keeps the player pinned at that position with nothing to aim at, and the mission
+// can only be restarted.
+void CheckSoldiersWithinReach(const JsonReader& r, const Mission& m, const std::string& mapName,
+                              size_t mission) {
+    const size_t points = m.playerRoute.size();
+    std::vector<Spot> all;
+    for (size_t i = 0; i < m.soldiers.points.size(); ++i)
+        AddSpots(m.soldiers.points[i], "soldier " + std::to_string(i), static_cast<int>(i), all);
+    if (m.boss) AddSpots(*m.boss, "the boss", -1, all);
+    for (size_t i = 0; i < m.vips.points.size(); ++i)
+        AddSpots(m.vips.points[i], "VIP " + std::to_string(i), -1, all);
+    for (size_t i = 0; i < m.civilians.size(); ++i)
+        AddSpots(m.civilians[i], "civilian " + std::to_string(i), -1, all);
+
+    const float range2 = kAlarmRange * kAlarmRange;
+    for (size_t i = 0; i < m.soldiers.points.size(); ++i) {
+        const SpawnPoint& s = m.soldiers.points[i];
+        if (s.checkId < 0 || s.checkId >= static_cast<int>(points)) continue;
+        const FiringView view = FiringViewAt(m, static_cast<size_t>(s.checkId));
+        const float turn = m.playerRoute[static_cast<size_t>(s.checkId)].viewTurn;
+        std::vector<Spot> reach;  // where this soldier can stand once alerted
+        if (s.cover) {
+            reach.push_back({s.cover->pose.position, "", "at its cover"});
+            if (s.cover2) reach.push_back({s.cover2->pose.position, "", "at its second cover"});
+        } else {
+            std::vector<Spot> own;
+            AddSpots(s, "", static_cast<int>(i), own);
+            for (Spot& o : own)
+                reach.push_back({o.position, "", "on its " + o.place});
+            for (const Spot& spot : all) {
+                if (spot.soldier == static_cast<int>(i)) continue;
+                for (const Spot& o : own)
+                    if ((spot.position - o.position).sqrMagnitude() <= range2) {
+                        reach.push_back(
+                            {spot.position, "",
+                             "beside the body of " + spot.who + " fallen at its " + spot.place});
+                        break;
+                    }
+            }
+        }
+        const Spot* worst = nullptr;
+        float worstTurn = 0.0f;
+        for (const Spot& spot : reach) {
+            const float t = TurnTo(view, spot.position);
+            if (t > worstTurn) {
+                worstTurn = t;
+                worst = &spot;
+            }
+        }
+        if (worst == nullptr || worstTurn <= turn) continue;
+        char angles[96];
+        std::snprintf(angles, sizeof angles,
+                      "%.1f degrees off the heading of firing point %d, whose view turns %g",
+                      static_cast<double>(worstTurn), s.checkId, static_cast<double>(turn));
+        r.ErrorAt("soldiers.points[" + std::to_string(i) + "]",
+                  "map \"" + mapName + "\", mission " + std::to_string(mission) + ": soldier " +
+                      std::to_string(i) + " at " + Where(s.pose.position) + " can be alerted at " +
+                      Where(worst->position) + " (" + worst->place + "), " + angles +
+                      ": the player cannot aim at it; give it a cover point, widen the point's "
+                      "viewTurn or move its post");
+    }
 }
 
 Mission ReadMission(const JsonReader& r, const std::set<std::string>& geometryNames,
@@ -284,6 +405,7 @@ Mission ReadMission(const JsonReader& r, const std::set<std::string>& geometryNa
         if (m.civilians[i].route.empty())
             r.ErrorAt("civilians.points[" + std::to_string(i) + "].route",
                       "a civilian needs at least one route point");
+    CheckSoldiersWithinReach(r, m, mapName, index);
     return m;
 }
 

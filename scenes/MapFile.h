@@ -18,6 +18,12 @@ class JsonReader;
 // validates; the map scene builder turns it into objects.
 namespace mapfile {
 
+// How far the player's view turns either side of a firing position's heading, where the point
+// does not widen it, and how far a shot or a fallen body stirs the soldiers around it. The
+// controller scene is built with these, and the map check measures the levels by them.
+inline constexpr float kDefaultViewTurn = 40.0f;
+inline constexpr float kAlarmRange = 20.0f;
+
 struct Pose {
     engine::Vector3 position;
     engine::Vector3 rotation;  // Euler degrees
@@ -67,6 +73,7 @@ struct RoutePoint {
     bool cameraLookAtPlayer = false;
     bool cameraLookAtStartPoint = false;
     bool cameraLookAtLastPoint = false;
+    float viewTurn = kDefaultViewTurn;  // degrees either side of the heading held here
 };
 
 // One cubic Bezier segment of the camera route. The segment's object is where the rig turns
@@ -118,6 +125,14 @@ struct Map {
     std::vector<Pose> barrels;
     std::vector<Mission> missions;
 };
+
+// Where the player looks from at a firing position of the mission, as the camera rig holds it
+// once there; a mission without a camera route looks from the point itself, along its rotation.
+struct FiringView {
+    engine::Vector3 position;
+    float heading = 0.0f;  // degrees about the vertical, 0 along +z, growing towards +x
+};
+FiringView FiringViewAt(const Mission& m, size_t point);
 
 // Reads content/maps/<name>.json (or any path) and validates it.
 std::optional<Map> LoadMap(const std::string& relativePath, engine::content::ContentErrors& errors);

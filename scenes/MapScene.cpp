@@ -130,6 +130,7 @@ LevelDataSet* BuildMission(size_t index, const mapfile::Mission& m, Transform* p
         d->CameraLookAtPlayer = rp.cameraLookAtPlayer;
         d->CameraLookAtStartPoint = rp.cameraLookAtStartPoint;
         d->CameraLookAtLastPoint = rp.cameraLookAtLastPoint;
+        d->ViewTurn = rp.viewTurn;
         route->MovePoints.emplace_back(p->transform());
     }
     data->PlayerStartPosition = playerStart->transform();

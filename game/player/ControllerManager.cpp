@@ -166,8 +166,13 @@ void ControllerManager::MoveToNextPoint_Delayed() {
         return;
     }
     walkTarget_ = p;
-    if (WeaponsCameraRotation* cam = WeaponsCameraRotation::instance.get())
+    if (WeaponsCameraRotation* cam = WeaponsCameraRotation::instance.get()) {
         cam->ResetWeaponCameraRotater = true;
+        if (p->ViewTurn > 0.0f) {
+            cam->RotationLocks.LeftRightRotationLock.Min = -p->ViewTurn;
+            cam->RotationLocks.LeftRightRotationLock.Max = p->ViewTurn;
+        }
+    }
     if (myNavMeshAgent) {
         myNavMeshAgent->updateRotation = true;
         myNavMeshAgent->isStopped = false;

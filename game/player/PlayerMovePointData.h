@@ -15,4 +15,6 @@ public:
     bool CameraLookAtPlayer = false;
     bool CameraLookAtStartPoint = false;
     bool CameraLookAtLastPoint = false;
+    // Degrees the view may turn either side of its heading here; 0 keeps the rig's own limits.
+    float ViewTurn = 0.0f;
 };

@@ -139,6 +139,8 @@ TEST(Campaign, ContentCheckKnowsTheRulesBetweenMissionsAndMaps) {
          editMap("maps/factory.json",
                  [](json& j) {
                      j["missions"][5]["soldiers"]["points"][1]["position"] = {-30, 0, 39};
+                     // Wide enough to see it there: the shed is what is wrong.
+                     j["missions"][5]["player"]["route"][0]["viewTurn"] = 90;
                  }),
          "maps/factory.json: $.missions[5].soldiers.points[1]: the point is not on the navigation "
          "mesh"},

@@ -145,6 +145,12 @@ TEST(ContentCheckCommand, OneThingWrongIsNamedWithFilePathAndReason) {
          edit("maps/city.json", "        39.2", "        38.2"),
          "maps/city.json: $.missions[0].soldiers.points[0].cover: the point is not on the "
          "navigation mesh"},
+        {"soldier drawn by a body past its point's turn",
+         edit("maps/factory.json", "\"viewTurn\": 45", "\"viewTurn\": 40"),
+         "maps/factory.json: $.missions[3].soldiers.points[3]: map \"Factory\", mission 3: "
+         "soldier 3 at (-4, 0, 64) can be alerted at (-2, 0, 46) (beside the body of VIP 0 "
+         "fallen at its route), 42.1 degrees off the heading of firing point 1, whose view turns "
+         "40"},
         {"boss mission point not counting the boss's run-on",
          edit("maps/city.json", "\"enemies\": 3", "\"enemies\": 2"),
          "maps/city.json: $.missions[2].player.route[0].enemies: player point 0 asks for 2 kills; "

@@ -35,7 +35,7 @@ constexpr const char* kMap = R"({
   "barrels": [{"position": [4, 0.6, 20]}],
   "missions": [{
     "player": {"position": [0, 0, 0], "route": [
-      {"position": [0, 0, 10], "enemies": 2},
+      {"position": [0, 0, 10], "enemies": 2, "viewTurn": 45},
       {"position": [0, 0, 20], "enemies": 2}]},
     "camera": {"position": [1, 2, -2], "route": [
       {"points": [[1, 2, -2], [2, 2, 1], [2, 2, 5], [1, 2, 8]]},

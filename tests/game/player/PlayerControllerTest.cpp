@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "engine/content/ContentFiles.h"
+#include "engine/content/JsonReader.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/math/Quaternion.h"
@@ -7,8 +11,11 @@
 #include "engine/ui/Image.h"
 #include "game/ai/AiScriptBase.h"
 #include "game/core/GameManager.h"
+#include "game/player/CiniCameraController.h"
 #include "game/player/ControllerManager.h"
 #include "game/player/PlayerMovePointData.h"
+#include "game/player/WeaponsCameraRotation.h"
+#include "scenes/MapFile.h"
 #include "tests/support/game/MissionHarness.h"
 
 using engine::Input;
@@ -148,6 +155,48 @@ TEST(Walk, ArrivesAlignsAndMovesOnAfterThePointsKills) {
     ASSERT_TRUE(m.StepUntilReady());
     EXPECT_EQ(c.MoveIndex, 2);
     EXPECT_EQ(c.EnemiesKilledOnThisPoint, 0);
+}
+
+// The map check measures where an alerted soldier can stand against each point's view: the rig
+// must hold the heading and place the check assumes, and the point's turn must be the one the
+// look pivots allow there.
+TEST(Walk, EachPointTurnsTheViewAsFarAsItsMapSaysFromTheHeadingTheMapCheckMeasures) {
+    engine::content::ContentErrors errors;
+    auto json = engine::content::ReadJsonFile(MissionHarness::FixturePath("maps/fixture.json"),
+                                              errors, "fixture.json");
+    ASSERT_TRUE(json.has_value());
+    const mapfile::Map map =
+        mapfile::ReadMap(engine::content::JsonReader(*json, errors, "fixture.json"));
+    ASSERT_TRUE(errors.ok()) << errors.ToString();
+    const mapfile::Mission& mission = map.missions[0];
+
+    MissionHarness m({.mission = 0});
+    for (size_t point = 0; point < 2; ++point) {
+        SCOPED_TRACE(point);
+        if (point > 0) {
+            int killed = 0;
+            for (AiScriptBase* ai : m.Agents(AiType::Enemy))
+                if (ai->MovePointCheckId == static_cast<int>(point) - 1 && !ai->IsDead) {
+                    m.Kill(ai);
+                    ++killed;
+                }
+            ASSERT_EQ(killed, mission.playerRoute[point - 1].enemies);
+            m.world().StepSeconds(1.6);
+        }
+        ASSERT_TRUE(m.StepUntilReady());
+        m.world().StepSeconds(2.0);  // the rig settles on its heading
+        const RotationLock& turn =
+            WeaponsCameraRotation::instance->RotationLocks.LeftRightRotationLock;
+        EXPECT_FLOAT_EQ(turn.Max, mission.playerRoute[point].viewTurn);
+        EXPECT_FLOAT_EQ(turn.Min, -mission.playerRoute[point].viewTurn);
+        const mapfile::FiringView view = mapfile::FiringViewAt(mission, point);
+        engine::Transform* base = CiniCameraController::instance->CameraBaseHolder->transform();
+        const engine::Vector3 forward = base->rotation() * engine::Vector3::forward;
+        EXPECT_NEAR(std::atan2(forward.x, forward.z) * 57.29578f, view.heading, 1.0f);
+        EXPECT_NEAR(base->position().x, view.position.x, 0.1f);
+        EXPECT_NEAR(base->position().z, view.position.z, 0.1f);
+    }
+    EXPECT_EQ(m.player().MoveIndex, 2);
 }
 
 TEST(Walk, AKillBeforeTheFirstPointIsHarmless) {
