@@ -16,9 +16,11 @@ using engine::content::JsonReader;
 namespace mapfile {
 
 namespace {
+constexpr float kDegreesPerRadian = 57.29578f;
+
 float HeadingOf(const engine::Vector3& euler) {
     const engine::Vector3 f = engine::Quaternion::Euler(euler) * engine::Vector3::forward;
-    return std::atan2(f.x, f.z) * 57.29578f;
+    return std::atan2(f.x, f.z) * kDegreesPerRadian;
 }
 }  // namespace
 
@@ -197,7 +199,7 @@ float TurnTo(const FiringView& view, const engine::Vector3& spot) {
     const float dx = spot.x - view.position.x;
     const float dz = spot.z - view.position.z;
     if (dx * dx + dz * dz < 1e-6f) return 0.0f;
-    const float off = std::remainder(std::atan2(dx, dz) * 57.29578f - view.heading, 360.0f);
+    const float off = std::remainder(std::atan2(dx, dz) * kDegreesPerRadian - view.heading, 360.0f);
     return std::fabs(off);
 }
 
@@ -256,7 +258,7 @@ void CheckSoldiersWithinReach(const JsonReader& r, const Mission& m, const std::
         } else {
             std::vector<Spot> own;
             AddSpots(s, "", static_cast<int>(i), own);
-            for (Spot& o : own)
+            for (const Spot& o : own)
                 reach.push_back({o.position, "", "on its " + o.place});
             for (const Spot& spot : all) {
                 if (spot.soldier == static_cast<int>(i)) continue;
