@@ -49,8 +49,7 @@ TEST(TwoBoneIK, HandOnTheGoalOrStretchedTowardItWithBoneLengthsKept) {
     const Vector3 far(2, 1, 0.5f);
     const Vector3 behind(-0.25f, 0.05f, -0.2f);
     const Case cases[] = {
-        {"reachable in front", Vector3(0.35f, 0.1f, 0.3f), down, 1.0f,
-         Vector3(0.35f, 0.1f, 0.3f)},
+        {"reachable in front", Vector3(0.35f, 0.1f, 0.3f), down, 1.0f, Vector3(0.35f, 0.1f, 0.3f)},
         {"reachable, no hint", Vector3(0.2f, 0.3f, 0.1f), Vector3::zero, 0.0f,
          Vector3(0.2f, 0.3f, 0.1f)},
         {"behind the shoulder", behind, down, 1.0f, behind},
@@ -97,10 +96,16 @@ TEST(TwoBoneIK, DegenerateChainsAndGoalsGiveNoNaN) {
     };
     const Pose straight{Vector3::zero, Vector3(0, 0, 0.3f), Vector3(0, 0, 0.6f)};
     const Case cases[] = {
-        {"zero-length upper bone", {Vector3::zero, Vector3::zero, Vector3(0, 0, 0.3f)},
-         Vector3(0.1f, 0.1f, 0.1f), Vector3::down, true},
-        {"zero-length lower bone", {Vector3::zero, Vector3(0, 0, 0.3f), Vector3(0, 0, 0.3f)},
-         Vector3(0.1f, 0.1f, 0.1f), Vector3::down, true},
+        {"zero-length upper bone",
+         {Vector3::zero, Vector3::zero, Vector3(0, 0, 0.3f)},
+         Vector3(0.1f, 0.1f, 0.1f),
+         Vector3::down,
+         true},
+        {"zero-length lower bone",
+         {Vector3::zero, Vector3(0, 0, 0.3f), Vector3(0, 0, 0.3f)},
+         Vector3(0.1f, 0.1f, 0.1f),
+         Vector3::down,
+         true},
         {"goal not a number", kArm, Vector3(nan, 0, 0), Vector3::down, true},
         {"goal on the shoulder", kArm, Vector3::zero, Vector3::down, false},
         {"straight arm, hint on its line", straight, Vector3(0, 0.2f, 0.3f), Vector3(0, 0, 1),
@@ -191,8 +196,7 @@ TEST(AnimatorLimbIK, TheHandReachesItsGoalByWeightAndGoesBackWhenTheWeightFalls)
     rig.reach->weight = 0.5f;
     rig.reach->rotationWeight = 0.0f;
     world.Step();
-    EXPECT_NEAR((rig.hand->position() - Vector3::Lerp(rest, goal, 0.5f)).magnitude(), 0.0f,
-                1e-4f);
+    EXPECT_NEAR((rig.hand->position() - Vector3::Lerp(rest, goal, 0.5f)).magnitude(), 0.0f, 1e-4f);
 
     // No weight: the arm is back where it was before any goal.
     rig.reach->weight = 0.0f;
@@ -210,8 +214,8 @@ TEST(AnimatorLimbIK, AGoalOutOfReachStraightensTheArmTowardIt) {
     rig.reach->goal = goal;
     world.Step();
     const Vector3 dir = (goal - rig.shoulder->position()).normalized();
-    EXPECT_NEAR((rig.hand->position() - (rig.shoulder->position() + dir * reach)).magnitude(),
-                0.0f, 1e-4f);
+    EXPECT_NEAR((rig.hand->position() - (rig.shoulder->position() + dir * reach)).magnitude(), 0.0f,
+                1e-4f);
     EXPECT_TRUE(Finite(rig.elbow->position()));
 }
 
