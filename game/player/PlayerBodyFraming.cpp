@@ -18,8 +18,8 @@ void PlayerBodyFraming::Frame() {
     if (const engine::Camera* camera = ViewCamera.get()) {
         // Distance grows as the half-angle's tangent shrinks, which keeps the height on screen;
         // the sideways place follows the screen's width.
-        const float half = engine::Mathf::Clamp(camera->fieldOfView, 5.0f, 120.0f) * 0.5f *
-                           engine::Mathf::Deg2Rad;
+        const float half =
+            engine::Mathf::Clamp(camera->fieldOfView, 5.0f, 120.0f) * 0.5f * engine::Mathf::Deg2Rad;
         const float reference = kReferenceFov * 0.5f * engine::Mathf::Deg2Rad;
         offset.z *= std::tan(reference) / std::tan(half);
         offset.x *= engine::Mathf::Clamp(camera->aspect(), 0.5f, 4.0f) / kReferenceAspect;

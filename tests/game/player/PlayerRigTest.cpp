@@ -60,7 +60,8 @@ TEST(PlayerRig, AimingWithThePistolPutsBothHandsOnTheGripsOfTheCoverSide) {
     };
     const std::vector<float> before = lengths();
     const Vector3 restRight = right->localPosition();
-    const Quaternion restUpper = a->GetBoneTransform(HumanBodyBones::RightUpperArm)->localRotation();
+    const Quaternion restUpper =
+        a->GetBoneTransform(HumanBodyBones::RightUpperArm)->localRotation();
     const Vector3 restRightInSpine =
         character->mySpineBone->InverseTransformPoint(right->position());
 
@@ -111,8 +112,8 @@ std::vector<FiringPosition> ShippedFiringPositions() {
             for (size_t i = 0; i < mission.cameraRoute.size(); ++i) {
                 const mapfile::CameraSegment& seg = mission.cameraRoute[i];
                 FiringPosition p;
-                p.where = map->name + " mission " + std::to_string(mi) + " point " +
-                          std::to_string(i);
+                p.where =
+                    map->name + " mission " + std::to_string(mi) + " point " + std::to_string(i);
                 p.eye = seg.points[3];
                 p.heading = Quaternion::Euler(seg.pose.rotation);
                 // The rig may instead turn toward the player on the way in.
@@ -192,9 +193,7 @@ TEST(PlayerFraming, TheCharacterStaysOffTheCrosshairAndWithinATenthOfTheViewEver
     const float past = 2.0f;
     const float yaws[] = {yaw.Min - past, 0.0f, yaw.Max + past};
     const float pitches[] = {pitch.Min - past, 0.0f, pitch.Max + past};
-    const struct {
-        int w, h;
-    } screens[] = {{1280, 720}, {1024, 768}, {1920, 1080}, {2400, 1080}};
+    const struct { int w, h; } screens[] = {{1280, 720}, {1024, 768}, {1920, 1080}, {2400, 1080}};
 
     float worst = 0.0f, least = 1.0f;
     std::string worstAt;
@@ -242,9 +241,8 @@ TEST(PlayerFraming, NothingOfThePlayerIsDrawnThroughTheScope) {
     m.world().StepFrames(30);
     ASSERT_FALSE(Equipped()->PistolShow);
     c.DrawWeapon();
-    ASSERT_GE(m.world().StepUntil([&] { return camera->cullingMask == c.SniperCameraCulling; },
-                                  600),
-              0);
+    ASSERT_GE(
+        m.world().StepUntil([&] { return camera->cullingMask == c.SniperCameraCulling; }, 600), 0);
     // The rifle's muzzle flash too, as a shot shows it.
     Equipped()->SniperInUseData->MuzzleFlashObject->SetActive(true);
     EXPECT_EQ(drawn(), 0);
