@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
@@ -217,6 +218,56 @@ TEST(AnimatorLimbIK, AGoalOutOfReachStraightensTheArmTowardIt) {
     EXPECT_NEAR((rig.hand->position() - (rig.shoulder->position() + dir * reach)).magnitude(), 0.0f,
                 1e-4f);
     EXPECT_TRUE(Finite(rig.elbow->position()));
+}
+
+// Each goal bends its own limb, toward its own hint: a foot's knee, a hand's elbow.
+struct AllLimbs : engine::MonoBehaviour {
+    Vector3 goals[4], hints[4];
+    void OnAnimatorIK(int) override {
+        auto* a = GetComponent<Animator>();
+        for (int i = 0; i < 4; ++i) {
+            a->SetIKPosition(static_cast<AvatarIKGoal>(i), goals[i]);
+            a->SetIKPositionWeight(static_cast<AvatarIKGoal>(i), 1.0f);
+            a->SetIKHintPosition(static_cast<AvatarIKHint>(i), hints[i]);
+            a->SetIKHintPositionWeight(static_cast<AvatarIKHint>(i), 1.0f);
+        }
+    }
+};
+
+TEST(AnimatorLimbIK, EveryGoalMovesItsOwnLimbBentTowardItsOwnHint) {
+    const HumanBodyBones limbs[4][3] = {
+        {HumanBodyBones::LeftUpperLeg, HumanBodyBones::LeftLowerLeg, HumanBodyBones::LeftFoot},
+        {HumanBodyBones::RightUpperLeg, HumanBodyBones::RightLowerLeg, HumanBodyBones::RightFoot},
+        {HumanBodyBones::LeftUpperArm, HumanBodyBones::LeftLowerArm, HumanBodyBones::LeftHand},
+        {HumanBodyBones::RightUpperArm, HumanBodyBones::RightLowerArm, HumanBodyBones::RightHand},
+    };
+    TestWorld world;
+    auto* root = world.Create("Character");
+    auto* a = root->AddComponent<Animator>();
+    auto* reach = root->AddComponent<AllLimbs>();
+    engine::Transform* chain[4][3];
+    for (int i = 0; i < 4; ++i) {
+        // Four limbs side by side, each hanging straight down from its root.
+        engine::Transform* parent = root->transform();
+        for (int b = 0; b < 3; ++b) {
+            auto* go = world.Create(std::string(engine::HumanBodyBoneName(limbs[i][b])), parent);
+            go->transform()->SetLocalPosition(b == 0 ? Vector3(static_cast<float>(i), 1, 0)
+                                                     : Vector3(0, -0.4f, 0.01f));
+            a->SetBoneTransform(limbs[i][b], go->transform());
+            chain[i][b] = parent = go->transform();
+        }
+        const Vector3 top = chain[i][0]->position();
+        reach->goals[i] = top + Vector3(0, -0.5f, 0.2f);
+        // Alternate sides, so a limb taking another's hint bends the wrong way.
+        reach->hints[i] = top + Vector3(i % 2 ? 1.0f : -1.0f, -0.3f, 0);
+    }
+    world.Step();
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(std::string(engine::HumanBodyBoneName(limbs[i][2])));
+        EXPECT_NEAR((chain[i][2]->position() - reach->goals[i]).magnitude(), 0.0f, 1e-4f);
+        const float side = chain[i][1]->position().x - chain[i][0]->position().x;
+        EXPECT_GT(i % 2 ? side : -side, 0.1f) << "bent toward its hint";
+    }
 }
 
 TEST(AnimatorLimbIK, AnUnmappedLimbIsLeftAlone) {
