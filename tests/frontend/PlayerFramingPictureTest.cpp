@@ -30,9 +30,8 @@ Difference Compare(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b,
     const int box = h / 25;  // the crosshair's half size
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(w) +
-                              static_cast<size_t>(x)) *
-                             4;
+            const size_t i =
+                (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
             const int delta = std::abs(a[i] - b[i]) + std::abs(a[i + 1] - b[i + 1]) +
                               std::abs(a[i + 2] - b[i + 2]);
             if (delta <= 12) continue;
@@ -53,9 +52,7 @@ TEST(PlayerFramingPicture, TheCharacterCoversAtMostATenthOfTheMissionViewAndNotT
     ASSERT_TRUE(m.StepUntilReady());
     engine::Camera* camera = FiringManager::instance->PlayerCamera.get();
     const int normal = m.player().NormalCameraCulling;
-    const struct {
-        int w, h;
-    } screens[] = {{1280, 720}, {1920, 1080}};
+    const struct { int w, h; } screens[] = {{1280, 720}, {1920, 1080}};
     for (const auto& s : screens) {
         SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
         engine::Screen::SetResolution(s.w, s.h);
