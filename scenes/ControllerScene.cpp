@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "common/PoolHandler.h"
 #include "engine/anim/AnimationContent.h"
@@ -46,6 +47,7 @@
 #include "game/player/InputControlManager.h"
 #include "game/player/LayerAndTagCheckerManager.h"
 #include "game/player/PerkBulletManager.h"
+#include "game/player/PlayerBodyFraming.h"
 #include "game/player/SlowMotionBulletScript.h"
 #include "game/player/WeaponsCameraRotation.h"
 #include "meta/CoinAnimCostum.h"
@@ -105,13 +107,30 @@ CharacterInGameData* BuildCharacter(GameObject* parent, int index, engine::Color
     shape->center = Vector3(0, 0.875f, 0);
     shape->material.color = color;
     GameObject* spine = Child("Spine", body, Vector3(0, 1.25f, 0));
-    GameObject* handR = Child("HandR", spine, Vector3(0.25f, 0.05f, 0.3f));
-    GameObject* handL = Child("HandL", spine, Vector3(-0.25f, 0.05f, 0.3f));
+    // Arms of two 0.28 m bones from the shoulders, elbows bent down and out, so the hands
+    // rest where the weapons are held and the IK goals can bend them onto the grips.
+    GameObject* upperArmR = Child("UpperArmR", spine, Vector3(0.2f, 0.2f, 0));
+    GameObject* lowerArmR = Child("LowerArmR", upperArmR, Vector3(0.178f, -0.208f, 0.058f));
+    GameObject* handR = Child("HandR", lowerArmR, Vector3(-0.128f, 0.058f, 0.242f));
+    GameObject* upperArmL = Child("UpperArmL", spine, Vector3(-0.2f, 0.2f, 0));
+    GameObject* lowerArmL = Child("LowerArmL", upperArmL, Vector3(-0.178f, -0.208f, 0.058f));
+    GameObject* handL = Child("HandL", lowerArmL, Vector3(0.128f, 0.058f, 0.242f));
     auto* data = model->AddComponent<CharacterInGameData>();
     data->mySpineBone = spine->transform();
     data->myRightHandBone = handR->transform();
     data->myLeftHandBone = handL->transform();
     data->myAnimator = AnimatorWith(model, "PlayerCharacter");
+    using engine::HumanBodyBones;
+    const std::pair<HumanBodyBones, GameObject*> bones[] = {
+        {HumanBodyBones::Spine, spine},
+        {HumanBodyBones::RightUpperArm, upperArmR},
+        {HumanBodyBones::RightLowerArm, lowerArmR},
+        {HumanBodyBones::RightHand, handR},
+        {HumanBodyBones::LeftUpperArm, upperArmL},
+        {HumanBodyBones::LeftLowerArm, lowerArmL},
+        {HumanBodyBones::LeftHand, handL}};
+    for (const auto& [bone, go] : bones)
+        data->myAnimator->SetBoneTransform(bone, go->transform());
     data->PistolInRightHandPos = Child("PistolInRightHandPos", handR)->transform();
     data->PistolInLeftHandPos = Child("PistolInLeftHandPos", handL)->transform();
     data->RifleInHandPos = Child("RifleInHandPos", handR)->transform();
@@ -185,7 +204,7 @@ void BuildController(engine::Scene&) {
     camera->fieldOfView = 60.0f;
     camera->nearClipPlane = 0.1f;
     camera->farClipPlane = 600.0f;
-    camera->cullingMask = ~(layers::Bit(layers::Scope) | layers::Bit(layers::PlayerBody));
+    camera->cullingMask = ~layers::Bit(layers::Scope);
     cameraObject->AddComponent<engine::AudioListener>();
     cini->myPlayerCamera = camera;
     cini->MainCameraPosHolderObject = holder->transform();
@@ -266,6 +285,11 @@ void BuildController(engine::Scene&) {
     agent->acceleration = 40.0f;
     agent->stoppingDistance = 0.0f;
     GameObject* models = Child("Characters", player);
+    {
+        auto* framing = models->AddComponent<PlayerBodyFraming>();
+        framing->LookPivot = upDownPivot->transform();
+        framing->ViewCamera = camera;
+    }
     models->SetActive(false);
     const engine::Color looks[] = {engine::Color(0.2f, 0.25f, 0.3f),
                                    engine::Color(0.3f, 0.28f, 0.2f),
@@ -287,8 +311,8 @@ void BuildController(engine::Scene&) {
     follow->PlayerTargetObj = player;
     controller->myNavMeshAgent = agent;
     controller->PlayerCamera = camera;
-    controller->NormalCameraCulling =
-        ~(layers::Bit(layers::Scope) | layers::Bit(layers::PlayerBody));
+    // The character and its weapons show over the shoulder, and never through the scope.
+    controller->NormalCameraCulling = ~layers::Bit(layers::Scope);
     controller->SniperCameraCulling = ~layers::Bit(layers::PlayerBody);
     controller->CameraFovValueIncrimenter = 1.5f;
     controller->AudioSourcePrefab = prefabs::AudioSourcePlayer();

@@ -14,8 +14,8 @@ inline constexpr int Player = 11;
 inline constexpr int Barrel = 12;
 inline constexpr int Chest = 13;
 inline constexpr int Scope = 14;  // drawn only through the sniper scope
-// The player's own body: its camera sits inside it at every firing position, so the camera
-// leaves it out (the weapon in hand stays on Player and is drawn).
+// What is drawn of the player: the character over the shoulder and its weapons. It has no
+// colliders, and the scope's view leaves it out.
 inline constexpr int PlayerBody = 15;
 
 constexpr int Bit(int layer) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/anim/AnimationSystem.h"
+#include "engine/anim/TwoBoneIK.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -593,6 +594,55 @@ void Animator::RunIKPass() {
                 b->SendAnimatorIK_(layer);
         }
         if (!isActiveAndEnabled()) return;  // a receiver switched the animator off
+    }
+    SolveLimbs();
+}
+
+namespace {
+
+bool Same(Quaternion a, Quaternion b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+}
+
+// The bones of each goal's limb, in AvatarIKGoal order: upper, lower, end.
+constexpr HumanBodyBones kLimbBones[4][3] = {
+    {HumanBodyBones::LeftUpperLeg, HumanBodyBones::LeftLowerLeg, HumanBodyBones::LeftFoot},
+    {HumanBodyBones::RightUpperLeg, HumanBodyBones::RightLowerLeg, HumanBodyBones::RightFoot},
+    {HumanBodyBones::LeftUpperArm, HumanBodyBones::LeftLowerArm, HumanBodyBones::LeftHand},
+    {HumanBodyBones::RightUpperArm, HumanBodyBones::RightLowerArm, HumanBodyBones::RightHand},
+};
+
+}  // namespace
+
+void Animator::SolveLimbs() {
+    for (int g = 0; g < 4; ++g) {
+        LimbState& limb = limbs_[g];
+        // Back to the pose from before last frame's solve, bone by bone, where nothing posed
+        // the bone since.
+        if (limb.solved) {
+            for (int b = 0; b < 3; ++b)
+                if (Transform* t = limb.bones[b].get();
+                    t != nullptr && Same(t->localRotation(), limb.after[b]))
+                    t->SetLocalRotation(limb.before[b]);
+            limb.solved = false;
+        }
+        const IKGoalState& goal = ikGoals_[g];
+        if (goal.positionWeight <= 0.0f && goal.rotationWeight <= 0.0f) continue;
+        Transform* bones[3];
+        for (int b = 0; b < 3; ++b)
+            bones[b] = GetBoneTransform(kLimbBones[g][b]);
+        if (bones[0] == nullptr || bones[1] == nullptr || bones[2] == nullptr) continue;
+        for (int b = 0; b < 3; ++b) {
+            limb.bones[b] = bones[b];
+            limb.before[b] = bones[b]->localRotation();
+        }
+        // Goals and hints share the engine's order: feet, then hands; knees, then elbows.
+        const IKHintState& hint = ikHints_[g];
+        TwoBoneIK::Apply(bones[0], bones[1], bones[2], goal.position, goal.positionWeight,
+                         goal.rotation, goal.rotationWeight, hint.position, hint.weight);
+        for (int b = 0; b < 3; ++b)
+            limb.after[b] = bones[b]->localRotation();
+        limb.solved = true;
     }
 }
 

@@ -138,8 +138,12 @@ public:
     // Back to the controller's default states and parameter values.
     void Rebind();
 
-    // IK goals for the renderer's pose solver. They hold for one frame: every IK stage starts
-    // with all weights at 0, so set them from OnAnimatorIK. Readable until the next stage.
+    // IK goals. They hold for one frame: every IK stage starts with all weights at 0, so set
+    // them from OnAnimatorIK. Readable until the next stage. After the IK pass each goal with
+    // a weight bends its limb (upper bone, lower bone, hand or foot, as the bone map names
+    // them) with the two-bone solver, the elbow or knee toward its hint. The limb's pose from
+    // before the solver is put back at the next stage unless something else (a clip) posed it
+    // since, so a goal whose weight falls to 0 lets the limb go back.
     void SetIKPosition(AvatarIKGoal goal, Vector3 position) { Goal(goal).position = position; }
     void SetIKRotation(AvatarIKGoal goal, Quaternion rotation) { Goal(goal).rotation = rotation; }
     void SetIKPositionWeight(AvatarIKGoal goal, float weight) {
@@ -305,6 +309,7 @@ private:
     void FireEvents(const AnimatorState& s, double before, double after, bool fresh);
     void Dispatch(const AnimationEvent& e);
     void RunIKPass();
+    void SolveLimbs();
     AnimatorStateInfo MakeInfo(int layerIndex, int state, double normalized) const;
     const AnimatorControllerLayer* DescLayer(int index) const;
 
@@ -316,6 +321,14 @@ private:
 
     IKGoalState ikGoals_[4];
     IKHintState ikHints_[4];
+    // Per goal: the limb's local rotations before the solver turned it, and after.
+    struct LimbState {
+        Ref<Transform> bones[3];
+        Quaternion before[3];
+        Quaternion after[3];
+        bool solved = false;
+    };
+    LimbState limbs_[4];
     LookAtState lookAt_;
 
     static constexpr int kBoneCount = static_cast<int>(HumanBodyBones::LastBone);

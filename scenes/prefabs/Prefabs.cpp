@@ -602,7 +602,8 @@ engine::Prefab Weapon(std::shared_ptr<WeaponDataScriptable> record) {
     const std::string name = record ? record->WeaponName : std::string("Weapon");
     return engine::Prefab(name, [record, name] {
         GameObject* go = GameObject::Create(name);
-        go->layer = layers::Player;
+        // Drawn with the player's character over the shoulder, never through the scope.
+        go->layer = layers::PlayerBody;
         const bool sniper = record && record->WeaponTypeIs == WeaponType::Sniper;
         const Vector3 size = sniper ? Vector3(0.08f, 0.12f, 1.1f) : Vector3(0.06f, 0.14f, 0.28f);
         Shape(go, engine::PrimitiveType::Cube, size, engine::Color(0.12f, 0.12f, 0.13f),
@@ -615,6 +616,7 @@ engine::Prefab Weapon(std::shared_ptr<WeaponDataScriptable> record) {
         weapon->WeaponReloadSounds = {clip(sniper ? "SniperReload" : "PistolReload")};
         weapon->WeaponOpenSounds = {clip("WeaponSwitch")};
         GameObject* flash = GameObject::Create("MuzzleFlash", go->transform());
+        flash->layer = layers::PlayerBody;
         flash->transform()->SetLocalPosition(Vector3(0, 0.02f, size.z * 0.95f));
         Shape(flash, engine::PrimitiveType::Sphere, Vector3::one * 0.12f,
               engine::Color(1.0f, 0.85f, 0.3f));

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Vector3.h"
+
+namespace engine {
+class Camera;
+class Transform;
+}  // namespace engine
+
+// Holds the player's own character in the view's lower left, over the shoulder of the camera,
+// wherever the look turns: the character follows the look pivot, so it can neither drift over
+// the crosshair nor grow at the turn limits. Only the drawn character moves; the player's place
+// in the level (the walking agent the enemies aim at, the camera the shots leave from) stays
+// where play puts it. The pivot, not the camera, is followed so the far view and the kill
+// camera's flight leave the character standing at its firing position.
+//
+// The pistol's zoom narrows the view, and screens differ in shape: the character stands back
+// as the view narrows and out to the side as it widens, so it keeps its place and size on
+// screen through a zoom and at every window shape.
+class PlayerBodyFraming : public engine::MonoBehaviour {
+public:
+    engine::Ref<engine::Transform> LookPivot;
+    engine::Ref<engine::Camera> ViewCamera;
+    // In the pivot's frame for a 60° view at 16:9: left, down to the floor and ahead of the eye.
+    engine::Vector3 Offset = engine::Vector3(-1.1f, -1.95f, 2.8f);
+
+    // Puts the character at its place for the pivot's present pose and the camera's view.
+    void Frame();
+
+protected:
+    void LateUpdate() override { Frame(); }
+};
