@@ -1,6 +1,7 @@
 #include "settings/QualityPreference.h"
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string>
 
@@ -15,13 +16,9 @@ Level Nearest(double value) {
     return value >= 0.5 ? Level::High : Level::Low;
 }
 
-// One warning per fault seen, not one per read: the settings row reads it on every opening.
 void Warn(const std::string& what, Level used) {
-    static std::string last;
-    if (what == last) return;
-    last = what;
-    engine::Debug::LogWarning("[Settings] stored picture quality ", what, " is not 0 (low) or 1 (high); using ",
-                              QualityPreference::Name(used));
+    engine::Debug::LogWarning("[Settings] stored picture quality ", what,
+                              " is not 0 (low) or 1 (high); using ", QualityPreference::Name(used));
 }
 
 }  // namespace
@@ -41,7 +38,9 @@ QualityPreference::Level QualityPreference::Load() {
     const float f = PlayerPrefs::GetFloat(kKey, std::numeric_limits<float>::quiet_NaN());
     if (!std::isnan(f)) {
         const Level used = Nearest(f);
-        Warn(std::to_string(f), used);
+        char text[32];
+        std::snprintf(text, sizeof text, "%g", static_cast<double>(f));
+        Warn(text, used);
         return used;
     }
     const std::string s = PlayerPrefs::GetString(kKey, "");

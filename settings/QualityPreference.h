@@ -12,8 +12,8 @@ public:
     static constexpr const char* kKey = "_$PictureQuality";
 
     // The stored choice; High when none was made. A value this build cannot read (out of range,
-    // another type, a damaged store) gives the nearest level it can, with a warning once per
-    // distinct fault; the stored value itself is left as it is until the player chooses again.
+    // another type) gives the nearest level it can, with a warning; the stored value itself is
+    // left as it is until the player chooses again.
     static Level Load();
     static void Store(Level level);
 

@@ -16,7 +16,7 @@ void QualitySettings::ShowButtons() {
     Show(LowBtn.get(), high);
 }
 
-void QualitySettings::Awake() {
+void QualitySettings::Start() {
     auto hook = [this](engine::Button* button, QualityPreference::Level level) {
         if (button == nullptr) return;
         button->onClick.AddListener(this, [this, level] {

@@ -18,6 +18,6 @@ public:
     void ShowButtons();
 
 protected:
-    void Awake() override;
+    void Start() override;
     void OnEnable() override;
 };
