@@ -656,8 +656,9 @@ bool GlRenderer::LinkLit(int surface, int variant, std::string& error) {
     return true;
 }
 
-GlRenderer::Lit& GlRenderer::UseLit(int surface) {
-    const int variant = litState_.variant;
+GlRenderer::Lit& GlRenderer::UseLit(int surface, bool inSunMap) {
+    int variant = litState_.variant;
+    if (variant == kShadowed && !inSunMap) variant = kPlain;
     if (variant == kFast) surface = 0;
     std::string error;
     if (!LinkLit(surface, variant, error)) {
@@ -944,6 +945,10 @@ void GlRenderer::DrawRenderers(const engine::Camera& cam, const engine::Matrix4x
                                int pass, bool shadowPass) {
     engine::RenderSystem* rs = engine::RenderSystem::Find();
     const Frustum frustum(viewProj);
+    // What lies outside the sun's depth map can receive no shadow from it: the plain shader
+    // draws it the same without the lookups.
+    const Frustum sunMap(lightViewProj_);
+    const bool shadowed = !shadowPass && litState_.variant == kShadowed;
     for (const engine::Renderer* r : rs->renderers()) {
         const auto* mr = dynamic_cast<const engine::MeshRenderer*>(r);
         if (mr == nullptr) continue;
@@ -960,7 +965,8 @@ void GlRenderer::DrawRenderers(const engine::Camera& cam, const engine::Matrix4x
         const engine::Matrix4x4& world = mr->transform()->localToWorldMatrix();
         Lit* lit = nullptr;
         if (!shadowPass) {
-            lit = &UseLit(SurfaceOf(mr->gameObject()->name));
+            lit =
+                &UseLit(SurfaceOf(mr->gameObject()->name), !shadowed || sunMap.Sees(mr->bounds()));
             glUniform4f(lit->uColor, color.r, color.g, color.b, color.a);
         }
         auto draw = [&](const Mesh& mesh, engine::Vector3 offset, engine::Vector3 scale) {

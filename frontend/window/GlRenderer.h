@@ -142,7 +142,9 @@ private:
     static constexpr int kFast = 0, kPlain = 1, kShadowed = 2;
     Lit lit_[kSurfaceKinds][3];
     bool LinkLit(int surface, int variant, std::string& error);
-    Lit& UseLit(int surface);
+    // The camera's variant for a surface kind; a renderer outside the sun's map (`inSunMap`
+    // false) gets the unshadowed one.
+    Lit& UseLit(int surface, bool inSunMap = true);
     struct LitState {
         engine::Vector3 lightDir, light, eye;
         bool outdoor = false;

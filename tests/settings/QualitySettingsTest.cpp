@@ -84,13 +84,11 @@ TEST(QualitySetting, ABadStoredValueGivesTheNearestLevelWithAWarning) {
         {"low", [key] { PlayerPrefs::SetInt(key, 0); }, Level::Low, nullptr},
         {"a level above high", [key] { PlayerPrefs::SetInt(key, 3); }, Level::High, "3"},
         {"a negative level", [key] { PlayerPrefs::SetInt(key, -2); }, Level::Low, "-2"},
-        {"a fraction nearer low", [key] { PlayerPrefs::SetFloat(key, 0.25f); }, Level::Low,
-         "0.25"},
+        {"a fraction nearer low", [key] { PlayerPrefs::SetFloat(key, 0.25f); }, Level::Low, "0.25"},
         {"a fraction nearer high", [key] { PlayerPrefs::SetFloat(key, 0.75f); }, Level::High,
          "0.75"},
         {"the word low", [key] { PlayerPrefs::SetString(key, "low"); }, Level::Low, "\"low\""},
-        {"another word", [key] { PlayerPrefs::SetString(key, "ultra"); }, Level::High,
-         "\"ultra\""},
+        {"another word", [key] { PlayerPrefs::SetString(key, "ultra"); }, Level::High, "\"ultra\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
