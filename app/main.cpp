@@ -9,6 +9,7 @@
 #include "app/CommandLine.h"
 #include "app/Commands.h"
 #include "frontend/window/GlRenderer.h"
+#include "frontend/window/WindowFrontEnd.h"
 
 namespace app {
 std::vector<CommandEntry>& CommandRegistry() {
@@ -40,11 +41,13 @@ int main(int argc, char** argv) {
         ->type_name("N")
         ->check(app::WholeNumber(0, 4294967295LL));
     root.add_flag("--verbose", options.verbose, "log state changes");
-    root.add_option("--quality", options.quality,
-                    "picture quality of the window and screenshots: high (sun shadows, "
-                    "multisampling) or low, for a weak machine")
-        ->type_name("high|low")
-        ->check(app::OneOf({"high", "low"}));
+    CLI::Option* quality =
+        root.add_option("--quality", options.quality,
+                        "picture quality of the window and screenshots: high (sun shadows, "
+                        "multisampling) or low, for a weak machine; for this run only, over the "
+                        "settings screen's choice")
+            ->type_name("high|low")
+            ->check(app::OneOf({"high", "low"}));
     // Sub-commands hand the options they do not know (the ones above) back to this level.
     root.fallthrough();
     root.require_subcommand(0, 1);
@@ -61,6 +64,7 @@ int main(int argc, char** argv) {
     frontend::GlRenderer::defaultQuality = options.quality == "low"
                                                ? frontend::GlRenderer::Quality::Low
                                                : frontend::GlRenderer::Quality::High;
+    frontend::WindowFrontEnd::qualityFromCommandLine = quality->count() > 0;
     if (run) return run();
     return app::DefaultPlay()(options);
 }

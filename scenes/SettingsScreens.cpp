@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "scenes/SceneWiring.h"
 #include "settings/Audio_OnClick.h"
+#include "settings/QualitySettings.h"
 #include "settings/VibrationSettings.h"
 #include "settings/VolumeSettings.h"
 
@@ -25,9 +26,17 @@ void WireSettingsRows(SceneLayout& ui, const std::string& rowsPath) {
     vibration->OffBtn = button("VibrationRow", "VibrationOffBtn");
     // One toggle per setting: the button that would change nothing is not shown at all.
     vibration->ShouldTurnOffObject = true;
+    // The picture quality is a row of the menu's settings only; the pause screen has none.
+    QualitySettings* quality = nullptr;
+    if (ui.OptionalGameObject(rowsPath + "/QualityRow") != nullptr) {
+        quality = rows->AddComponent<QualitySettings>();
+        quality->HighBtn = button("QualityRow", "QualityHighBtn");
+        quality->LowBtn = button("QualityRow", "QualityLowBtn");
+    }
     for (engine::Button* b :
          {volume->SoundBtnOn.get(), volume->SoundBtnOff.get(), volume->MusicBtnOn.get(),
-          volume->MusicBtnOff.get(), vibration->OnBtn.get(), vibration->OffBtn.get()})
+          volume->MusicBtnOff.get(), vibration->OnBtn.get(), vibration->OffBtn.get(),
+          quality ? quality->HighBtn.get() : nullptr, quality ? quality->LowBtn.get() : nullptr})
         WireClickSound(b, ClickType::Settings_Pause);
 }
 

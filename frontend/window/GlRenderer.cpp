@@ -79,6 +79,9 @@ out vec4 outColor;
 uniform sampler2D uNoise;
 // Smooth noise from a tiling texture: one fetch is far cheaper than hashing per pixel.
 float noise(vec2 p) { return texture(uNoise, p * (1.0 / 64.0)).r; }
+// The ground's two octaves baked into one texture (red: asphalt, green: open ground), so the
+// surface that fills half the view pays one fetch for both.
+uniform sampler2D uDetail;
 float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
 
 // The pattern of a surface kind in world metres; glass > 0 marks a window pane (1 dark,
@@ -90,11 +93,11 @@ vec3 surface(vec3 base, vec3 n, vec3 p, out float glass) {
     vec2 side = wall ? normalize(vec2(-n.z, n.x)) : vec2(1.0, 0.0);
     vec2 uv = wall ? vec2(dot(p.xz, side), p.y) : p.xz;
     if (SURFACE == 2) {  // asphalt: coarse patches and fine grit
-        float g = 0.55 * noise(p.xz * 0.35) + 0.45 * noise(p.xz * 6.0);
+        float g = texture(uDetail, p.xz * (ASPHALT_GRIT / DETAIL_SIZE)).r;
         return base * (0.78 + 0.4 * g);
     }
     if (SURFACE == 3) {  // open ground: worn patches
-        float g = 0.6 * noise(p.xz * 0.18) + 0.4 * noise(p.xz * 1.7);
+        float g = texture(uDetail, p.xz * (GROUND_GRIT / DETAIL_SIZE)).g;
         return base * (0.72 + 0.55 * g);
     }
     if (SURFACE == 4) {  // corrugated sheet metal
@@ -256,6 +259,41 @@ constexpr float kFogDensity = 0.0045f;
 constexpr int kShadowSize = 1024;
 constexpr float kShadowRadius = 32.0f;  // metres around the focus the shadow map covers
 constexpr int kSamples = 4;
+// The ground's detail texture: texels a grit grain apart, with the coarse patches (a lattice
+// this many texels apart, so that the texture still tiles) blended in.
+constexpr int kDetailSize = 256;
+struct DetailOctaves {
+    float grit;    // grains a metre
+    int patches;   // coarse lattice cells across the texture
+    float coarse;  // share of the coarse patches
+};
+constexpr DetailOctaves kAsphalt{6.0f, 15, 0.55f}, kGround{1.7f, 27, 0.6f};
+
+// Both octaves of one channel: random grains at every texel over bilinear coarse patches.
+void BakeDetail(std::vector<uint8_t>& rgba, int channel, DetailOctaves o, uint32_t seed) {
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 24) / 255.0f;
+    };
+    std::vector<float> lattice(static_cast<size_t>(o.patches * o.patches));
+    for (float& v : lattice)
+        v = next();
+    const float cell = static_cast<float>(kDetailSize) / static_cast<float>(o.patches);
+    for (int y = 0; y < kDetailSize; ++y)
+        for (int x = 0; x < kDetailSize; ++x) {
+            const float fx = static_cast<float>(x) / cell, fy = static_cast<float>(y) / cell;
+            const int x0 = static_cast<int>(fx), y0 = static_cast<int>(fy);
+            const float tx = fx - static_cast<float>(x0), ty = fy - static_cast<float>(y0);
+            auto at = [&](int i, int j) {
+                return lattice[static_cast<size_t>((j % o.patches) * o.patches + i % o.patches)];
+            };
+            const float coarse = (at(x0, y0) * (1 - tx) + at(x0 + 1, y0) * tx) * (1 - ty) +
+                                 (at(x0, y0 + 1) * (1 - tx) + at(x0 + 1, y0 + 1) * tx) * ty;
+            const float v = o.coarse * coarse + (1.0f - o.coarse) * next();
+            rgba[static_cast<size_t>((y * kDetailSize + x) * 4 + channel)] =
+                static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+        }
+}
 
 // The pattern a level object gets, by the name the map gives it.
 int SurfaceOf(const std::string& name) {
@@ -536,6 +574,22 @@ bool GlRenderer::Init(std::string& error) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
         glBindTexture(GL_TEXTURE_2D, 0);
     }
+    {
+        std::vector<uint8_t> rgba(static_cast<size_t>(kDetailSize * kDetailSize * 4), 0);
+        BakeDetail(rgba, 0, kAsphalt, 0x2545F491u);
+        BakeDetail(rgba, 1, kGround, 0x9E3779B9u);
+        glGenTextures(1, &detailTex_);
+        glBindTexture(GL_TEXTURE_2D, detailTex_);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kDetailSize, kDetailSize, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, rgba.data());
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
     BuildMesh(cube_, CubeVertices());
     BuildMesh(sphere_, SphereVertices());
     BuildMesh(cylinder_, CylinderVertices());
@@ -577,10 +631,15 @@ bool GlRenderer::LinkLit(int surface, int variant, std::string& error) {
     Lit& l = lit_[surface][variant];
     if (l.id != 0) return true;
     if (l.failed) return false;
-    const std::string fragment = "#version 330 core\n#define SURFACE " + std::to_string(surface) +
-                                 "\n#define SHADOWS " + (variant == kShadowed ? "1" : "0") +
-                                 "\n#define FAST " + (variant == kFast ? "1" : "0") + "\n" +
-                                 kFragmentShader;
+    char detail[160];
+    std::snprintf(detail, sizeof detail,
+                  "#define DETAIL_SIZE %d.0\n#define ASPHALT_GRIT %.3f\n#define GROUND_GRIT %.3f\n",
+                  kDetailSize, static_cast<double>(kAsphalt.grit),
+                  static_cast<double>(kGround.grit));
+    const std::string fragment = "#version 330 core\n" + std::string(detail) + "#define SURFACE " +
+                                 std::to_string(surface) + "\n#define SHADOWS " +
+                                 (variant == kShadowed ? "1" : "0") + "\n#define FAST " +
+                                 (variant == kFast ? "1" : "0") + "\n" + kFragmentShader;
     l.id = Link(kVertexShader, fragment.c_str(), error);
     if (l.id == 0) {
         l.failed = true;
@@ -593,11 +652,13 @@ bool GlRenderer::LinkLit(int surface, int variant, std::string& error) {
     l.uEye = at("uEye"), l.uFogColor = at("uFogColor"), l.uFogDensity = at("uFogDensity");
     l.uOutdoor = at("uOutdoor"), l.uShadowMap = at("uShadowMap"), l.uTexel = at("uTexel");
     l.uNoise = at("uNoise");
+    l.uDetail = at("uDetail");
     return true;
 }
 
-GlRenderer::Lit& GlRenderer::UseLit(int surface) {
-    const int variant = litState_.variant;
+GlRenderer::Lit& GlRenderer::UseLit(int surface, bool inSunMap) {
+    int variant = litState_.variant;
+    if (variant == kShadowed && !inSunMap) variant = kPlain;
     if (variant == kFast) surface = 0;
     std::string error;
     if (!LinkLit(surface, variant, error)) {
@@ -633,6 +694,7 @@ GlRenderer::Lit& GlRenderer::UseLit(int surface) {
         glUniform1i(l.uShadowMap, 0);
         glUniform1f(l.uTexel, shadowSize_ > 0 ? 1.0f / static_cast<float>(shadowSize_) : 0.0f);
         glUniform1i(l.uNoise, 1);
+        glUniform1i(l.uDetail, 2);
     }
     return l;
 }
@@ -659,6 +721,7 @@ GlRenderer::~GlRenderer() {
     if (skyGrid_.vao != 0) glDeleteVertexArrays(1, &skyGrid_.vao);
     if (emptyVao_ != 0) glDeleteVertexArrays(1, &emptyVao_);
     if (noiseTex_ != 0) glDeleteTextures(1, &noiseTex_);
+    if (detailTex_ != 0) glDeleteTextures(1, &detailTex_);
     if (shadowFbo_ != 0) glDeleteFramebuffers(1, &shadowFbo_);
     if (shadowTex_ != 0) glDeleteTextures(1, &shadowTex_);
     if (msFbo_ != 0) glDeleteFramebuffers(1, &msFbo_);
@@ -716,12 +779,19 @@ void GlRenderer::Render(int width, int height) {
     // The world goes to a multisampled picture resolved into the target; the interface is
     // drawn straight onto the target, its own edges already smoothed.
     const bool multisample = quality_ == Quality::High && SceneTarget(width, height);
+    // The sun's depth map before the frame's own target is touched, so the software rasteriser
+    // finishes one target before it starts the next.
+    SortCameras();
+    DrawSunShadow();
     if (multisample) glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClearDepth(1.0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // A first camera that draws the sky over the whole frame writes every pixel itself: a
+    // colour clear before it would be one more pass over four samples a pixel.
+    glClear(FirstCameraFillsWithSky(width, height) ? GL_DEPTH_BUFFER_BIT
+                                                   : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (engine::World::current() != nullptr) DrawWorld(width, height);
     if (multisample) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
@@ -856,7 +926,10 @@ void GlRenderer::DrawSky(const engine::Camera& cam, engine::Vector3 lightDir) {
     glUniform3f(fast ? uFastSkySun_ : uSkySun_, -lightDir.x, -lightDir.y, -lightDir.z);
     glUniform3f(fast ? uFastSkyZenith_ : uSkyZenith_, kZenith.x, kZenith.y, kZenith.z);
     glUniform3f(fast ? uFastSkyHorizon_ : uSkyHorizon_, kHorizon.x, kHorizon.y, kHorizon.z);
-    glDisable(GL_DEPTH_TEST);
+    // Drawn after the opaque scene at the far plane, so only the pixels nothing covers are
+    // shaded: with multisampling each one written costs four samples.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     if (fast) {
         glBindVertexArray(skyGrid_.vao);
@@ -866,13 +939,16 @@ void GlRenderer::DrawSky(const engine::Camera& cam, engine::Vector3 lightDir) {
         glDrawArrays(GL_TRIANGLES, 0, 3);
     }
     glDepthMask(GL_TRUE);
-    glEnable(GL_DEPTH_TEST);
 }
 
 void GlRenderer::DrawRenderers(const engine::Camera& cam, const engine::Matrix4x4& viewProj,
                                int pass, bool shadowPass) {
     engine::RenderSystem* rs = engine::RenderSystem::Find();
     const Frustum frustum(viewProj);
+    // What lies outside the sun's depth map can receive no shadow from it: the plain shader
+    // draws it the same without the lookups.
+    const Frustum sunMap(lightViewProj_);
+    const bool shadowed = !shadowPass && litState_.variant == kShadowed;
     for (const engine::Renderer* r : rs->renderers()) {
         const auto* mr = dynamic_cast<const engine::MeshRenderer*>(r);
         if (mr == nullptr) continue;
@@ -889,7 +965,8 @@ void GlRenderer::DrawRenderers(const engine::Camera& cam, const engine::Matrix4x
         const engine::Matrix4x4& world = mr->transform()->localToWorldMatrix();
         Lit* lit = nullptr;
         if (!shadowPass) {
-            lit = &UseLit(SurfaceOf(mr->gameObject()->name));
+            lit =
+                &UseLit(SurfaceOf(mr->gameObject()->name), !shadowed || sunMap.Sees(mr->bounds()));
             glUniform4f(lit->uColor, color.r, color.g, color.b, color.a);
         }
         auto draw = [&](const Mesh& mesh, engine::Vector3 offset, engine::Vector3 scale) {
@@ -943,18 +1020,53 @@ void GlRenderer::DrawRenderers(const engine::Camera& cam, const engine::Matrix4x
     }
 }
 
-void GlRenderer::DrawWorld(int width, int height) {
-    engine::RenderSystem* rs = engine::RenderSystem::Find();
+void GlRenderer::SortCameras() {
+    cameras_.clear();
+    engine::RenderSystem* rs =
+        engine::World::current() != nullptr ? engine::RenderSystem::Find() : nullptr;
     if (rs == nullptr) return;
+    // Draw order by depth, ties in enabling order. Cameras are few: an insertion sort keeps
+    // the frame free of the temporary buffer a library stable sort allocates.
+    cameras_.assign(rs->cameras().begin(), rs->cameras().end());
+    for (size_t i = 1; i < cameras_.size(); ++i)
+        for (size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j)
+            std::swap(cameras_[j], cameras_[j - 1]);
+}
+
+bool GlRenderer::CameraViewport(const engine::Camera& cam, int width, int height, int& x, int& y,
+                                int& w, int& h) const {
     // Cameras lay out for engine::Screen; a framebuffer of another size (a scaled display)
     // stretches their viewports to it.
     const float sx =
         static_cast<float>(width) / static_cast<float>(std::max(1, engine::Screen::width));
     const float sy =
         static_cast<float>(height) / static_cast<float>(std::max(1, engine::Screen::height));
+    const engine::Rect pr = cam.pixelRect();
+    x = static_cast<int>(pr.x * sx), y = static_cast<int>(pr.y * sy);
+    w = static_cast<int>(pr.width * sx), h = static_cast<int>(pr.height * sy);
+    return w > 0 && h > 0;
+}
 
-    engine::Vector3 lightDir = engine::Vector3(0.35f, -1.0f, 0.45f).normalized();
-    engine::Vector3 sun(0.75f, 0.75f, 0.72f);
+bool GlRenderer::FirstCameraFillsWithSky(int width, int height) const {
+    for (const engine::Camera* cam : cameras_) {
+        int x = 0, y = 0, w = 0, h = 0;
+        if (!cam->isActiveAndEnabled() || !CameraViewport(*cam, width, height, x, y, w, h))
+            continue;
+        return cam->clearFlags == engine::CameraClearFlags::Skybox && x <= 0 && y <= 0 &&
+               x + w >= width && y + h >= height;
+    }
+    return false;
+}
+
+void GlRenderer::DrawSunShadow() {
+    shadowsDrawn_ = false;
+    engine::RenderSystem* rs =
+        engine::World::current() != nullptr ? engine::RenderSystem::Find() : nullptr;
+    if (rs == nullptr) return;
+    engine::Vector3& lightDir = sunDir_;
+    lightDir = engine::Vector3(0.35f, -1.0f, 0.45f).normalized();
+    engine::Vector3& sun = sunLight_;
+    sun = engine::Vector3(0.75f, 0.75f, 0.72f);
     bool hasSun = false;
     for (const engine::Light* l : rs->lights())
         if (l->type == engine::LightType::Directional && l->isActiveAndEnabled()) {
@@ -964,13 +1076,6 @@ void GlRenderer::DrawWorld(int width, int height) {
             break;
         }
     if (!hasSun) sun = engine::Vector3(0.6f, 0.6f, 0.58f);
-
-    // Draw order by depth, ties in enabling order. Cameras are few: an insertion sort keeps
-    // the frame free of the temporary buffer a library stable sort allocates.
-    cameras_.assign(rs->cameras().begin(), rs->cameras().end());
-    for (size_t i = 1; i < cameras_.size(); ++i)
-        for (size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j)
-            std::swap(cameras_[j], cameras_[j - 1]);
 
     // One sun shadow map a frame, for the first camera that looks at the outdoors.
     bool shadows = false;
@@ -984,7 +1089,17 @@ void GlRenderer::DrawWorld(int width, int height) {
                 break;
             }
     shadowsDrawn_ = shadows;
+}
 
+void GlRenderer::DrawWorld(int width, int height) {
+    engine::RenderSystem* rs = engine::RenderSystem::Find();
+    if (rs == nullptr) return;
+
+    const engine::Vector3 lightDir = sunDir_, sun = sunLight_;
+    const bool shadows = shadowsDrawn_;
+
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, detailTex_);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, noiseTex_);
     glActiveTexture(GL_TEXTURE0);
@@ -994,20 +1109,23 @@ void GlRenderer::DrawWorld(int width, int height) {
     glDepthFunc(GL_LEQUAL);
 
     bool shadowedCamera = shadows;
+    bool first = true;
     for (engine::Camera* cam : cameras_) {
         if (!cam->isActiveAndEnabled()) continue;
-        const engine::Rect pr = cam->pixelRect();
-        const int vx = static_cast<int>(pr.x * sx), vy = static_cast<int>(pr.y * sy);
-        const int vw = static_cast<int>(pr.width * sx), vh = static_cast<int>(pr.height * sy);
-        if (vw <= 0 || vh <= 0) continue;
+        int vx = 0, vy = 0, vw = 0, vh = 0;
+        if (!CameraViewport(*cam, width, height, vx, vy, vw, vh)) continue;
+        // The frame's own clear left depth at the far plane: a first camera over all of it
+        // need not clear it again.
+        const bool freshFrame =
+            first && vx <= 0 && vy <= 0 && vx + vw >= width && vy + vh >= height;
+        first = false;
         glViewport(vx, vy, vw, vh);
         glScissor(vx, vy, vw, vh);
         glEnable(GL_SCISSOR_TEST);
         const bool outdoor = cam->clearFlags == engine::CameraClearFlags::Skybox;
         switch (cam->clearFlags) {
             case engine::CameraClearFlags::Skybox:
-                glClear(GL_DEPTH_BUFFER_BIT);
-                DrawSky(*cam, lightDir);
+                if (!freshFrame) glClear(GL_DEPTH_BUFFER_BIT);
                 break;
             case engine::CameraClearFlags::SolidColor:
                 glClearColor(cam->backgroundColor.r, cam->backgroundColor.g, cam->backgroundColor.b,
@@ -1015,7 +1133,7 @@ void GlRenderer::DrawWorld(int width, int height) {
                 glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
                 break;
             case engine::CameraClearFlags::Depth:
-                glClear(GL_DEPTH_BUFFER_BIT);
+                if (!freshFrame) glClear(GL_DEPTH_BUFFER_BIT);
                 break;
             case engine::CameraClearFlags::Nothing:
                 break;
@@ -1040,6 +1158,7 @@ void GlRenderer::DrawWorld(int width, int height) {
 
         // Opaque first, then see-through surfaces over them without writing depth.
         DrawRenderers(*cam, viewProj, 0, false);
+        if (outdoor) DrawSky(*cam, lightDir);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
@@ -1047,6 +1166,8 @@ void GlRenderer::DrawWorld(int width, int height) {
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, 0);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, 0);
     glActiveTexture(GL_TEXTURE0);

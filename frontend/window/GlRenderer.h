@@ -89,6 +89,17 @@ private:
     GlRenderer() = default;
     bool Init(std::string& error);
     void DrawWorld(int width, int height);
+    // The world's cameras in drawing order, into cameras_.
+    void SortCameras();
+    // Finds the sun (sunDir_, sunLight_) and, at the high quality, draws its shadow map for the
+    // first camera that looks at the outdoors.
+    void DrawSunShadow();
+    engine::Vector3 sunDir_, sunLight_;
+    // A camera's viewport in the framebuffer's pixels; false when it covers none.
+    bool CameraViewport(const engine::Camera& cam, int width, int height, int& x, int& y, int& w,
+                        int& h) const;
+    // Whether the first camera drawn paints the sky over every pixel of the frame.
+    bool FirstCameraFillsWithSky(int width, int height) const;
     void DrawUi(int width, int height);
     void DrawImage(ImDrawList* dl, const engine::UiDrawItem& item, const engine::Image& image);
     void DrawText(ImDrawList* dl, const engine::UiDrawItem& item, const engine::Text& text);
@@ -123,14 +134,17 @@ private:
         unsigned stamp = 0;
         int uMvp = -1, uModel = -1, uColor = -1, uWorld = -1, uLightVp = -1, uLightDir = -1,
             uLightColor = -1, uAmbient = -1, uSky = -1, uGround = -1, uEye = -1, uFogColor = -1,
-            uFogDensity = -1, uOutdoor = -1, uShadowMap = -1, uTexel = -1, uNoise = -1;
+            uFogDensity = -1, uOutdoor = -1, uShadowMap = -1, uTexel = -1, uNoise = -1,
+            uDetail = -1;
     };
     static constexpr int kSurfaceKinds = 7;
     // Variants: the low quality's fast shader, the high one without and with the shadow map.
     static constexpr int kFast = 0, kPlain = 1, kShadowed = 2;
     Lit lit_[kSurfaceKinds][3];
     bool LinkLit(int surface, int variant, std::string& error);
-    Lit& UseLit(int surface);
+    // The camera's variant for a surface kind; a renderer outside the sun's map (`inSunMap`
+    // false) gets the unshadowed one.
+    Lit& UseLit(int surface, bool inSunMap = true);
     struct LitState {
         engine::Vector3 lightDir, light, eye;
         bool outdoor = false;
@@ -139,6 +153,7 @@ private:
     LitState litState_;
     unsigned litStamp_ = 0;
     unsigned noiseTex_ = 0;
+    unsigned detailTex_ = 0;
     unsigned depthProgram_ = 0;
     int uDepthMvp_ = -1;
     unsigned skyProgram_ = 0;

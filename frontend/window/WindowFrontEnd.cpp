@@ -22,6 +22,7 @@
 #include "frontend/window/GlRenderer.h"
 #include "frontend/window/GlWindow.h"
 #include "frontend/window/WindowSound.h"
+#include "settings/QualityPreference.h"
 
 extern char** environ;
 
@@ -68,7 +69,14 @@ void OpenOnDesktop(const std::string& address) {
     waitpid(pid, &status, WNOHANG);
 }
 
+GlRenderer::Quality ToRenderer(QualityPreference::Level level) {
+    return level == QualityPreference::Level::Low ? GlRenderer::Quality::Low
+                                                  : GlRenderer::Quality::High;
+}
+
 }  // namespace
+
+bool WindowFrontEnd::qualityFromCommandLine = false;
 
 bool IsOpenableAddress(const std::string& address) {
     if (!(address.starts_with("https://") || address.starts_with("http://"))) return false;
@@ -178,6 +186,10 @@ int WindowFrontEnd::Run(engine::World& world, engine::DesktopPlatform* platform,
         }
     };
     resize();
+    // The player's stored choice, unless this run was started with its own; a choice made in
+    // the settings screen during the run counts either way, from the next frame.
+    if (!qualityFromCommandLine) renderer_->SetQuality(ToRenderer(QualityPreference::Load()));
+    uint32_t qualityChanges = QualityPreference::changes();
     bool running = true;
     GlRenderer::FrameTimes times;
     Clock::time_point last = Clock::now();
@@ -391,6 +403,10 @@ int WindowFrontEnd::Run(engine::World& world, engine::DesktopPlatform* platform,
         engine::Input::SetAxis(kViewerLookX, 0.0f);
         engine::Input::SetAxis(kViewerLookY, 0.0f);
 
+        if (QualityPreference::changes() != qualityChanges) {
+            qualityChanges = QualityPreference::changes();
+            renderer_->SetQuality(ToRenderer(QualityPreference::Load()));
+        }
         const Clock::time_point drawStart = Clock::now();
         renderer_->SetFrameTimes(times);
         renderer_->Render(w, h);

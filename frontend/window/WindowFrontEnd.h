@@ -44,6 +44,10 @@ public:
 
     GlRenderer& renderer() { return *renderer_; }
 
+    // Set when `--quality` chose this run's picture quality: Run keeps it instead of the
+    // player's stored one (which it does not change).
+    static bool qualityFromCommandLine;
+
     // Set before Run: every input the window feeds the game goes to the recording too, and
     // frames step on the simulated clock (paced to the wall clock), so a replay repeats them.
     InputRecorder* recorder = nullptr;

@@ -17,6 +17,7 @@
 #include "engine/input/TouchButton.h"
 #include "engine/input/TouchPad.h"
 #include "engine/platform/DesktopPlatform.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -26,6 +27,8 @@
 #include "frontend/window/WindowFrontEnd.h"
 #include "sdk/Sdks.h"
 #include "sdk/sim/SimSdks.h"
+#include "settings/QualityPreference.h"
+#include "settings/QualitySettings.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestWorld.h"
 
@@ -127,6 +130,42 @@ TEST_F(WindowTest, MouseClicksReachTheWidgetUnderThePointerOnly) {
     PushClick(160, kH - 50);  // between them
     window_->Run(*world_, nullptr, 3);
     EXPECT_EQ(left + right, 1);
+}
+
+// The player's stored picture quality holds from the first frame, a press on the settings row
+// changes it on the next one, and `--quality` holds for its run without touching the store.
+TEST_F(WindowTest, ThePictureQualityFollowsTheStoreTheSettingsRowAndTheCommandLine) {
+    using Quality = frontend::GlRenderer::Quality;
+    using Level = QualityPreference::Level;
+    struct CommandLineReset {
+        ~CommandLineReset() { frontend::WindowFrontEnd::qualityFromCommandLine = false; }
+    } reset;
+    engine::PlayerPrefs::UseFreshMemoryStore();
+    QualityPreference::Store(Level::Low);
+    window_->renderer().SetQuality(Quality::High);
+    window_->Run(*world_, nullptr, 1);
+    EXPECT_EQ(window_->renderer().quality(), Quality::Low);
+
+    engine::Canvas* canvas = engine::Canvas::Create("Canvas");
+    auto* row = world_->Add<QualitySettings>("QualityRow");
+    int presses = 0;
+    // Both buttons lie on one spot; the row shows the one that changes something.
+    row->HighBtn =
+        MakeButton("QualityHighBtn", canvas->transform(), engine::Rect(20, 20, 100, 60), &presses);
+    row->LowBtn =
+        MakeButton("QualityLowBtn", canvas->transform(), engine::Rect(20, 20, 100, 60), &presses);
+    window_->Run(*world_, nullptr, 2);
+    PushClick(70, kH - 50);
+    window_->Run(*world_, nullptr, 2);
+    EXPECT_EQ(presses, 1);
+    EXPECT_EQ(window_->renderer().quality(), Quality::High);
+    EXPECT_EQ(QualityPreference::Load(), Level::High);
+
+    frontend::WindowFrontEnd::qualityFromCommandLine = true;
+    window_->renderer().SetQuality(Quality::Low);
+    window_->Run(*world_, nullptr, 2);
+    EXPECT_EQ(window_->renderer().quality(), Quality::Low);
+    EXPECT_EQ(QualityPreference::Load(), Level::High);
 }
 
 // Sums a look axis over frames, as the camera script reading it would.
