@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ModelTable.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -75,14 +76,32 @@ GameObject* Shape(const char* name, GameObject* parent, engine::PrimitiveType ty
     return go;
 }
 
-// The showcase's models are primitive shapes: longer and darker the higher the tier.
-GameObject* WeaponModel(GameObject* parent, bool sniper, int tier) {
+std::string WeaponName(const ItemCatalogue& items, ShopItemTypes type, int index) {
+    auto record = items.WeaponAt(type, index);
+    return record ? record->WeaponName : std::string();
+}
+
+// The showcase's models: the item's own model where the content has one, else primitive
+// shapes, longer and darker the higher the tier.
+GameObject* WeaponModel(GameObject* parent, bool sniper, int tier, const std::string& itemName) {
     const std::string name = (sniper ? "Sniper" : "Pistol") + std::to_string(tier);
     GameObject* model = GameObject::Create(name, parent->transform());
     const float shade = 0.55f - 0.08f * static_cast<float>(tier);
     const Color body(shade, shade, shade + 0.05f, 1.0f);
     const float length =
         sniper ? 1.4f + 0.15f * static_cast<float>(tier) : 0.5f + 0.06f * static_cast<float>(tier);
+    if (engine::ModelTable::Default().Has(itemName)) {
+        // The model keeps its real size: the pistol is scaled up to fill the stage as the
+        // long guns do, and each is centred on the pivot the camera orbits.
+        const float scale = sniper ? 1.1f : 2.4f;
+        GameObject* gun = Shape("Gun", model, engine::PrimitiveType::Cube,
+                                Vector3(0.1f, 0.12f, length), Vector3::zero, body);
+        gun->transform()->SetLocalScale(Vector3::one * scale);
+        gun->transform()->SetLocalPosition(Vector3(0, 0, sniper ? -0.35f * scale : -0.07f * scale));
+        gun->GetComponent<engine::MeshRenderer>()->model = itemName;
+        model->SetActive(false);
+        return model;
+    }
     Shape("Barrel", model, engine::PrimitiveType::Cube, Vector3(0.1f, 0.12f, length),
           Vector3(0, 0.08f, 0), body);
     Shape("Grip", model, engine::PrimitiveType::Cube, Vector3(0.1f, 0.3f, 0.14f),
@@ -94,12 +113,20 @@ GameObject* WeaponModel(GameObject* parent, bool sniper, int tier) {
     return model;
 }
 
-GameObject* CharacterModel(GameObject* parent, int index) {
+GameObject* CharacterModel(GameObject* parent, int index, const std::string& itemName) {
     static const Color looks[] = {Color(0.2f, 0.25f, 0.3f), Color(0.3f, 0.28f, 0.2f),
                                   Color(0.12f, 0.12f, 0.12f), Color(0.25f, 0.12f, 0.3f),
                                   Color(0.35f, 0.3f, 0.3f)};
     GameObject* model =
         GameObject::Create("Character" + std::to_string(index), parent->transform());
+    if (engine::ModelTable::Default().Has(itemName)) {
+        GameObject* body = Shape("Body", model, engine::PrimitiveType::Capsule,
+                                 Vector3(0.6f, 1.8f, 0.6f), Vector3::zero, looks[index % 5]);
+        body->transform()->SetLocalScale(Vector3::one * 1.15f);
+        body->GetComponent<engine::MeshRenderer>()->model = itemName;
+        model->SetActive(false);
+        return model;
+    }
     Shape("Body", model, engine::PrimitiveType::Capsule, Vector3(0.6f, 1.8f, 0.6f),
           Vector3(0, 0.9f, 0), looks[index % 5]);
     Shape("Head", model, engine::PrimitiveType::Sphere, Vector3(0.35f, 0.35f, 0.35f),
@@ -236,11 +263,16 @@ ShopMenuHandler* BuildShopScreens(GameObject* menuRoot, GameObject* weaponScreen
     GameObject* characters = GameObject::Create("Characters", agents.pivot->transform());
     if (items != nullptr) {
         for (int i = 0; i < items->CategorySize(ShopItemTypes::Pistol); ++i)
-            selector->AllShopPistols.emplace_back(WeaponModel(pistols, false, i));
+            selector->AllShopPistols.emplace_back(
+                WeaponModel(pistols, false, i, WeaponName(*items, ShopItemTypes::Pistol, i)));
         for (int i = 0; i < items->CategorySize(ShopItemTypes::Sniper); ++i)
-            selector->AllShopSnipers.emplace_back(WeaponModel(snipers, true, i));
-        for (int i = 0; i < items->CategorySize(ShopItemTypes::Character); ++i)
-            selector->AllShopCharacters.emplace_back(CharacterModel(characters, i));
+            selector->AllShopSnipers.emplace_back(
+                WeaponModel(snipers, true, i, WeaponName(*items, ShopItemTypes::Sniper, i)));
+        for (int i = 0; i < items->CategorySize(ShopItemTypes::Character); ++i) {
+            auto record = items->CharacterAt(i);
+            selector->AllShopCharacters.emplace_back(
+                CharacterModel(characters, i, record ? record->CharacterName : std::string()));
+        }
     } else {
         SceneWiring::Fail("content", "$", "no game content loaded; the shop would have no items");
     }

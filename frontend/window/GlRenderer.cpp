@@ -19,10 +19,12 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
+#include "engine/model/ModelFile.h"
 #include "engine/platform/DesktopPlatform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ModelTable.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -645,6 +647,12 @@ GlRenderer::~GlRenderer() {
     }
     for (const auto& [path, tex] : textures_)
         if (tex != 0) glDeleteTextures(1, &tex);
+    for (auto& [file, gm] : models_)
+        for (GpuModel::Node& node : gm.nodes)
+            for (GpuModel::Surface& s : node.surfaces) {
+                if (s.mesh.vbo != 0) glDeleteBuffers(1, &s.mesh.vbo);
+                if (s.mesh.vao != 0) glDeleteVertexArrays(1, &s.mesh.vao);
+            }
     for (Mesh* m : {&cube_, &sphere_, &cylinder_, &plane_, &quad_}) {
         if (m->vbo != 0) glDeleteBuffers(1, &m->vbo);
         if (m->vao != 0) glDeleteVertexArrays(1, &m->vao);
@@ -869,6 +877,38 @@ void GlRenderer::DrawSky(const engine::Camera& cam, engine::Vector3 lightDir) {
     glEnable(GL_DEPTH_TEST);
 }
 
+const GlRenderer::GpuModel* GlRenderer::ModelOf(const std::string& thing) {
+    const std::string* file = engine::ModelTable::Default().FileFor(thing);
+    if (file == nullptr) return nullptr;
+    auto it = models_.find(*file);
+    if (it != models_.end()) return &it->second;
+    GpuModel& gm = models_[*file];
+    std::string error;
+    const engine::ModelData* data = engine::ModelLibrary::Default().Get(*file, &error);
+    if (data == nullptr) {
+        gm.failed = true;
+        engine::Debug::LogError("[Window] cannot draw the model ", *file, ": ", error);
+        if (modelError_.empty()) modelError_ = *file + ": " + error;
+        return &gm;
+    }
+    for (const engine::ModelData::Node& n : data->nodes) {
+        GpuModel::Node node;
+        node.name = n.name;
+        node.placement = n.placement;
+        for (const engine::ModelData::Surface& s : n.surfaces) {
+            GpuModel::Surface surface;
+            BuildMesh(surface.mesh, s.vertices);
+            surface.color[0] = s.color.r;
+            surface.color[1] = s.color.g;
+            surface.color[2] = s.color.b;
+            surface.color[3] = 1.0f;
+            node.surfaces.push_back(surface);
+        }
+        gm.nodes.push_back(std::move(node));
+    }
+    return &gm;
+}
+
 void GlRenderer::DrawRenderers(const engine::Camera& cam, const engine::Matrix4x4& viewProj,
                                int pass, bool shadowPass) {
     engine::RenderSystem* rs = engine::RenderSystem::Find();
@@ -892,9 +932,7 @@ void GlRenderer::DrawRenderers(const engine::Camera& cam, const engine::Matrix4x
             lit = &UseLit(SurfaceOf(mr->gameObject()->name));
             glUniform4f(lit->uColor, color.r, color.g, color.b, color.a);
         }
-        auto draw = [&](const Mesh& mesh, engine::Vector3 offset, engine::Vector3 scale) {
-            const engine::Matrix4x4 model =
-                world * engine::Matrix4x4::Translate(offset) * engine::Matrix4x4::Scale(scale);
+        auto drawMatrix = [&](const Mesh& mesh, const engine::Matrix4x4& model) {
             const engine::Matrix4x4 mvp = viewProj * model;
             if (shadowPass) {
                 glUniformMatrix4fv(uDepthMvp_, 1, GL_FALSE, mvp.m);
@@ -911,7 +949,39 @@ void GlRenderer::DrawRenderers(const engine::Camera& cam, const engine::Matrix4x
             glBindVertexArray(mesh.vao);
             glDrawArrays(GL_TRIANGLES, 0, mesh.count);
         };
+        auto draw = [&](const Mesh& mesh, engine::Vector3 offset, engine::Vector3 scale) {
+            drawMatrix(mesh, world * engine::Matrix4x4::Translate(offset) *
+                                 engine::Matrix4x4::Scale(scale));
+        };
         const engine::Vector3 s = mr->size, c = mr->center;
+        if (!mr->model.empty()) {
+            const GpuModel* gm = ModelOf(mr->model);
+            if (gm != nullptr && mr->drawOnlyWithoutModel) continue;
+            if (gm != nullptr && !mr->drawOnlyWithoutModel) {
+                if (gm->failed) continue;
+                // The model's own colours; the name's surface pattern would paint over them.
+                if (!shadowPass) lit = &UseLit(0);
+                // A bone draws its own node in its own frame; otherwise the model's nodes
+                // where it places them, stretched to the shape's box for a map piece.
+                const engine::Matrix4x4 base =
+                    mr->modelFitsSize
+                        ? world * engine::Matrix4x4::Translate(c) * engine::Matrix4x4::Scale(s)
+                        : world;
+                const bool oneNode = !mr->modelNode.empty();
+                for (const GpuModel::Node& node : gm->nodes) {
+                    if (oneNode && node.name != mr->modelNode) continue;
+                    const engine::Matrix4x4 nodeModel = oneNode ? base : base * node.placement;
+                    for (const GpuModel::Surface& surface : node.surfaces) {
+                        if (!shadowPass)
+                            glUniform4f(lit->uColor, surface.color[0], surface.color[1],
+                                        surface.color[2], color.a);
+                        drawMatrix(surface.mesh, nodeModel);
+                    }
+                }
+                if (!shadowPass) ++meshesDrawn_;
+                continue;
+            }
+        }
         switch (mr->shape) {
             case engine::PrimitiveType::Cube:
                 draw(cube_, c, s);
