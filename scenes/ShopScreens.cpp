@@ -91,13 +91,15 @@ GameObject* WeaponModel(GameObject* parent, bool sniper, int tier, const std::st
     const float length =
         sniper ? 1.4f + 0.15f * static_cast<float>(tier) : 0.5f + 0.06f * static_cast<float>(tier);
     if (engine::ModelTable::Default().Has(itemName)) {
-        // The model keeps its real size: the pistol is scaled up to fill the stage as the
-        // long guns do, and each is centred on the pivot the camera orbits.
-        const float scale = sniper ? 1.1f : 2.4f;
+        // The pistol is scaled up to fill the stage as the long guns do; each shows its side
+        // to the camera first and is centred on the pivot the camera orbits.
+        const float scale = sniper ? 1.5f : 4.0f;
         GameObject* gun = Shape("Gun", model, engine::PrimitiveType::Cube,
                                 Vector3(0.1f, 0.12f, length), Vector3::zero, body);
         gun->transform()->SetLocalScale(Vector3::one * scale);
-        gun->transform()->SetLocalPosition(Vector3(0, 0, sniper ? -0.35f * scale : -0.07f * scale));
+        gun->transform()->SetLocalRotation(engine::Quaternion::Euler(0, 90, 0));
+        gun->transform()->SetLocalPosition(
+            Vector3(sniper ? -0.25f * scale : -0.06f * scale, 0.1f, 0));
         gun->GetComponent<engine::MeshRenderer>()->model = itemName;
         model->SetActive(false);
         return model;
@@ -122,8 +124,9 @@ GameObject* CharacterModel(GameObject* parent, int index, const std::string& ite
     if (engine::ModelTable::Default().Has(itemName)) {
         GameObject* body = Shape("Body", model, engine::PrimitiveType::Capsule,
                                  Vector3(0.6f, 1.8f, 0.6f), Vector3::zero, looks[index % 5]);
-        body->transform()->SetLocalScale(Vector3::one * 1.15f);
         body->GetComponent<engine::MeshRenderer>()->model = itemName;
+        body->transform()->SetLocalRotation(engine::Quaternion::Euler(0, 180, 0));
+        body->transform()->SetLocalPosition(Vector3(0, -0.2f, 0));  // centred in the frame
         model->SetActive(false);
         return model;
     }
@@ -294,9 +297,19 @@ ShopMenuHandler* BuildShopScreens(GameObject* menuRoot, GameObject* weaponScreen
         WireBar(bars[0], ui, "StatBars/Info1");
         WireBar(bars[1], ui, "StatBars/Info2");
         WireBar(bars[2], ui, "StatBars/Info3");
-        if (auto* spin = ui.go("Showcase/SpinArea"))
+        if (auto* spin = ui.go("Showcase/SpinArea")) {
             spin->AddComponent<WeaponRotate_blocker_script>()->ConnectedCameraScript =
                 showcase.camera;
+            // The model turns inside the showcase's frame of the screen, on a backdrop light
+            // enough for a dark gun, framed close as a shop's stage is.
+            if (auto* cam =
+                    showcase.camera->gameObject()->template GetComponent<engine::Camera>()) {
+                cam->drawnInWidget = spin;
+                cam->clearFlags = engine::CameraClearFlags::SolidColor;
+                cam->backgroundColor = Color(0.36f, 0.42f, 0.5f, 1.0f);
+                cam->fieldOfView = 32.0f;
+            }
+        }
     };
 
     // Weapons screen.

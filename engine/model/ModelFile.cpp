@@ -3,9 +3,9 @@
 #include <fstream>
 #include <unordered_set>
 
-#include <assimp/Importer.hpp>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
+#include <assimp/Importer.hpp>
 
 #include "engine/content/ContentFiles.h"
 #include "engine/core/GameObject.h"
@@ -66,8 +66,7 @@ Matrix4x4 FromAssimp(const aiMatrix4x4& a) {
     return m;
 }
 
-void Collect(const aiScene& scene, const aiNode& node, const aiMatrix4x4& parent,
-             ModelData& out) {
+void Collect(const aiScene& scene, const aiNode& node, const aiMatrix4x4& parent, ModelData& out) {
     const aiMatrix4x4 placement = parent * node.mTransformation;
     if (node.mNumMeshes > 0) {
         ModelData::Node n;
@@ -129,8 +128,9 @@ std::shared_ptr<const ModelData> LoadModelFile(const std::filesystem::path& file
     }
     if (!LooksLikeGltf(file, error)) return nullptr;
     Assimp::Importer importer;
-    const aiScene* scene = importer.ReadFile(
-        file.string(), aiProcess_Triangulate | aiProcess_GenNormals | aiProcess_ValidateDataStructure);
+    const aiScene* scene =
+        importer.ReadFile(file.string(), aiProcess_Triangulate | aiProcess_GenNormals |
+                                             aiProcess_ValidateDataStructure);
     if (scene == nullptr || scene->mRootNode == nullptr ||
         (scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE) != 0) {
         const char* why = importer.GetErrorString();

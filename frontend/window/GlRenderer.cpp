@@ -1066,6 +1066,7 @@ void GlRenderer::DrawWorld(int width, int height) {
     bool shadowedCamera = shadows;
     for (engine::Camera* cam : cameras_) {
         if (!cam->isActiveAndEnabled()) continue;
+        if (cam->drawnInWidget) continue;  // drawn with the interface, in its widget
         const engine::Rect pr = cam->pixelRect();
         const int vx = static_cast<int>(pr.x * sx), vy = static_cast<int>(pr.y * sy);
         const int vw = static_cast<int>(pr.width * sx), vh = static_cast<int>(pr.height * sy);
@@ -1127,6 +1128,45 @@ void GlRenderer::DrawWorld(int width, int height) {
     glViewport(0, 0, width, height);
 }
 
+void GlRenderer::DrawCameraInWidget(engine::Camera& cam, const engine::UiDrawItem& item) {
+    float x0 = item.corners[0].x, y0 = item.corners[0].y, x1 = x0, y1 = y0;
+    for (const engine::Vector3& c : item.corners) {
+        x0 = std::min(x0, c.x);
+        y0 = std::min(y0, c.y);
+        x1 = std::max(x1, c.x);
+        y1 = std::max(y1, c.y);
+    }
+    const int vx = static_cast<int>(x0), vy = static_cast<int>(y0);
+    const int vw = static_cast<int>(x1 - x0), vh = static_cast<int>(y1 - y0);
+    if (vw <= 0 || vh <= 0) return;
+    cam.SetAspect(static_cast<float>(vw) / static_cast<float>(vh));
+    glViewport(vx, vy, vw, vh);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(vx, vy, vw, vh);
+    if (cam.clearFlags == engine::CameraClearFlags::SolidColor) {
+        glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    // The studio light of a showcase: no sky, no shadow.
+    ++litStamp_;
+    litState_.lightDir = engine::Vector3(0.35f, -1.0f, 0.45f).normalized();
+    litState_.light = engine::Vector3(0.95f, 0.93f, 0.9f);
+    litState_.eye = cam.transform()->position();
+    litState_.outdoor = false;
+    litState_.variant = quality_ == Quality::Low ? kFast : kPlain;
+    const engine::Matrix4x4 viewProj = cam.projectionMatrix() * cam.worldToCameraMatrix();
+    DrawRenderers(cam, viewProj, 0, false);
+    glDisable(GL_DEPTH_TEST);
+    glBindVertexArray(0);
+    glUseProgram(0);
+}
+
 void GlRenderer::DrawUi(int width, int height) {
     ImGuiContext* previous = ImGui::GetCurrentContext();
     ImGui::SetCurrentContext(static_cast<ImGuiContext*>(imgui_));
@@ -1144,7 +1184,25 @@ void GlRenderer::DrawUi(int width, int height) {
     if (engine::UiSystem* ui = engine::World::current()->GetSystem<engine::UiSystem>()) {
         ui->BuildDrawList(items_);
         const float h = static_cast<float>(height);
+        // Reserved once: the callbacks hold pointers into it until the list is drawn.
+        if (widgetCameras_.capacity() == 0) widgetCameras_.reserve(kWidgetCameras);
+        widgetCameras_.clear();
+        engine::RenderSystem* rs = engine::RenderSystem::Find();
         for (const engine::UiDrawItem& item : items_) {
+            if (rs != nullptr)
+                for (engine::Camera* cam : rs->cameras())
+                    if (cam->drawnInWidget && cam->drawnInWidget.get() == item.gameObject &&
+                        cam->isActiveAndEnabled() &&
+                        widgetCameras_.size() < widgetCameras_.capacity()) {
+                        widgetCameras_.push_back({this, cam, item});
+                        dl->AddCallback(
+                            [](const ImDrawList*, const ImDrawCmd* cmd) {
+                                auto* w = static_cast<WidgetCamera*>(cmd->UserCallbackData);
+                                w->self->DrawCameraInWidget(*w->camera, w->item);
+                            },
+                            &widgetCameras_.back());
+                        dl->AddCallback(ImDrawCallback_ResetRenderState, nullptr);
+                    }
             if (item.color.a <= 0.002f) continue;
             if (item.hasClip) {
                 if (item.clip.width <= 0.0f || item.clip.height <= 0.0f) continue;

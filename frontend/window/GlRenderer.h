@@ -100,6 +100,16 @@ private:
     // The areas the simulated networks' shown banners take, over the game as a phone's are.
     void DrawBanners(ImDrawList* dl, int width, int height);
     void DrawOverlay();
+    // Draws a camera shown in a widget (Camera::drawnInWidget) into the widget's rectangle;
+    // called back by the interface's draw list where the widget is drawn.
+    void DrawCameraInWidget(engine::Camera& cam, const engine::UiDrawItem& item);
+    struct WidgetCamera {
+        GlRenderer* self;
+        engine::Camera* camera;
+        engine::UiDrawItem item;
+    };
+    static constexpr size_t kWidgetCameras = 4;
+    std::vector<WidgetCamera> widgetCameras_;  // this frame's, for the draw-list callbacks
 
     // The OpenGL texture of a content image, loaded on first use; 0 when it cannot be read
     // (the sprite's placeholder is drawn instead, and the reason logged once).
