@@ -26,7 +26,8 @@ TEST(ModelContent, ContentCheckNamesASpoiltModelFileAndWhy) {
     const Case cases[] = {
         {"truncated",
          [](const fs::path& root) {
-             fs::resize_file(root / "models/boss.gltf", fs::file_size(root / "models/boss.gltf") / 2);
+             fs::resize_file(root / "models/boss.gltf",
+                             fs::file_size(root / "models/boss.gltf") / 2);
          },
          "models/boss.gltf: $: does not read as glTF 2.0"},
         {"foreign",
@@ -35,8 +36,7 @@ TEST(ModelContent, ContentCheckNamesASpoiltModelFileAndWhy) {
                            fs::copy_options::overwrite_existing);
          },
          "models/crate.gltf: $: is not a glTF file"},
-        {"missing",
-         [](const fs::path& root) { fs::remove(root / "models/car.gltf"); },
+        {"missing", [](const fs::path& root) { fs::remove(root / "models/car.gltf"); },
          "models/models.json: $.files.car: no model file at models/car.gltf"},
     };
     for (const Case& c : cases) {

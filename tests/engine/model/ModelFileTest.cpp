@@ -61,16 +61,36 @@ TEST(ShippedModels, EveryModelTheTableNamesReadsWithTheNodesTheGameDraws) {
         EXPECT_GT(model->triangles(), 10u) << file;
     }
     // The things the scenes ask for by name, and the bone nodes of every body.
-    for (const char* thing : {"Enemy", "Boss", "Vip", "Civilian", "Nova", "Rook", "Ghost",
-                              "Shade", "Atlas", "Viper 9", "Regent .50", "Longbow R1",
-                              "Titan M2", "AiGun_Ak47", "AiGun_Uzi2Handed", "SlowMotionBullet",
-                              "Barrel", "BrokenPart", "ChestClosed", "ChestOpen", "BuildingLeft",
-                              "CoverA", "CarE", "HouseLeft", "ContainerL"})
+    for (const char* thing : {"Enemy",
+                              "Boss",
+                              "Vip",
+                              "Civilian",
+                              "Nova",
+                              "Rook",
+                              "Ghost",
+                              "Shade",
+                              "Atlas",
+                              "Viper 9",
+                              "Regent .50",
+                              "Longbow R1",
+                              "Titan M2",
+                              "AiGun_Ak47",
+                              "AiGun_Uzi2Handed",
+                              "SlowMotionBullet",
+                              "Barrel",
+                              "BrokenPart",
+                              "ChestClosed",
+                              "ChestOpen",
+                              "BuildingLeft",
+                              "CoverA",
+                              "CarE",
+                              "HouseLeft",
+                              "ContainerL"})
         EXPECT_TRUE(table.Has(thing)) << thing;
     for (const char* body : {"Enemy", "Boss", "Vip", "Civilian", "Nova", "Atlas"}) {
         std::string error;
-        auto model = engine::LoadModelFile(engine::content::ContentPath(*table.FileFor(body)),
-                                           error);
+        auto model =
+            engine::LoadModelFile(engine::content::ContentPath(*table.FileFor(body)), error);
         ASSERT_TRUE(model) << error;
         for (const char* bone : {"Hips", "Spine", "Head", "LeftLeg", "RightLeg"})
             EXPECT_NE(model->FindNode(bone), nullptr) << body << " has no " << bone;
@@ -124,9 +144,7 @@ TEST(BrokenModels, AFileThatIsNoModelIsRefusedWithTheReason) {
          },
          "is not a glTF file"},
         {"a JSON file that is not glTF",
-         [](const ModelFolder& f) {
-             WriteAll(f / "models/soldier.gltf", "{\"sprites\": []}\n");
-         },
+         [](const ModelFolder& f) { WriteAll(f / "models/soldier.gltf", "{\"sprites\": []}\n"); },
          "does not read as glTF 2.0"},
     };
     for (const Case& c : cases) {
@@ -176,8 +194,7 @@ TEST(BrokenModels, ASceneWhoseModelDoesNotReadCannotStart) {
     ASSERT_TRUE(table.LoadFile(engine::ModelTable::kPath, errors)) << errors.ToString();
     {
         engine::ModelLibrary library;
-        EXPECT_TRUE(
-            engine::LoadSceneModels(*go->scene(), table, library, errors));
+        EXPECT_TRUE(engine::LoadSceneModels(*go->scene(), table, library, errors));
         EXPECT_TRUE(errors.ok()) << errors.ToString();
     }
     const std::string all = ReadAll(folder / "models/soldier.gltf");
