@@ -115,7 +115,8 @@ GameObject* WeaponModel(GameObject* parent, bool sniper, int tier, const std::st
     return model;
 }
 
-GameObject* CharacterModel(GameObject* parent, int index, const std::string& itemName) {
+GameObject* CharacterModel(GameObject* parent, int index, const std::string& itemName,
+                           const std::string& pistolName) {
     static const Color looks[] = {Color(0.2f, 0.25f, 0.3f), Color(0.3f, 0.28f, 0.2f),
                                   Color(0.12f, 0.12f, 0.12f), Color(0.25f, 0.12f, 0.3f),
                                   Color(0.35f, 0.3f, 0.3f)};
@@ -127,6 +128,14 @@ GameObject* CharacterModel(GameObject* parent, int index, const std::string& ite
         body->GetComponent<engine::MeshRenderer>()->model = itemName;
         body->transform()->SetLocalRotation(engine::Quaternion::Euler(0, 180, 0));
         body->transform()->SetLocalPosition(Vector3(0, -0.2f, 0));  // centred in the frame
+        // The agent shows off the first pistol in its right hand, where the body models put
+        // the hand (0.68 of a 1.78 m height, plus the hand's offset from the spine).
+        if (engine::ModelTable::Default().Has(pistolName)) {
+            GameObject* gun =
+                Shape("Pistol", body, engine::PrimitiveType::Cube, Vector3(0.04f, 0.1f, 0.2f),
+                      Vector3(0.1375f, 1.32f, 0.3f), Color(0.2f, 0.2f, 0.2f, 1.0f));
+            gun->GetComponent<engine::MeshRenderer>()->model = pistolName;
+        }
         model->SetActive(false);
         return model;
     }
@@ -274,7 +283,8 @@ ShopMenuHandler* BuildShopScreens(GameObject* menuRoot, GameObject* weaponScreen
         for (int i = 0; i < items->CategorySize(ShopItemTypes::Character); ++i) {
             auto record = items->CharacterAt(i);
             selector->AllShopCharacters.emplace_back(
-                CharacterModel(characters, i, record ? record->CharacterName : std::string()));
+                CharacterModel(characters, i, record ? record->CharacterName : std::string(),
+                               WeaponName(*items, ShopItemTypes::Pistol, 0)));
         }
     } else {
         SceneWiring::Fail("content", "$", "no game content loaded; the shop would have no items");
