@@ -15,7 +15,9 @@
 #include "engine/core/Debug.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
+#include "engine/model/ModelFile.h"
 #include "engine/nav/NavMeshBuilder.h"
+#include "engine/render/ModelTable.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/SpriteTable.h"
 #include "scenes/GameContent.h"
@@ -70,6 +72,7 @@ void CheckGameContent(engine::content::ContentErrors& errors) {
     GameContent::Load(errors);
     CheckClipFiles(errors);
     engine::SpriteTable::CheckPictures("ui/sprites.json", errors);
+    engine::CheckModelFiles(engine::ModelTable::Default(), errors);
 }
 
 void CheckSceneBuilds(engine::content::ContentErrors& errors) {

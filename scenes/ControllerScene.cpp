@@ -95,9 +95,17 @@ engine::AudioClipPtr Clip(const char* name) {
     return clip;
 }
 
+// The shop's name of a character, which is also the key of its model.
+std::string CharacterName(const GameContent* content, int index) {
+    if (content == nullptr) return {};
+    auto record = content->items.CharacterAt(index);
+    return record ? record->CharacterName : std::string();
+}
+
 // One of the player's character models: a body with spine and hands, weapon holders and the
 // character animator. Models start switched off; the equipped one is switched on when armed.
-CharacterInGameData* BuildCharacter(GameObject* parent, int index, engine::Color color) {
+CharacterInGameData* BuildCharacter(GameObject* parent, int index, engine::Color color,
+                                    const std::string& modelName) {
     GameObject* model = Child(("Character" + std::to_string(index)).c_str(), parent);
     model->layer = layers::Player;
     GameObject* body = Child("Body", model);
@@ -106,6 +114,7 @@ CharacterInGameData* BuildCharacter(GameObject* parent, int index, engine::Color
     shape->size = Vector3(0.6f, 1.75f, 0.6f);
     shape->center = Vector3(0, 0.875f, 0);
     shape->material.color = color;
+    shape->model = modelName;
     GameObject* spine = Child("Spine", body, Vector3(0, 1.25f, 0));
     // Arms of two 0.28 m bones from the shoulders, elbows bent down and out, so the hands
     // rest where the weapons are held and the IK goals can bend them onto the grips.
@@ -253,6 +262,8 @@ void BuildController(engine::Scene&) {
         auto* shape = body->AddComponent<engine::MeshRenderer>(engine::PrimitiveType::Capsule);
         shape->size = Vector3(0.03f, 0.03f, 0.09f);
         shape->material.color = engine::Color(0.75f, 0.6f, 0.25f);
+        // The round itself at its real size, nose along the flight.
+        shape->model = "SlowMotionBullet";
         body->SetActive(false);
         slow->BulletBase = body;
         // The camera sits on its mount through the flight (its own easing runs in game time,
@@ -297,7 +308,8 @@ void BuildController(engine::Scene&) {
     const int characterCount =
         content ? std::max(1, content->items.CategorySize(ShopItemTypes::Character)) : 1;
     for (int i = 0; i < characterCount; ++i)
-        characters->AllCharacters.emplace_back(BuildCharacter(models, i, looks[i % 3]));
+        characters->AllCharacters.emplace_back(
+            BuildCharacter(models, i, looks[i % 3], CharacterName(content, i)));
     if (content != nullptr) {
         content->items.LoadStoredLevels();  // the mission plays with the upgrades bought
         for (int i = 0; i < content->items.CategorySize(ShopItemTypes::Pistol); ++i)

@@ -6,6 +6,7 @@
 #include "engine/anim/AnimationContent.h"
 #include "engine/audio/AudioContent.h"
 #include "engine/content/ContentFiles.h"
+#include "engine/render/ModelTable.h"
 #include "engine/ui/SpriteTable.h"
 #include "engine/ui/UiLayout.h"
 
@@ -94,6 +95,8 @@ bool GameContent::Load(engine::content::ContentErrors& errors) {
     // Sprites first: missions and layouts name them.
     engine::SpriteTable::Default().Clear();
     engine::SpriteTable::Default().LoadFile("ui/sprites.json", errors);
+    // Only the table: the model files are read by the front end that draws them.
+    engine::ModelTable::Default().LoadFile(engine::ModelTable::kPath, errors);
     content->items.Load(errors);
     content->missions.Load(errors);
     if (content->winRewards.Load(errors)) content->winRewards.Resolve(content->items, errors);

@@ -17,6 +17,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ModelTable.h"
 #include "game/ai/AiCoverPointData.h"
 #include "game/core/GizmoShow.h"
 #include "game/core/LevelDataHandler.h"
@@ -291,6 +292,10 @@ void BuildMap(engine::Scene& scene, MissionLevelTypes type) {
         auto* r = go->AddComponent<engine::MeshRenderer>(PrimitiveOf(g.shape));
         r->size = g.size;
         r->material.color = g.color;
+        if (engine::ModelTable::Default().Has(engine::ModelTable::ThingOf(g.name))) {
+            r->model = std::string(engine::ModelTable::ThingOf(g.name));
+            r->modelFitsSize = true;
+        }
         if (g.collider) {
             if (g.shape == "sphere") {
                 go->AddComponent<engine::SphereCollider>()->SetRadius(g.size.x * 0.5f);

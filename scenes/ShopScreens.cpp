@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ModelTable.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -75,14 +76,34 @@ GameObject* Shape(const char* name, GameObject* parent, engine::PrimitiveType ty
     return go;
 }
 
-// The showcase's models are primitive shapes: longer and darker the higher the tier.
-GameObject* WeaponModel(GameObject* parent, bool sniper, int tier) {
+std::string WeaponName(const ItemCatalogue& items, ShopItemTypes type, int index) {
+    auto record = items.WeaponAt(type, index);
+    return record ? record->WeaponName : std::string();
+}
+
+// The showcase's models: the item's own model where the content has one, else primitive
+// shapes, longer and darker the higher the tier.
+GameObject* WeaponModel(GameObject* parent, bool sniper, int tier, const std::string& itemName) {
     const std::string name = (sniper ? "Sniper" : "Pistol") + std::to_string(tier);
     GameObject* model = GameObject::Create(name, parent->transform());
     const float shade = 0.55f - 0.08f * static_cast<float>(tier);
     const Color body(shade, shade, shade + 0.05f, 1.0f);
     const float length =
         sniper ? 1.4f + 0.15f * static_cast<float>(tier) : 0.5f + 0.06f * static_cast<float>(tier);
+    if (engine::ModelTable::Default().Has(itemName)) {
+        // The pistol is scaled up to fill the stage as the long guns do; each shows its side
+        // to the camera first and is centred on the pivot the camera orbits.
+        const float scale = sniper ? 1.5f : 4.0f;
+        GameObject* gun = Shape("Gun", model, engine::PrimitiveType::Cube,
+                                Vector3(0.1f, 0.12f, length), Vector3::zero, body);
+        gun->transform()->SetLocalScale(Vector3::one * scale);
+        gun->transform()->SetLocalRotation(engine::Quaternion::Euler(0, 90, 0));
+        gun->transform()->SetLocalPosition(
+            Vector3(sniper ? -0.25f * scale : -0.06f * scale, 0.1f, 0));
+        gun->GetComponent<engine::MeshRenderer>()->model = itemName;
+        model->SetActive(false);
+        return model;
+    }
     Shape("Barrel", model, engine::PrimitiveType::Cube, Vector3(0.1f, 0.12f, length),
           Vector3(0, 0.08f, 0), body);
     Shape("Grip", model, engine::PrimitiveType::Cube, Vector3(0.1f, 0.3f, 0.14f),
@@ -94,12 +115,30 @@ GameObject* WeaponModel(GameObject* parent, bool sniper, int tier) {
     return model;
 }
 
-GameObject* CharacterModel(GameObject* parent, int index) {
+GameObject* CharacterModel(GameObject* parent, int index, const std::string& itemName,
+                           const std::string& pistolName) {
     static const Color looks[] = {Color(0.2f, 0.25f, 0.3f), Color(0.3f, 0.28f, 0.2f),
                                   Color(0.12f, 0.12f, 0.12f), Color(0.25f, 0.12f, 0.3f),
                                   Color(0.35f, 0.3f, 0.3f)};
     GameObject* model =
         GameObject::Create("Character" + std::to_string(index), parent->transform());
+    if (engine::ModelTable::Default().Has(itemName)) {
+        GameObject* body = Shape("Body", model, engine::PrimitiveType::Capsule,
+                                 Vector3(0.6f, 1.8f, 0.6f), Vector3::zero, looks[index % 5]);
+        body->GetComponent<engine::MeshRenderer>()->model = itemName;
+        body->transform()->SetLocalRotation(engine::Quaternion::Euler(0, 180, 0));
+        body->transform()->SetLocalPosition(Vector3(0, -0.2f, 0));  // centred in the frame
+        // The agent shows off the first pistol in its right hand, where the body models put
+        // the hand (0.68 of a 1.78 m height, plus the hand's offset from the spine).
+        if (engine::ModelTable::Default().Has(pistolName)) {
+            GameObject* gun =
+                Shape("Pistol", body, engine::PrimitiveType::Cube, Vector3(0.04f, 0.1f, 0.2f),
+                      Vector3(0.1375f, 1.32f, 0.3f), Color(0.2f, 0.2f, 0.2f, 1.0f));
+            gun->GetComponent<engine::MeshRenderer>()->model = pistolName;
+        }
+        model->SetActive(false);
+        return model;
+    }
     Shape("Body", model, engine::PrimitiveType::Capsule, Vector3(0.6f, 1.8f, 0.6f),
           Vector3(0, 0.9f, 0), looks[index % 5]);
     Shape("Head", model, engine::PrimitiveType::Sphere, Vector3(0.35f, 0.35f, 0.35f),
@@ -236,11 +275,17 @@ ShopMenuHandler* BuildShopScreens(GameObject* menuRoot, GameObject* weaponScreen
     GameObject* characters = GameObject::Create("Characters", agents.pivot->transform());
     if (items != nullptr) {
         for (int i = 0; i < items->CategorySize(ShopItemTypes::Pistol); ++i)
-            selector->AllShopPistols.emplace_back(WeaponModel(pistols, false, i));
+            selector->AllShopPistols.emplace_back(
+                WeaponModel(pistols, false, i, WeaponName(*items, ShopItemTypes::Pistol, i)));
         for (int i = 0; i < items->CategorySize(ShopItemTypes::Sniper); ++i)
-            selector->AllShopSnipers.emplace_back(WeaponModel(snipers, true, i));
-        for (int i = 0; i < items->CategorySize(ShopItemTypes::Character); ++i)
-            selector->AllShopCharacters.emplace_back(CharacterModel(characters, i));
+            selector->AllShopSnipers.emplace_back(
+                WeaponModel(snipers, true, i, WeaponName(*items, ShopItemTypes::Sniper, i)));
+        for (int i = 0; i < items->CategorySize(ShopItemTypes::Character); ++i) {
+            auto record = items->CharacterAt(i);
+            selector->AllShopCharacters.emplace_back(
+                CharacterModel(characters, i, record ? record->CharacterName : std::string(),
+                               WeaponName(*items, ShopItemTypes::Pistol, 0)));
+        }
     } else {
         SceneWiring::Fail("content", "$", "no game content loaded; the shop would have no items");
     }
@@ -262,9 +307,19 @@ ShopMenuHandler* BuildShopScreens(GameObject* menuRoot, GameObject* weaponScreen
         WireBar(bars[0], ui, "StatBars/Info1");
         WireBar(bars[1], ui, "StatBars/Info2");
         WireBar(bars[2], ui, "StatBars/Info3");
-        if (auto* spin = ui.go("Showcase/SpinArea"))
+        if (auto* spin = ui.go("Showcase/SpinArea")) {
             spin->AddComponent<WeaponRotate_blocker_script>()->ConnectedCameraScript =
                 showcase.camera;
+            // The model turns inside the showcase's frame of the screen, on a backdrop light
+            // enough for a dark gun, framed close as a shop's stage is.
+            if (auto* cam =
+                    showcase.camera->gameObject()->template GetComponent<engine::Camera>()) {
+                cam->drawnInWidget = spin;
+                cam->clearFlags = engine::CameraClearFlags::SolidColor;
+                cam->backgroundColor = Color(0.36f, 0.42f, 0.5f, 1.0f);
+                cam->fieldOfView = 32.0f;
+            }
+        }
     };
 
     // Weapons screen.

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
 #include "engine/math/Color.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Rect.h"
@@ -37,6 +38,10 @@ public:
     bool orthographic = false;
     float orthographicSize = 5.0f;      // half the view's height in world units
     Rect rect{0.0f, 0.0f, 1.0f, 1.0f};  // viewport, normalised over the screen
+    // A camera that shows its view inside a widget of a screen canvas (a showcase in a menu):
+    // the front end draws it where that widget is drawn, over what lies under the widget and
+    // under what lies over it, in the widget's screen rectangle. Null draws under the canvases.
+    Ref<GameObject> drawnInWidget;
 
     // Width over height of the viewport in pixels (engine::Screen), unless set.
     float aspect() const;

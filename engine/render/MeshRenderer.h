@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/math/Vector3.h"
 #include "engine/render/Renderer.h"
 
@@ -20,6 +22,20 @@ public:
     PrimitiveType shape;
     Vector3 size;
     Vector3 center;  // local offset of the shape from the object's origin
+
+    // The model a front end with models draws in place of the shape: a key of the content's
+    // models table ("Enemy", "Viper 9", "BuildingLeft"); empty draws the shape. Only how it
+    // looks changes: bounds, colliders and what the bot sees stay the shape's.
+    std::string model;
+    // One node of the model (a ragdoll bone's piece, in the bone's own frame); empty draws
+    // every node where the model places it.
+    std::string modelNode;
+    // A map piece authored in a unit box is stretched to `size` around `center`; otherwise
+    // the model keeps its own metres with its origin at the object's.
+    bool modelFitsSize = false;
+    // A detail the model already shows (a look part of a body): drawn only when `model` has
+    // no file, as the plain shapes' stand-in for it.
+    bool drawOnlyWithoutModel = false;
 
     Bounds bounds() const override;
 

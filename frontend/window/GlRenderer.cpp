@@ -19,10 +19,12 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
+#include "engine/model/ModelFile.h"
 #include "engine/platform/DesktopPlatform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ModelTable.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -707,6 +709,12 @@ GlRenderer::~GlRenderer() {
     }
     for (const auto& [path, tex] : textures_)
         if (tex != 0) glDeleteTextures(1, &tex);
+    for (auto& [file, gm] : models_)
+        for (GpuModel::Node& node : gm.nodes)
+            for (GpuModel::Surface& s : node.surfaces) {
+                if (s.mesh.vbo != 0) glDeleteBuffers(1, &s.mesh.vbo);
+                if (s.mesh.vao != 0) glDeleteVertexArrays(1, &s.mesh.vao);
+            }
     for (Mesh* m : {&cube_, &sphere_, &cylinder_, &plane_, &quad_}) {
         if (m->vbo != 0) glDeleteBuffers(1, &m->vbo);
         if (m->vao != 0) glDeleteVertexArrays(1, &m->vao);
@@ -941,6 +949,38 @@ void GlRenderer::DrawSky(const engine::Camera& cam, engine::Vector3 lightDir) {
     glDepthMask(GL_TRUE);
 }
 
+const GlRenderer::GpuModel* GlRenderer::ModelOf(const std::string& thing) {
+    const std::string* file = engine::ModelTable::Default().FileFor(thing);
+    if (file == nullptr) return nullptr;
+    auto it = models_.find(*file);
+    if (it != models_.end()) return &it->second;
+    GpuModel& gm = models_[*file];
+    std::string error;
+    const engine::ModelData* data = engine::ModelLibrary::Default().Get(*file, &error);
+    if (data == nullptr) {
+        gm.failed = true;
+        engine::Debug::LogError("[Window] cannot draw the model ", *file, ": ", error);
+        if (modelError_.empty()) modelError_ = *file + ": " + error;
+        return &gm;
+    }
+    for (const engine::ModelData::Node& n : data->nodes) {
+        GpuModel::Node node;
+        node.name = n.name;
+        node.placement = n.placement;
+        for (const engine::ModelData::Surface& s : n.surfaces) {
+            GpuModel::Surface surface;
+            BuildMesh(surface.mesh, s.vertices);
+            surface.color[0] = s.color.r;
+            surface.color[1] = s.color.g;
+            surface.color[2] = s.color.b;
+            surface.color[3] = 1.0f;
+            node.surfaces.push_back(surface);
+        }
+        gm.nodes.push_back(std::move(node));
+    }
+    return &gm;
+}
+
 void GlRenderer::DrawRenderers(const engine::Camera& cam, const engine::Matrix4x4& viewProj,
                                int pass, bool shadowPass) {
     engine::RenderSystem* rs = engine::RenderSystem::Find();
@@ -969,9 +1009,7 @@ void GlRenderer::DrawRenderers(const engine::Camera& cam, const engine::Matrix4x
                 &UseLit(SurfaceOf(mr->gameObject()->name), !shadowed || sunMap.Sees(mr->bounds()));
             glUniform4f(lit->uColor, color.r, color.g, color.b, color.a);
         }
-        auto draw = [&](const Mesh& mesh, engine::Vector3 offset, engine::Vector3 scale) {
-            const engine::Matrix4x4 model =
-                world * engine::Matrix4x4::Translate(offset) * engine::Matrix4x4::Scale(scale);
+        auto drawMatrix = [&](const Mesh& mesh, const engine::Matrix4x4& model) {
             const engine::Matrix4x4 mvp = viewProj * model;
             if (shadowPass) {
                 glUniformMatrix4fv(uDepthMvp_, 1, GL_FALSE, mvp.m);
@@ -988,7 +1026,39 @@ void GlRenderer::DrawRenderers(const engine::Camera& cam, const engine::Matrix4x
             glBindVertexArray(mesh.vao);
             glDrawArrays(GL_TRIANGLES, 0, mesh.count);
         };
+        auto draw = [&](const Mesh& mesh, engine::Vector3 offset, engine::Vector3 scale) {
+            drawMatrix(mesh, world * engine::Matrix4x4::Translate(offset) *
+                                 engine::Matrix4x4::Scale(scale));
+        };
         const engine::Vector3 s = mr->size, c = mr->center;
+        if (!mr->model.empty()) {
+            const GpuModel* gm = ModelOf(mr->model);
+            if (gm != nullptr && mr->drawOnlyWithoutModel) continue;
+            if (gm != nullptr && !mr->drawOnlyWithoutModel) {
+                if (gm->failed) continue;
+                // The model's own colours; the name's surface pattern would paint over them.
+                if (!shadowPass) lit = &UseLit(0);
+                // A bone draws its own node in its own frame; otherwise the model's nodes
+                // where it places them, stretched to the shape's box for a map piece.
+                const engine::Matrix4x4 base =
+                    mr->modelFitsSize
+                        ? world * engine::Matrix4x4::Translate(c) * engine::Matrix4x4::Scale(s)
+                        : world;
+                const bool oneNode = !mr->modelNode.empty();
+                for (const GpuModel::Node& node : gm->nodes) {
+                    if (oneNode && node.name != mr->modelNode) continue;
+                    const engine::Matrix4x4 nodeModel = oneNode ? base : base * node.placement;
+                    for (const GpuModel::Surface& surface : node.surfaces) {
+                        if (!shadowPass)
+                            glUniform4f(lit->uColor, surface.color[0], surface.color[1],
+                                        surface.color[2], color.a);
+                        drawMatrix(surface.mesh, nodeModel);
+                    }
+                }
+                if (!shadowPass) ++meshesDrawn_;
+                continue;
+            }
+        }
         switch (mr->shape) {
             case engine::PrimitiveType::Cube:
                 draw(cube_, c, s);
@@ -1050,7 +1120,8 @@ bool GlRenderer::CameraViewport(const engine::Camera& cam, int width, int height
 bool GlRenderer::FirstCameraFillsWithSky(int width, int height) const {
     for (const engine::Camera* cam : cameras_) {
         int x = 0, y = 0, w = 0, h = 0;
-        if (!cam->isActiveAndEnabled() || !CameraViewport(*cam, width, height, x, y, w, h))
+        if (!cam->isActiveAndEnabled() || cam->drawnInWidget ||
+            !CameraViewport(*cam, width, height, x, y, w, h))
             continue;
         return cam->clearFlags == engine::CameraClearFlags::Skybox && x <= 0 && y <= 0 &&
                x + w >= width && y + h >= height;
@@ -1112,6 +1183,7 @@ void GlRenderer::DrawWorld(int width, int height) {
     bool first = true;
     for (engine::Camera* cam : cameras_) {
         if (!cam->isActiveAndEnabled()) continue;
+        if (cam->drawnInWidget) continue;  // drawn with the interface, in its widget
         int vx = 0, vy = 0, vw = 0, vh = 0;
         if (!CameraViewport(*cam, width, height, vx, vy, vw, vh)) continue;
         // The frame's own clear left depth at the far plane: a first camera over all of it
@@ -1178,6 +1250,45 @@ void GlRenderer::DrawWorld(int width, int height) {
     glViewport(0, 0, width, height);
 }
 
+void GlRenderer::DrawCameraInWidget(engine::Camera& cam, const engine::UiDrawItem& item) {
+    float x0 = item.corners[0].x, y0 = item.corners[0].y, x1 = x0, y1 = y0;
+    for (const engine::Vector3& c : item.corners) {
+        x0 = std::min(x0, c.x);
+        y0 = std::min(y0, c.y);
+        x1 = std::max(x1, c.x);
+        y1 = std::max(y1, c.y);
+    }
+    const int vx = static_cast<int>(x0), vy = static_cast<int>(y0);
+    const int vw = static_cast<int>(x1 - x0), vh = static_cast<int>(y1 - y0);
+    if (vw <= 0 || vh <= 0) return;
+    cam.SetAspect(static_cast<float>(vw) / static_cast<float>(vh));
+    glViewport(vx, vy, vw, vh);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(vx, vy, vw, vh);
+    if (cam.clearFlags == engine::CameraClearFlags::SolidColor) {
+        glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    // The studio light of a showcase: no sky, no shadow.
+    ++litStamp_;
+    litState_.lightDir = engine::Vector3(0.35f, -1.0f, 0.45f).normalized();
+    litState_.light = engine::Vector3(0.95f, 0.93f, 0.9f);
+    litState_.eye = cam.transform()->position();
+    litState_.outdoor = false;
+    litState_.variant = quality_ == Quality::Low ? kFast : kPlain;
+    const engine::Matrix4x4 viewProj = cam.projectionMatrix() * cam.worldToCameraMatrix();
+    DrawRenderers(cam, viewProj, 0, false);
+    glDisable(GL_DEPTH_TEST);
+    glBindVertexArray(0);
+    glUseProgram(0);
+}
+
 void GlRenderer::DrawUi(int width, int height) {
     ImGuiContext* previous = ImGui::GetCurrentContext();
     ImGui::SetCurrentContext(static_cast<ImGuiContext*>(imgui_));
@@ -1195,7 +1306,25 @@ void GlRenderer::DrawUi(int width, int height) {
     if (engine::UiSystem* ui = engine::World::current()->GetSystem<engine::UiSystem>()) {
         ui->BuildDrawList(items_);
         const float h = static_cast<float>(height);
+        // Reserved once: the callbacks hold pointers into it until the list is drawn.
+        if (widgetCameras_.capacity() == 0) widgetCameras_.reserve(kWidgetCameras);
+        widgetCameras_.clear();
+        engine::RenderSystem* rs = engine::RenderSystem::Find();
         for (const engine::UiDrawItem& item : items_) {
+            if (rs != nullptr)
+                for (engine::Camera* cam : rs->cameras())
+                    if (cam->drawnInWidget && cam->drawnInWidget.get() == item.gameObject &&
+                        cam->isActiveAndEnabled() &&
+                        widgetCameras_.size() < widgetCameras_.capacity()) {
+                        widgetCameras_.push_back({this, cam, item});
+                        dl->AddCallback(
+                            [](const ImDrawList*, const ImDrawCmd* cmd) {
+                                auto* w = static_cast<WidgetCamera*>(cmd->UserCallbackData);
+                                w->self->DrawCameraInWidget(*w->camera, w->item);
+                            },
+                            &widgetCameras_.back());
+                        dl->AddCallback(ImDrawCallback_ResetRenderState, nullptr);
+                    }
             if (item.color.a <= 0.002f) continue;
             if (item.hasClip) {
                 if (item.clip.width <= 0.0f || item.clip.height <= 0.0f) continue;

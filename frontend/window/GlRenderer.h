@@ -82,6 +82,10 @@ public:
     int widgetsDrawn() const { return widgetsDrawn_; }
     int bannersDrawn() const { return bannersDrawn_; }
 
+    // The first model file that could not be drawn this run, as "file: reason"; empty when
+    // every model named so far was drawn.
+    const std::string& modelError() const { return modelError_; }
+
     // The bound framebuffer's pixels, RGBA, top row first.
     static void ReadPixels(int width, int height, std::vector<uint8_t>& rgba);
 
@@ -107,6 +111,16 @@ private:
     // The areas the simulated networks' shown banners take, over the game as a phone's are.
     void DrawBanners(ImDrawList* dl, int width, int height);
     void DrawOverlay();
+    // Draws a camera shown in a widget (Camera::drawnInWidget) into the widget's rectangle;
+    // called back by the interface's draw list where the widget is drawn.
+    void DrawCameraInWidget(engine::Camera& cam, const engine::UiDrawItem& item);
+    struct WidgetCamera {
+        GlRenderer* self;
+        engine::Camera* camera;
+        engine::UiDrawItem item;
+    };
+    static constexpr size_t kWidgetCameras = 4;
+    std::vector<WidgetCamera> widgetCameras_;  // this frame's, for the draw-list callbacks
 
     // The OpenGL texture of a content image, loaded on first use; 0 when it cannot be read
     // (the sprite's placeholder is drawn instead, and the reason logged once).
@@ -117,6 +131,25 @@ private:
         int count = 0;
     };
     void BuildMesh(Mesh& mesh, const std::vector<float>& vertices);
+    // A content model on the GPU: per node, one mesh per colour.
+    struct GpuModel {
+        struct Surface {
+            Mesh mesh;
+            float color[4];
+        };
+        struct Node {
+            std::string name;
+            engine::Matrix4x4 placement;
+            std::vector<Surface> surfaces;
+        };
+        std::vector<Node> nodes;
+        bool failed = false;
+    };
+    // The model a renderer names, uploaded on first use; null when the content has none for it
+    // (the shape is drawn) and failed when its file does not read (nothing is drawn).
+    const GpuModel* ModelOf(const std::string& thing);
+    std::unordered_map<std::string, GpuModel> models_;  // by content-relative file
+    std::string modelError_;
     // Sizes the multisampled scene target; false leaves the frame single-sampled.
     bool SceneTarget(int width, int height);
     bool ShadowTarget();

@@ -73,6 +73,11 @@ bool OffscreenRenderer::Draw(int width, int height, std::string& error) {
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     renderer_->Render(width, height);
     glFinish();
+    // A picture with a thing left undrawn is not the picture asked for.
+    if (!renderer_->modelError().empty()) {
+        error = "a model does not read: " + renderer_->modelError();
+        return false;
+    }
     return true;
 }
 

@@ -12,11 +12,14 @@
 #include "engine/automation/UiAutomation.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/model/ModelFile.h"
 #include "engine/platform/DesktopPlatform.h"
+#include "engine/render/ModelTable.h"
 #include "engine/ui/EventSystem.h"
 #include "frontend/InputRecording.h"
 #include "frontend/window/GlRenderer.h"
@@ -190,6 +193,24 @@ int WindowFrontEnd::Run(engine::World& world, engine::DesktopPlatform* platform,
     // the settings screen during the run counts either way, from the next frame.
     if (!qualityFromCommandLine) renderer_->SetQuality(ToRenderer(QualityPreference::Load()));
     uint32_t qualityChanges = QualityPreference::changes();
+    // A scene whose models do not read must not play: the player would fight the invisible.
+    // Each scene's models load as it arrives, before its first frame is drawn.
+    std::string refusal;
+    auto loadModels = [&refusal](engine::Scene& scene) {
+        engine::content::ContentErrors errors;
+        if (engine::LoadSceneModels(scene, engine::ModelTable::Default(),
+                                    engine::ModelLibrary::Default(), errors) ||
+            !refusal.empty())
+            return;
+        const engine::content::ContentError& e = errors.all().front();
+        refusal = "the scene \"" + scene.name() + "\" cannot start: " + e.file + ": " + e.reason;
+    };
+    for (int i = 0; i < engine::SceneManager::sceneCount(); ++i)
+        if (engine::Scene* scene = engine::SceneManager::GetSceneAt(i)) loadModels(*scene);
+    const auto sceneToken =
+        world.sceneLoaded.Add([&loadModels](engine::Scene* scene, engine::LoadSceneMode) {
+            if (scene != nullptr) loadModels(*scene);
+        });
     bool running = true;
     GlRenderer::FrameTimes times;
     Clock::time_point last = Clock::now();
@@ -398,6 +419,7 @@ int WindowFrontEnd::Run(engine::World& world, engine::DesktopPlatform* platform,
             world.StepWith(dt);
         }
         playerClickInFrame = false;
+        if (!refusal.empty()) break;
         times.updateMs = MsSince(updateStart);
         // The viewer's look is movement within one frame.
         engine::Input::SetAxis(kViewerLookX, 0.0f);
@@ -415,8 +437,13 @@ int WindowFrontEnd::Run(engine::World& world, engine::DesktopPlatform* platform,
         times.frameMs = MsSince(frameStart);
         if (recorder != nullptr) Pace(world.config().frameTime);
     }
+    world.sceneLoaded.Remove(sceneToken);
     if (platform != nullptr) platform->urlHandler = nullptr;
     renderer_->SetPlatform(nullptr);
+    if (!refusal.empty()) {
+        std::fprintf(stderr, "sniper: %s\n", refusal.c_str());
+        return 2;
+    }
     return engine::Application::exitCode();
 }
 

@@ -61,7 +61,14 @@ struct AgentLook {
     engine::Color body;
     engine::Color head;
     float height;
+    const char* model;  // the key of its model in the content's models table
 };
+
+// Draws the named model (one node of it, or all) where a front end has models.
+void ShowModel(engine::MeshRenderer* r, const std::string& model, const std::string& node = "") {
+    r->model = model;
+    r->modelNode = node;
+}
 
 GameObject* Part(const char* name, GameObject* parent, Vector3 local) {
     GameObject* go = GameObject::Create(name, parent->transform());
@@ -72,17 +79,22 @@ GameObject* Part(const char* name, GameObject* parent, Vector3 local) {
 
 // One bone of the ragdoll: a collider the shots find, a body that is animated while the agent
 // lives and falls when it dies, jointed to its parent bone.
+// Its piece of the body's model is the model's node of the bone's name, so the mesh follows
+// the ragdoll as it falls.
 engine::Rigidbody* Bone(AIBodyHelperScript* helper, GameObject* go, bool head, float radius,
-                        float length, engine::Rigidbody* parent, engine::Color color) {
+                        float length, engine::Rigidbody* parent, engine::Color color,
+                        const char* model) {
     if (head) {
         go->AddComponent<engine::SphereCollider>()->SetRadius(radius);
-        Shape(go, engine::PrimitiveType::Sphere, Vector3::one * (radius * 2.0f), color);
+        ShowModel(Shape(go, engine::PrimitiveType::Sphere, Vector3::one * (radius * 2.0f), color),
+                  model, go->name);
     } else {
         auto* c = go->AddComponent<engine::CapsuleCollider>();
         c->SetRadius(radius);
         c->SetHeight(length);
-        Shape(go, engine::PrimitiveType::Capsule, Vector3(radius * 2.0f, length, radius * 2.0f),
-              color);
+        ShowModel(Shape(go, engine::PrimitiveType::Capsule,
+                        Vector3(radius * 2.0f, length, radius * 2.0f), color),
+                  model, go->name);
     }
     auto* body = go->AddComponent<engine::Rigidbody>();
     body->SetIsKinematic(true);
@@ -104,11 +116,16 @@ engine::Rigidbody* Bone(AIBodyHelperScript* helper, GameObject* go, bool head, f
     return body;
 }
 
-// A look part that a preset may show (hidden until a preset picks it).
+// A look part that a preset may show (hidden until a preset picks it). The body's model
+// already wears its kind's look, so the part is drawn only where there is no model.
 GameObject* LookPart(const char* name, GameObject* parent, engine::PrimitiveType type, Vector3 at,
-                     Vector3 size, engine::Color color) {
+                     Vector3 size, engine::Color color, const char* model = nullptr) {
     GameObject* go = Part(name, parent, at);
-    Shape(go, type, size, color);
+    auto* r = Shape(go, type, size, color);
+    if (model != nullptr) {
+        r->model = model;
+        r->drawOnlyWithoutModel = true;
+    }
     go->SetActive(false);
     return go;
 }
@@ -132,16 +149,16 @@ engine::Prefab BodyTemplate(const std::string& name, const AgentLook& look, bool
         const float h = look.height;
         GameObject* hips = Part("Hips", root, Vector3(0, h * 0.5f, 0));
         engine::Rigidbody* hipsBody =
-            Bone(helper, hips, false, 0.2f, h * 0.18f, nullptr, look.body);
+            Bone(helper, hips, false, 0.2f, h * 0.18f, nullptr, look.body, look.model);
         GameObject* spine = Part("Spine", hips, Vector3(0, h * 0.18f, 0));
         engine::Rigidbody* spineBody =
-            Bone(helper, spine, false, 0.24f, h * 0.22f, hipsBody, look.body);
+            Bone(helper, spine, false, 0.24f, h * 0.22f, hipsBody, look.body, look.model);
         GameObject* head = Part("Head", spine, Vector3(0, h * 0.23f, 0));
-        Bone(helper, head, true, h * 0.09f, 0.0f, spineBody, look.head);
+        Bone(helper, head, true, h * 0.09f, 0.0f, spineBody, look.head, look.model);
         for (float side : {-1.0f, 1.0f}) {
             GameObject* leg =
                 Part(side < 0 ? "LeftLeg" : "RightLeg", hips, Vector3(0.12f * side, -h * 0.27f, 0));
-            Bone(helper, leg, false, 0.09f, h * 0.42f, hipsBody, look.body * 0.7f);
+            Bone(helper, leg, false, 0.09f, h * 0.42f, hipsBody, look.body * 0.7f, look.model);
         }
         helper->SpineForPerkEffect = spine->transform();
         GameObject* rightHand = Part("RightHandPos", spine, Vector3(0.25f, 0.05f, 0.3f));
@@ -178,25 +195,26 @@ engine::Prefab BodyTemplate(const std::string& name, const AgentLook& look, bool
             const std::string n = std::to_string(preset);
             v.Hair = {LookPart(("Hair" + n + "a").c_str(), head, engine::PrimitiveType::Sphere,
                                Vector3(0, h * 0.06f, 0), Vector3(0.2f, 0.08f, 0.2f),
-                               engine::Color(0.2f, 0.12f, 0.05f)),
+                               engine::Color(0.2f, 0.12f, 0.05f), look.model),
                       LookPart(("Hair" + n + "b").c_str(), head, engine::PrimitiveType::Cube,
                                Vector3(0, h * 0.06f, 0), Vector3(0.18f, 0.05f, 0.18f),
-                               engine::Color(0.05f, 0.05f, 0.05f))};
+                               engine::Color(0.05f, 0.05f, 0.05f), look.model)};
             v.Face = {LookPart(("Face" + n).c_str(), head, engine::PrimitiveType::Cube,
-                               Vector3(0, 0, 0.12f), Vector3(0.1f, 0.04f, 0.02f),
-                               look.head * 0.8f)};
+                               Vector3(0, 0, 0.12f), Vector3(0.1f, 0.04f, 0.02f), look.head * 0.8f,
+                               look.model)};
             if (preset == 1)
                 v.Glasses = {LookPart("Glasses1", head, engine::PrimitiveType::Cube,
                                       Vector3(0, 0.02f, 0.14f), Vector3(0.14f, 0.03f, 0.02f),
-                                      engine::Color::black)};
+                                      engine::Color::black, look.model)};
             v.Body = {LookPart(("Vest" + n).c_str(), spine, engine::PrimitiveType::Cube,
                                Vector3(0, 0, 0.05f), Vector3(0.45f, h * 0.2f, 0.3f),
-                               look.body * tint)};
+                               look.body * tint, look.model)};
             v.Hands = {LookPart(("Gloves" + n).c_str(), spine, engine::PrimitiveType::Sphere,
-                                Vector3(0.25f, 0, 0.3f), Vector3::one * 0.08f, look.head * tint)};
+                                Vector3(0.25f, 0, 0.3f), Vector3::one * 0.08f, look.head * tint,
+                                look.model)};
             v.Shoes = {LookPart(("Boots" + n).c_str(), hips, engine::PrimitiveType::Cube,
                                 Vector3(0, -h * 0.48f, 0.05f), Vector3(0.35f, 0.08f, 0.25f),
-                                engine::Color(0.1f, 0.08f, 0.06f))};
+                                engine::Color(0.1f, 0.08f, 0.06f), look.model)};
             if (armed) {
                 if (twoHanded) {
                     v.WeaponTypes = {AIWeaponTypes::Uzi2Handed};
@@ -277,7 +295,8 @@ GameObject* BuildAgent(const char* name, const AgentLook& look, bool armed, bool
 engine::Prefab Enemy() {
     return engine::Prefab("Enemy", [] {
         return BuildAgent<EnemyAi>(
-            "Enemy", {engine::Color(0.42f, 0.24f, 0.2f), engine::Color(0.85f, 0.7f, 0.55f), 1.8f},
+            "Enemy",
+            {engine::Color(0.42f, 0.24f, 0.2f), engine::Color(0.85f, 0.7f, 0.55f), 1.8f, "Enemy"},
             true, true);
     });
 }
@@ -285,7 +304,8 @@ engine::Prefab Enemy() {
 engine::Prefab Boss() {
     return engine::Prefab("Boss", [] {
         return BuildAgent<BossAi>(
-            "Boss", {engine::Color(0.15f, 0.15f, 0.18f), engine::Color(0.8f, 0.62f, 0.5f), 2.1f},
+            "Boss",
+            {engine::Color(0.15f, 0.15f, 0.18f), engine::Color(0.8f, 0.62f, 0.5f), 2.1f, "Boss"},
             true, false);
     });
 }
@@ -293,17 +313,18 @@ engine::Prefab Boss() {
 engine::Prefab Vip() {
     return engine::Prefab("Vip", [] {
         return BuildAgent<VipAi>(
-            "Vip", {engine::Color(0.85f, 0.72f, 0.2f), engine::Color(0.85f, 0.7f, 0.55f), 1.8f},
+            "Vip",
+            {engine::Color(0.85f, 0.72f, 0.2f), engine::Color(0.85f, 0.7f, 0.55f), 1.8f, "Vip"},
             false, false);
     });
 }
 
 engine::Prefab Civilian() {
     return engine::Prefab("Civilian", [] {
-        return BuildAgent<CivilianAi>(
-            "Civilian",
-            {engine::Color(0.3f, 0.55f, 0.8f), engine::Color(0.85f, 0.7f, 0.55f), 1.75f}, false,
-            false);
+        return BuildAgent<CivilianAi>("Civilian",
+                                      {engine::Color(0.3f, 0.55f, 0.8f),
+                                       engine::Color(0.85f, 0.7f, 0.55f), 1.75f, "Civilian"},
+                                      false, false);
     });
 }
 
@@ -316,8 +337,9 @@ engine::Prefab AiWeapon(AIWeaponTypes type) {
         go->layer = layers::IgnoreRaycast;
         const bool small = type == AIWeaponTypes::SMG || type == AIWeaponTypes::Uzi2Handed;
         const Vector3 size = small ? Vector3(0.06f, 0.14f, 0.35f) : Vector3(0.07f, 0.12f, 0.8f);
-        Shape(go, engine::PrimitiveType::Cube, size, engine::Color(0.1f, 0.1f, 0.11f),
-              Vector3(0, 0, size.z * 0.4f));
+        ShowModel(Shape(go, engine::PrimitiveType::Cube, size, engine::Color(0.1f, 0.1f, 0.11f),
+                        Vector3(0, 0, size.z * 0.4f)),
+                  name);
         auto* collider = go->AddComponent<engine::BoxCollider>();
         collider->SetSize(size);
         collider->SetCenter(Vector3(0, 0, size.z * 0.4f));
@@ -360,16 +382,19 @@ engine::Prefab Chest() {
         box->SetCenter(Vector3(0, 0.35f, 0));
         script->TargetCollider = box;
         GameObject* closed = GameObject::Create("Closed", chest->transform());
-        Shape(closed, engine::PrimitiveType::Cube, Vector3(1.0f, 0.7f, 0.7f),
-              engine::Color(0.55f, 0.36f, 0.12f), Vector3(0, 0.35f, 0));
+        ShowModel(Shape(closed, engine::PrimitiveType::Cube, Vector3(1.0f, 0.7f, 0.7f),
+                        engine::Color(0.55f, 0.36f, 0.12f), Vector3(0, 0.35f, 0)),
+                  "ChestClosed");
         GameObject* open = GameObject::Create("Open", chest->transform());
-        Shape(open, engine::PrimitiveType::Cube, Vector3(1.0f, 0.45f, 0.7f),
-              engine::Color(0.45f, 0.3f, 0.1f), Vector3(0, 0.22f, 0));
+        ShowModel(Shape(open, engine::PrimitiveType::Cube, Vector3(1.0f, 0.45f, 0.7f),
+                        engine::Color(0.45f, 0.3f, 0.1f), Vector3(0, 0.22f, 0)),
+                  "ChestOpen", "Base");
         GameObject* lid = GameObject::Create("Lid", open->transform());
         lid->transform()->SetLocalPosition(Vector3(0, 0.6f, -0.35f));
         lid->transform()->SetLocalRotation(engine::Quaternion::Euler(-70.0f, 0, 0));
-        Shape(lid, engine::PrimitiveType::Cube, Vector3(1.0f, 0.1f, 0.7f),
-              engine::Color(0.55f, 0.36f, 0.12f), Vector3(0, 0, 0.35f));
+        ShowModel(Shape(lid, engine::PrimitiveType::Cube, Vector3(1.0f, 0.1f, 0.7f),
+                        engine::Color(0.55f, 0.36f, 0.12f), Vector3(0, 0, 0.35f)),
+                  "ChestOpen", "Lid");
         open->SetActive(false);
         script->ObjectToTurnOff = {closed};
         script->ObjectToTurnOn = {open};
@@ -386,8 +411,9 @@ engine::Prefab Barrel() {
         barrel->layer = layers::Barrel;
         auto* script = barrel->AddComponent<ExplosiveScript>();
         GameObject* whole = GameObject::Create("Whole", barrel->transform());
-        Shape(whole, engine::PrimitiveType::Cylinder, Vector3(0.8f, 1.2f, 0.8f),
-              engine::Color(0.75f, 0.1f, 0.08f));
+        ShowModel(Shape(whole, engine::PrimitiveType::Cylinder, Vector3(0.8f, 1.2f, 0.8f),
+                        engine::Color(0.75f, 0.1f, 0.08f)),
+                  "Barrel");
         auto* collider = barrel->AddComponent<engine::CapsuleCollider>();
         collider->SetRadius(0.4f);
         script->Barrelcollider = collider;
@@ -403,8 +429,9 @@ engine::Prefab Barrel() {
             const float a = static_cast<float>(i) * 1.5708f;
             part->transform()->SetLocalPosition(Vector3(
                 std::cos(a) * 0.25f, 0.3f + 0.2f * static_cast<float>(i % 2), std::sin(a) * 0.25f));
-            Shape(part, engine::PrimitiveType::Cube, Vector3(0.3f, 0.4f, 0.08f),
-                  engine::Color(0.6f, 0.08f, 0.06f));
+            ShowModel(Shape(part, engine::PrimitiveType::Cube, Vector3(0.3f, 0.4f, 0.08f),
+                            engine::Color(0.6f, 0.08f, 0.06f)),
+                      "BrokenPart");
             auto* body = part->AddComponent<engine::Rigidbody>();
             body->SetIsKinematic(true);
             part->SetActive(false);
@@ -606,8 +633,9 @@ engine::Prefab Weapon(std::shared_ptr<WeaponDataScriptable> record) {
         go->layer = layers::PlayerBody;
         const bool sniper = record && record->WeaponTypeIs == WeaponType::Sniper;
         const Vector3 size = sniper ? Vector3(0.08f, 0.12f, 1.1f) : Vector3(0.06f, 0.14f, 0.28f);
-        Shape(go, engine::PrimitiveType::Cube, size, engine::Color(0.12f, 0.12f, 0.13f),
-              Vector3(0, 0, size.z * 0.4f));
+        ShowModel(Shape(go, engine::PrimitiveType::Cube, size, engine::Color(0.12f, 0.12f, 0.13f),
+                        Vector3(0, 0, size.z * 0.4f)),
+                  name);
         auto* weapon = go->AddComponent<WeaponData>();
         weapon->myInfo = record;
         weapon->AudioSourcePrefab = AudioSourcePlayer();

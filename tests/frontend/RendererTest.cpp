@@ -1,6 +1,7 @@
 // The renderer against small worlds: what it draws lands where the camera and the layout say.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ModelTable.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -383,3 +385,70 @@ TEST(WindowAddresses, OnlyPlainWebAddressesGoToTheDesktop) {
 }
 
 }  // namespace
+
+namespace {
+
+// The body's bones where the soldier's body template puts them (height 1.8 m, feet at the
+// root), each drawing its node of the soldier's model.
+engine::GameObject* Soldier(testing_support::TestWorld& world, engine::Vector3 at) {
+    const float h = 1.8f;
+    engine::GameObject* root = world.Create("Enemy");
+    root->transform()->SetPosition(at);
+    root->transform()->SetRotation(engine::Quaternion::Euler(0, 180, 0));  // facing the camera
+    auto bone = [](const char* name, engine::GameObject* parent, engine::Vector3 local) {
+        engine::GameObject* go = engine::GameObject::Create(name, parent->transform());
+        go->transform()->SetLocalPosition(local);
+        auto* r = go->AddComponent<engine::MeshRenderer>(engine::PrimitiveType::Capsule);
+        r->model = "Enemy";
+        r->modelNode = name;
+        return go;
+    };
+    engine::GameObject* hips = bone("Hips", root, engine::Vector3(0, h * 0.5f, 0));
+    engine::GameObject* spine = bone("Spine", hips, engine::Vector3(0, h * 0.18f, 0));
+    bone("Head", spine, engine::Vector3(0, h * 0.23f, 0));
+    bone("LeftLeg", hips, engine::Vector3(-0.12f, -h * 0.27f, 0));
+    bone("RightLeg", hips, engine::Vector3(0.12f, -h * 0.27f, 0));
+    return root;
+}
+
+}  // namespace
+
+// At 5 m with a 60° view 240 pixels high, a metre is 41.6 pixels: the soldier's head, chest
+// and both legs are where its bones are, and the air above and beside it is the background.
+TEST_F(RendererTest, ASoldiersSilhouetteCoversItsHeadBodyAndLegs) {
+    engine::content::ContentErrors errors;
+    ASSERT_TRUE(engine::ModelTable::Default().LoadFile(engine::ModelTable::kPath, errors))
+        << errors.ToString();
+    engine::Camera* cam = MakeCamera();
+    cam->transform()->SetPosition(engine::Vector3(0, 0.9f, -5));
+    Soldier(*world_, engine::Vector3::zero);
+    Draw();
+    engine::ModelTable::Default().Clear();
+    EXPECT_EQ(shots_->renderer().meshesDrawn(), 5) << "one model node per bone";
+    EXPECT_EQ(shots_->renderer().modelError(), "");
+    const float ppm = static_cast<float>(kH) * 0.5f / (5.0f * std::tan(30.0f * 3.14159265f / 180));
+    auto px = [&](float x, float y) {
+        return std::pair{static_cast<int>(std::lround(kW * 0.5f + x * ppm)),
+                         static_cast<int>(std::lround(kH * 0.5f + (y - 0.9f) * ppm))};
+    };
+    const Rgb sky{0, 0, 255};
+    const struct {
+        const char* what;
+        float x, y;
+        bool covered;
+    } points[] = {
+        {"head", 0, 1.64f, true},
+        {"chest", 0, 1.25f, true},
+        {"belt", 0, 0.95f, true},
+        {"left leg", -0.12f, 0.45f, true},
+        {"right leg", 0.12f, 0.45f, true},
+        {"boot", 0.12f, 0.06f, true},
+        {"above the head", 0, 2.05f, false},
+        {"beside the chest", 0.65f, 1.2f, false},
+        {"beside the legs", -0.5f, 0.4f, false},
+    };
+    for (const auto& p : points) {
+        auto [x, y] = px(p.x, p.y);
+        EXPECT_EQ(!Near(At(x, y), sky, 30), p.covered) << p.what << " at " << x << "," << y;
+    }
+}

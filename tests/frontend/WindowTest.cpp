@@ -6,9 +6,11 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/content/ContentFiles.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MonoBehaviour.h"
@@ -16,7 +18,10 @@
 #include "engine/input/Input.h"
 #include "engine/input/TouchButton.h"
 #include "engine/input/TouchPad.h"
+#include "engine/model/ModelFile.h"
 #include "engine/platform/DesktopPlatform.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ModelTable.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -538,3 +543,52 @@ TEST_F(WindowTest, RecordedWindowInputPlaysBackToTheSameEffect) {
 }
 
 }  // namespace
+
+namespace {
+
+// The content's models with the soldier's file cut short, in place of the shipped folder for
+// one test; the shipped table comes back after.
+class SpoiltModels {
+public:
+    SpoiltModels() {
+        namespace fs = std::filesystem;
+        const fs::path shipped = engine::content::ContentRoot() / "models";
+        fs::copy(shipped, folder_ / "models", fs::copy_options::recursive);
+        const fs::path soldier = folder_ / "models/soldier.gltf";
+        const auto size = fs::file_size(soldier);
+        fs::resize_file(soldier, size / 3);
+        engine::content::SetContentRootOverride(folder_.path());
+        Reload();
+    }
+    ~SpoiltModels() {
+        engine::content::SetContentRootOverride(std::nullopt);
+        Reload();
+    }
+
+private:
+    static void Reload() {
+        engine::content::ContentErrors errors;
+        engine::ModelTable::Default().LoadFile(engine::ModelTable::kPath, errors);
+        engine::ModelLibrary::Default().Clear();
+    }
+    testing_support::TempFolder folder_{"sniper-spoilt-models"};
+};
+
+}  // namespace
+
+TEST_F(WindowTest, ASceneWhoseModelDoesNotReadIsRefusedNamingTheFile) {
+    std::string message;
+    {
+        SpoiltModels spoilt;
+        engine::GameObject* soldier = world_->Create("Soldier");
+        soldier->AddComponent<engine::MeshRenderer>(engine::PrimitiveType::Capsule)->model =
+            "Enemy";
+        soldier->SetActive(false);  // not yet shown, but the scene needs it
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(window_->Run(*world_, nullptr, 3), 2);
+        message = testing::internal::GetCapturedStderr();
+    }
+    EXPECT_NE(message.find("cannot start: models/soldier.gltf: does not read as glTF 2.0"),
+              std::string::npos)
+        << message;
+}
