@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -34,6 +35,14 @@ const nlohmann::json kMission = {
 
 std::filesystem::path RecordingFile() {
     return std::filesystem::temp_directory_path() / "sniper-bench-replay.rec";
+}
+
+// This thread's processor time: other work on a shared machine stretches it far less than the
+// wall clock, which a 2 % difference needs.
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 double Seconds(Clock::time_point since) {
@@ -87,7 +96,7 @@ BENCHMARK(BM_BotMission)
 
 // The campaign's first three missions, the bot playing, in pairs: one run recorded, one not,
 // which goes first alternating, so a machine whose load changes slows both alike. The overhead
-// is the median of the pairs' ratios (wall time per frame).
+// is the median of the pairs' ratios of processor time per frame.
 const nlohmann::json kThreeMissions = {{"seed", 1},
                                        {"steps",
                                         {{{"do", "autoplay"}, {"timeout", 900}},
@@ -106,10 +115,10 @@ void BM_RecordingCost(benchmark::State& state) {
         double perFrame[2] = {0, 0};
         for (int k = 0; k < 2; ++k) {
             const bool record = (k == 0) == (ratios.size() % 2 == 0);
-            const auto t0 = Clock::now();
+            const double t0 = ThreadSeconds();
             const frontend::ScenarioOutcome out = frontend::ScenarioRunner::Run(
                 kThreeMissions, "bench", record ? recorded : frontend::ScenarioOptions());
-            const double wall = Seconds(t0);
+            const double wall = ThreadSeconds() - t0;
             if (out.exitCode != 0) {
                 state.SkipWithError(out.message.c_str());
                 return;
@@ -127,14 +136,17 @@ void BM_RecordingCost(benchmark::State& state) {
     std::sort(ratios.begin(), ratios.end());
     const double median = ratios[ratios.size() / 2];
     state.counters["overhead_pct"] = (median - 1.0) * 100.0;
-    state.counters["plain_us_per_frame"] = plainWall * 1e6 / frames;
-    state.counters["recorded_us_per_frame"] = recordedWall * 1e6 / frames;
+    state.counters["plain_cpu_us_per_frame"] = plainWall * 1e6 / frames;
+    state.counters["recorded_cpu_us_per_frame"] = recordedWall * 1e6 / frames;
+    // The spread of the pairs: the middle half of them lies within.
+    state.counters["pct_q1"] = (ratios[ratios.size() / 4] - 1.0) * 100.0;
+    state.counters["pct_q3"] = (ratios[ratios.size() * 3 / 4] - 1.0) * 100.0;
     std::error_code ec;
     const double bytes = static_cast<double>(std::filesystem::file_size(RecordingFile(), ec));
     state.counters["bytes_per_sim_minute"] =
         bytes / (simulated / static_cast<double>(state.iterations()) / 60.0);
 }
-BENCHMARK(BM_RecordingCost)->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(BM_RecordingCost)->Unit(benchmark::kMillisecond)->Iterations(21);
 
 // The recorder's own work in a mission frame, without the game's: the look axes sampled (set
 // to a new value every frame, as the bot's aim does), a tap every second, the digest after a
@@ -190,6 +202,17 @@ void BM_RecorderFrame(benchmark::State& state) {
     state.counters["allocs_per_frame"] =
         static_cast<double>(allocations) / static_cast<double>(measured);
     state.counters["recorder_ns_per_frame"] = seconds * 1e9 / static_cast<double>(measured);
+    // Its two readings of the state, each on its own.
+    auto t0 = Clock::now();
+    uint64_t sink = 0;
+    for (int k = 0; k < 1000; ++k)
+        sink += frontend::RunFingerprint::FrameDigest();
+    state.counters["digest_ns"] = Seconds(t0) * 1e6;
+    t0 = Clock::now();
+    for (int k = 0; k < 100; ++k)
+        sink += frontend::RunFingerprint::StateHash();
+    state.counters["checkpoint_ns"] = Seconds(t0) * 1e7;
+    benchmark::DoNotOptimize(sink);
     std::string finish;
     recorder->Finish(finish);
 }

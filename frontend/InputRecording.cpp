@@ -58,6 +58,36 @@ struct Fnv {
     }
 };
 
+// The hash of version 2 on: a word at a time, several times faster than FNV's byte at a time,
+// which version 1 checkpoints keep.
+struct Mix {
+    uint64_t value = 0x243f6a8885a308d3ull;
+    void Word(uint64_t w) {
+        value = (value ^ w) * 0x9e3779b97f4a7c15ull;
+        value ^= value >> 29;
+    }
+    void Bytes(const void* data, size_t n) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (; n >= 8; p += 8, n -= 8) {
+            uint64_t w;
+            std::memcpy(&w, p, 8);
+            Word(w);
+        }
+        uint64_t w = 0;
+        std::memcpy(&w, p, n);
+        // The tail's length in the top byte, so "ab"+"c" and "a"+"bc" differ.
+        Word(w ^ (static_cast<uint64_t>(n) << 56));
+    }
+    template <class T>
+    void Value(T v) {
+        static_assert(sizeof(T) <= 8);
+        uint64_t w = 0;
+        std::memcpy(&w, &v, sizeof(v));
+        Word(w);
+    }
+    void Text(std::string_view t) { Bytes(t.data(), t.size()); }
+};
+
 void HashStore(Fnv& h) {
     for (const engine::PrefsEntry& e : engine::PlayerPrefs::store().Entries()) {
         h.Text(e.key);
@@ -66,8 +96,10 @@ void HashStore(Fnv& h) {
     }
 }
 
-// The session's counters and the main camera: what play changes frame by frame.
-void HashSession(Fnv& h) {
+// The session's counters and the main camera: what play changes frame by frame. Version 1 took
+// the camera's Euler angles; later ones its rotation as it is kept, with no trigonometry.
+template <class H>
+void HashSession(H& h, int version) {
     if (GameManager* gm = GameManager::instance.get()) {
         h.Value(static_cast<int>(gm->gameplayState));
         h.Value(gm->TotalEnemiesKilled);
@@ -79,14 +111,20 @@ void HashSession(Fnv& h) {
     if (ControllerManager* c = ControllerManager::instance.get()) h.Value(c->GetHealth());
     if (engine::Camera* camera = engine::Camera::main()) {
         const engine::Vector3 p = camera->transform()->position();
-        const engine::Vector3 e = camera->transform()->eulerAngles();
         h.Value(p.x), h.Value(p.y), h.Value(p.z);
-        h.Value(e.x), h.Value(e.y), h.Value(e.z);
+        if (version == 1) {
+            const engine::Vector3 e = camera->transform()->eulerAngles();
+            h.Value(e.x), h.Value(e.y), h.Value(e.z);
+        } else {
+            const engine::Quaternion q = camera->transform()->rotation();
+            h.Value(q.x), h.Value(q.y), h.Value(q.z), h.Value(q.w);
+        }
     }
 }
 
 // The texts shown (active, not faded out), in drawing order, read in place: no copy, no dump.
-void HashTextsUnder(Fnv& h, engine::GameObject* go, bool isRoot) {
+template <class H>
+void HashTextsUnder(H& h, engine::GameObject* go, bool isRoot) {
     if (!isRoot)
         if (auto* c = go->GetComponent<engine::Canvas>();
             c && c->isActiveAndEnabled() && c->overrideSorting)
@@ -99,7 +137,8 @@ void HashTextsUnder(Fnv& h, engine::GameObject* go, bool isRoot) {
         HashTextsUnder(h, t->GetChild(i)->gameObject(), false);
 }
 
-void HashShownTexts(Fnv& h) {
+template <class H>
+void HashShownTexts(H& h) {
     engine::UiSystem* ui = engine::UiSystem::Get();
     if (ui == nullptr) return;
     const std::vector<engine::Canvas*>& roots = ui->SortedRoots();
@@ -217,7 +256,8 @@ enum Record : uint8_t {
     kMark = 2,
     kPointer = 3,  // an automation finger down, moved or up
     kEvent = 4,
-    kLift = 5,  // the last automation finger up where it last was: a tap's second half
+    kLift = 5,   // the last automation finger up where it last was: a tap's second half
+    kMouse = 6,  // the window's pointer: d, m, u, p
 };
 // How a look axis is stored: not set, the same as its last value, or its bits XOR its last
 // value's in the fewest low bytes that hold them (4, 3 or 2).
@@ -292,14 +332,20 @@ public:
             Number(y, pointerY_);
             return;
         }
+        // The window's pointer moves step by step; other fields are small on their own.
+        if (std::strchr("dmup", kind) != nullptr && id == 0 && name.empty()) {
+            Header(kMouse, frame);
+            out_.push_back(kind);
+            Number(x, mouseX_);
+            Number(y, mouseY_);
+            return;
+        }
         Header(kEvent, frame);
         out_.push_back(kind);
         Varint(Zigzag(id));
-        // The window's pointer moves step by step; other fields are small on their own.
-        const bool at = std::strchr("dmup", kind) != nullptr;
         int zeroX = 0, zeroY = 0;
-        Number(x, at ? mouseX_ : zeroX);
-        Number(y, at ? mouseY_ : zeroY);
+        Number(x, zeroX);
+        Number(y, zeroY);
         Name(name);
     }
 
@@ -602,6 +648,19 @@ bool ReadBinaryBody(std::istream& in, Recording& r, const std::string& name, std
                 r.events.push_back(std::move(e));
                 break;
             }
+            case kMouse: {
+                InputEvent e;
+                e.frame = at;
+                uint8_t kind;
+                if (!read.Byte(kind)) return fail();
+                e.kind = static_cast<char>(kind);
+                if (kind == 0 || std::strchr("dmup", e.kind) == nullptr)
+                    return read.Damaged("unknown event kind '" + std::string(1, e.kind) + "'"),
+                           fail();
+                if (!read.Number(e.x, mouseX) || !read.Number(e.y, mouseY)) return fail();
+                r.events.push_back(std::move(e));
+                break;
+            }
             case kPointer:
             case kEvent: {
                 InputEvent e;
@@ -623,11 +682,8 @@ bool ReadBinaryBody(std::istream& in, Recording& r, const std::string& name, std
                     pointerId = e.id;
                     if (!read.Number(e.x, pointerX) || !read.Number(e.y, pointerY)) return fail();
                 } else {
-                    const bool positional = std::strchr("dmup", e.kind) != nullptr;
                     int zeroX = 0, zeroY = 0;
-                    if (!read.Number(e.x, positional ? mouseX : zeroX) ||
-                        !read.Number(e.y, positional ? mouseY : zeroY))
-                        return fail();
+                    if (!read.Number(e.x, zeroX) || !read.Number(e.y, zeroY)) return fail();
                     uint64_t index;
                     if (!read.Varint(index)) return fail();
                     if (index == names.size() + 1) {
@@ -663,27 +719,36 @@ bool ReadBinaryBody(std::istream& in, Recording& r, const std::string& name, std
 }  // namespace
 
 uint64_t RunFingerprint::StateHash(int version) {
-    Fnv h;
+    if (version == 1) {
+        Fnv h;
+        h.Value(engine::Time::frameCount);
+        h.Value(engine::Time::unscaledTimeAsDouble);
+        h.Value(engine::Time::timeAsDouble);
+        for (int i = 0; i < engine::SceneManager::sceneCount(); ++i)
+            h.Text(engine::SceneManager::GetSceneAt(i)->name());
+        HashSession(h, 1);
+        // What the player sees of the interface: a press the game has not acted on yet still
+        // shows.
+        if (engine::UiAutomation* ui = engine::UiAutomation::Get())
+            for (const std::string& text : ui->VisibleTexts())
+                h.Text(text);
+        HashStore(h);
+        return h.value;
+    }
+    Mix h;
     h.Value(engine::Time::frameCount);
     h.Value(engine::Time::unscaledTimeAsDouble);
     h.Value(engine::Time::timeAsDouble);
     for (int i = 0; i < engine::SceneManager::sceneCount(); ++i)
         h.Text(engine::SceneManager::GetSceneAt(i)->name());
-    HashSession(h);
-    // What the player sees of the interface: a press the game has not acted on yet still shows.
-    if (version == 1) {
-        if (engine::UiAutomation* ui = engine::UiAutomation::Get())
-            for (const std::string& text : ui->VisibleTexts())
-                h.Text(text);
-    } else {
-        HashShownTexts(h);
-    }
-    HashStore(h);
+    HashSession(h, version);
+    HashShownTexts(h);
+    h.Value(engine::PlayerPrefs::store().ContentHash());
     return h.value;
 }
 
 uint8_t RunFingerprint::FrameDigest() {
-    Fnv h;
+    Mix h;
     h.Value(engine::Time::frameCount);
     h.Value(engine::Time::unscaledTimeAsDouble);
     h.Value(engine::Time::timeAsDouble);
@@ -693,7 +758,7 @@ uint8_t RunFingerprint::FrameDigest() {
     h.Value(engine::SceneManager::sceneCount());
     for (int i = 0; i < engine::SceneManager::sceneCount(); ++i)
         h.Text(engine::SceneManager::GetSceneAt(i)->name());
-    HashSession(h);
+    HashSession(h, kRecordingVersion);
     for (int i = 0; i < engine::Input::touchCount(); ++i) {
         const engine::Touch t = engine::Input::GetTouch(i);
         h.Value(t.fingerId);

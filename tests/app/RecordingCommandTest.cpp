@@ -138,9 +138,10 @@ TEST_F(RecordingCommand, FilesThatAreNotWholeRecordingsAreRefused) {
 }
 
 // The bot's mission, its look axes set every frame it turns, stays near its present size: a
-// regression bound in bytes on this fixed seeded run (docs/recordings.md gives the figures).
+// regression bound in bytes on this fixed seeded run, about 1,800 bytes when written (the text
+// form took 15,000), with room for the bot's play to change (docs/recordings.md has figures).
 TEST_F(RecordingCommand, ABotMissionRecordingStaysSmall) {
-    EXPECT_LT(fs::file_size(Rec()), 2300u);
+    EXPECT_LT(fs::file_size(Rec()), 3000u);
 }
 
 // A player's recording becomes a QA scenario: it plays to a frame, then the steps check.

@@ -258,11 +258,12 @@ TEST_F(ScriptedRecording, ReplaysToTheHashItRecorded) {
     EXPECT_EQ(again->checkpoints.size(), recording_->checkpoints.size());
 }
 
-// Scripted play by hand is small: a regression bound on this fixed run, in bytes.
+// Scripted play by hand is small: a regression bound on this fixed run, in bytes (about 320
+// when written, half of it the start line).
 TEST_F(ScriptedRecording, ScriptedPlayStaysSmall) {
     const double minutes = recording_->frames / 60.0 / 60.0;
     const auto bytes = static_cast<double>(fs::file_size(File()));
-    EXPECT_LT(bytes, 900.0) << bytes / minutes << " bytes a minute";
+    EXPECT_LT(bytes, 500.0) << bytes / minutes << " bytes a minute";
 }
 
 // One input left out or changed: the replay names the frame that first took the difference,
