@@ -1,5 +1,6 @@
 #include "frontend/InputRecording.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <climits>
 #include <cmath>
@@ -272,6 +273,7 @@ class RecordingEncoder {
 public:
     RecordingEncoder() { out_.reserve(64 * 1024); }
     std::string& bytes() { return out_; }
+    bool backwards() const { return backwards_; }
 
     void Begin(const json& start) {
         out_ += kMagic;
@@ -301,8 +303,7 @@ public:
                                           : kXor2;
             if (set[i]) look_[i] = bits[i];
         }
-        const int delta = frame - last_;
-        last_ = frame;
+        const int delta = Delta(frame);
         const bool one = delta == 1;
         out_.push_back(static_cast<char>(((code[0] * kLookCodes + code[1]) * 2 + carry) * 2 + one));
         if (!one) Varint(static_cast<uint64_t>(delta));
@@ -369,9 +370,19 @@ private:
         Header(kMark, markFrame_);
         out_.push_back(static_cast<char>(mark_));
     }
+    // A run whose frames start again (a relaunch) cannot be replayed: the file stays readable,
+    // and the recorder says so.
+    int Delta(int frame) {
+        int delta = frame - last_;
+        if (delta < 0) {
+            backwards_ = true;
+            delta = 0;
+        }
+        last_ = std::max(last_, frame);
+        return delta;
+    }
     void Header(uint8_t record, int frame) {
-        const int delta = frame - last_;
-        last_ = frame;
+        const int delta = Delta(frame);
         const int inline_ = delta < 15 ? delta : 15;
         out_.push_back(static_cast<char>(0x80 | (record << 4) | inline_));
         if (inline_ == 15) Varint(static_cast<uint64_t>(delta));
@@ -420,6 +431,7 @@ private:
 
     std::string out_;
     int last_ = 0;
+    bool backwards_ = false;
     uint32_t look_[2] = {0, 0};
     bool markPending_ = false;
     int markFrame_ = 0;
@@ -887,6 +899,11 @@ std::unique_ptr<Recording> Recording::Read(const std::filesystem::path& file, st
 }
 
 bool Recording::Write(const std::filesystem::path& file, std::string& error) const {
+    for (size_t i = 1; i < events.size(); ++i)
+        if (events[i].frame < events[i - 1].frame) {
+            error = "cannot write " + file.string() + ": its events are not in frame order";
+            return false;
+        }
     RecordingEncoder out;
     out.Begin(start);
     // In the order a recorder meets them: after a frame its digest and checkpoint, then the
@@ -1024,6 +1041,10 @@ bool InputRecorder::Finish(std::string& error) {
     if (file_ != nullptr && std::fclose(file_) != 0) failed_ = true;
     file_ = nullptr;
     if (failed_) error = "the recording could not be written in full";
+    if (!failed_ && encoder_->backwards()) {
+        failed_ = true;
+        error = "the run's frames started again (a relaunch): the recording cannot replay it";
+    }
     return !failed_;
 }
 
