@@ -248,6 +248,18 @@ bool Whole(float v) {
            !(v == 0.0f && std::signbit(v));
 }
 
+// What the next value of a look axis is likely to be: the bot's aim closes a share of the angle
+// left each frame, so its values run in a near-geometric series; the last value times the last
+// ratio shares its sign, exponent and first bits with the next one more often than the last
+// value does. Float arithmetic on the bits alone: writer and reader compute the same.
+uint32_t PredictLook(uint32_t last, uint32_t before) {
+    const float a = FromBits(last), b = FromBits(before);
+    if (!std::isfinite(a) || !std::isfinite(b) || a == 0.0f || b == 0.0f) return last;
+    const float ratio = a / b;
+    const float next = a * ratio;
+    return std::isfinite(ratio) && std::isfinite(next) ? FloatBits(next) : last;
+}
+
 // Record kinds of the body. A first byte below 0x80 is a frame of the look axes; from 0x80 its
 // bits 4-6 are one of these and bits 0-3 the frames since the record before (15: a number
 // follows).
@@ -260,8 +272,8 @@ enum Record : uint8_t {
     kLift = 5,   // the last automation finger up where it last was: a tap's second half
     kMouse = 6,  // the window's pointer: d, m, u, p
 };
-// How a look axis is stored: not set, the same as its last value, or its bits XOR its last
-// value's in the fewest low bytes that hold them (4, 3 or 2).
+// How a look axis is stored: not set, the same as its last value, or its bits XOR those of the
+// value PredictLook expects, in the fewest low bytes that hold them (4, 3 or 2).
 enum LookCode : uint8_t { kNotSet = 0, kSame = 1, kXor4 = 2, kXor3 = 3, kXor2 = 4, kLookCodes = 5 };
 
 }  // namespace
@@ -295,13 +307,16 @@ public:
         uint8_t code[2];
         uint32_t x[2];
         for (int i = 0; i < 2; ++i) {
-            x[i] = bits[i] ^ look_[i];
-            code[i] = !set[i]             ? kNotSet
-                      : x[i] == 0         ? kSame
-                      : (x[i] >> 24) != 0 ? kXor4
-                      : (x[i] >> 16) != 0 ? kXor3
-                                          : kXor2;
-            if (set[i]) look_[i] = bits[i];
+            x[i] = bits[i] ^ PredictLook(look_[i], before_[i]);
+            code[i] = !set[i]               ? kNotSet
+                      : bits[i] == look_[i] ? kSame
+                      : (x[i] >> 24) != 0   ? kXor4
+                      : (x[i] >> 16) != 0   ? kXor3
+                                            : kXor2;
+            if (set[i]) {
+                before_[i] = look_[i];
+                look_[i] = bits[i];
+            }
         }
         const int delta = Delta(frame);
         const bool one = delta == 1;
@@ -432,7 +447,7 @@ private:
     std::string out_;
     int last_ = 0;
     bool backwards_ = false;
-    uint32_t look_[2] = {0, 0};
+    uint32_t look_[2] = {0, 0}, before_[2] = {0, 0};
     bool markPending_ = false;
     int markFrame_ = 0;
     uint8_t mark_ = 0;
@@ -576,7 +591,7 @@ bool ReadBinaryBody(std::istream& in, Recording& r, const std::string& name, std
         return false;
     };
     std::vector<std::string> names;
-    uint32_t look[2] = {0, 0};
+    uint32_t look[2] = {0, 0}, before[2] = {0, 0};
     int pointerId = 0, pointerX = 0, pointerY = 0, mouseX = 0, mouseY = 0;
     int64_t frame = 0;
     constexpr int64_t kLongest = 1 << 30;
@@ -611,7 +626,10 @@ bool ReadBinaryBody(std::istream& in, Recording& r, const std::string& name, std
                     if (!read.Byte(c)) return fail();
                     x = (x << 8) | c;
                 }
-                look[i] ^= x;
+                const uint32_t value =
+                    code[i] == kSame ? look[i] : PredictLook(look[i], before[i]) ^ x;
+                before[i] = look[i];
+                look[i] = value;
                 InputEvent e;
                 e.frame = static_cast<int>(frame);
                 e.kind = 'a';
