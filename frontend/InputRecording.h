@@ -99,7 +99,8 @@ struct Recording {
     // or one cut short (no end record, a damaged record).
     static std::unique_ptr<Recording> Read(const std::filesystem::path& file, std::string& error);
     // Writes it in the current version, events, digests and checkpoints as they are (an edited
-    // recording keeps the digests of the run it came from).
+    // recording keeps the digests of the run it came from). A version 1 recording's checkpoints
+    // hash the state another way: written so, it replays as differing.
     bool Write(const std::filesystem::path& file, std::string& error) const;
 };
 
