@@ -19,12 +19,20 @@ class DesktopPlatform;
 
 namespace frontend {
 
+// The recording format this build writes; it reads this one and the one before
+// (docs/recordings.md).
+inline constexpr int kRecordingVersion = 2;
+
 // A fingerprint of a run as the game shows it, taken on the simulated clock: a hash of the
 // game's state every kCheckpointFrames frames, and at the end the frames played and the store
 // left. The bot's own commentary is not in it, so a run and its replay (which has no bot) agree.
 class RunFingerprint {
 public:
     static constexpr int kCheckpointFrames = 300;
+
+    // `version`: the recording format whose state hash to take. Version 1 read the shown
+    // interface through the automation dump; later ones walk it directly, with no allocation.
+    explicit RunFingerprint(int version = kRecordingVersion) : version_(version) {}
 
     // After each frame; a checkpoint's hash when this frame takes one, else 0.
     uint64_t Frame();
@@ -34,11 +42,16 @@ public:
 
     // The state a checkpoint hashes: clock, scenes, the session's counters, the main camera,
     // the shown interface and the store.
-    static uint64_t StateHash();
+    static uint64_t StateHash(int version = kRecordingVersion);
+    // A cheap digest of the state input acts on at once, taken after every frame that was fed
+    // input: clock, scenes, counters, camera, fingers and buttons held, keys' axes, the
+    // screen. It tells at which frame a replay first goes another way.
+    static uint8_t FrameDigest();
 
 private:
     uint64_t chain_ = 14695981039346656037ull;
     int frames_ = 0;
+    int version_;
 };
 
 // One input event as a front end fed it, at the frame after which it was fed. Kinds:
@@ -62,26 +75,36 @@ struct InputEvent {
 
 struct Checkpoint {
     int frame = 0;
-    uint64_t hash = 0;
+    uint64_t hash = 0;  // version 1: the whole hash; later: its low 32 bits
 };
 
-// A recorded run: what it started from and every input it was given. The file is text: the
-// line "sniper-recording 1", a JSON line of the start (seed, frame time, screen, store, profile,
-// device id), one line per event and checkpoint, and an end line with the frame count and the
-// run's hash (docs/recordings.md).
+// A recorded run: what it started from and every input it was given. The file (docs/recordings.md)
+// is the line "sniper-recording 2", a JSON line of the start (seed, frame time, screen, store,
+// profile, device id), then a compact binary body: the events, a digest after every frame that
+// took input, a checkpoint every kCheckpointFrames frames, and an end record with the frame
+// count and the run's hash. Version 1 files (text, one line per event) are still read.
 struct Recording {
-    static constexpr int kVersion = 1;
+    static constexpr int kVersion = kRecordingVersion;
 
+    int version = kVersion;
     nlohmann::json start;  // {"seed", "frameTime", "screen", "store", "profile", "deviceId"}
     std::vector<InputEvent> events;
     std::vector<Checkpoint> checkpoints;
+    // After each frame that took input: RunFingerprint::FrameDigest (in `hash`). Version 2 on.
+    std::vector<Checkpoint> marks;
     int frames = 0;
     uint64_t hash = 0;
 
     // Refuses (null, with the reason) a file that is not a recording, one of a newer version,
-    // or one cut short (no end line, a damaged line).
+    // or one cut short (no end record, a damaged record).
     static std::unique_ptr<Recording> Read(const std::filesystem::path& file, std::string& error);
+    // Writes it in the current version, events, digests and checkpoints as they are (an edited
+    // recording keeps the digests of the run it came from). A version 1 recording's checkpoints
+    // hash the state another way: written so, it replays as differing.
+    bool Write(const std::filesystem::path& file, std::string& error) const;
 };
+
+class RecordingEncoder;
 
 // Writes a run's input to a recording file as it is fed, so a run that dies leaves a file that
 // says it was cut short rather than nothing. Front ends call it where the input enters.
@@ -103,13 +126,19 @@ public:
     uint64_t hash() const { return fingerprint_.Final(); }
     const RunFingerprint& fingerprint() const { return fingerprint_; }
 
+    // Bytes written so far (the file's size once finished).
+    size_t bytes() const { return bytes_; }
+
 private:
-    InputRecorder() = default;
+    InputRecorder();
     void Flush();
+    void Fed(int frame);
 
     std::FILE* file_ = nullptr;
-    std::string buffer_;
-    int lastFrame_ = 0;
+    std::unique_ptr<RecordingEncoder> encoder_;
+    size_t bytes_ = 0;
+    // The first and last frame of the input fed since the last digest (-1: none).
+    int fedFrom_ = -1, fedLast_ = -1;
     bool failed_ = false;
     RunFingerprint fingerprint_;
 };

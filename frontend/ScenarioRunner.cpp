@@ -339,27 +339,46 @@ public:
         return out;
     }
 
-    // Plays the recording's input frame by frame, comparing checkpoints as they come.
+    // Plays the recording's input frame by frame, comparing as they come the digest after each
+    // frame that took input and the checkpoints.
     ScenarioOutcome PlayRecording(int until) {
         ScenarioOutcome out;
         const Recording& r = *recording_;
         const int end = until >= 0 ? std::min(until, r.frames) : r.frames;
         InputPlayback playback(r, platform_.get());
-        RunFingerprint fingerprint;
-        size_t c = 0;
-        int agreed = 0, differs = -1, compared = 0;
+        RunFingerprint fingerprint(r.version);
+        size_t c = 0, m = 0;
+        int agreed = 0, differs = -1, compared = 0, marksCompared = 0;
+        bool byMark = false;
         while (fingerprint.frames() < end && !stopped_) {
             playback.BeforeFrame();
             Frame();
             const uint64_t h = fingerprint.Frame();
-            if (h == 0) continue;
             const int frame = fingerprint.frames();
-            while (c < r.checkpoints.size() && r.checkpoints[c].frame < frame)
-                ++c;
-            if (c == r.checkpoints.size() || r.checkpoints[c].frame != frame) continue;
-            ++compared;
-            if (differs < 0 && r.checkpoints[c].hash != h) differs = frame;
-            if (differs < 0) agreed = frame;
+            bool checked = false, same = true;
+            while (m < r.marks.size() && r.marks[m].frame < frame)
+                ++m;
+            if (differs < 0 && m < r.marks.size() && r.marks[m].frame == frame) {
+                ++marksCompared;
+                checked = true;
+                same = r.marks[m].hash == RunFingerprint::FrameDigest();
+                if (!same) byMark = true;
+            }
+            if (h != 0) {
+                while (c < r.checkpoints.size() && r.checkpoints[c].frame < frame)
+                    ++c;
+                if (c < r.checkpoints.size() && r.checkpoints[c].frame == frame) {
+                    ++compared;
+                    checked = true;
+                    const uint64_t kept = r.version == 1 ? h : h & 0xffffffffu;
+                    if (r.checkpoints[c].hash != kept) same = false;
+                }
+            }
+            if (!checked || differs >= 0) continue;
+            if (same)
+                agreed = frame;
+            else
+                differs = frame;
         }
         const bool whole = fingerprint.frames() == r.frames;
         const uint64_t hash = fingerprint.Final();
@@ -369,9 +388,11 @@ public:
         std::snprintf(recorded, sizeof(recorded), "%016llx",
                       static_cast<unsigned long long>(r.hash));
         out.report = {{"recording", recordingFile_},
+                      {"version", r.version},
                       {"frames", fingerprint.frames()},
                       {"recordedFrames", r.frames},
                       {"checkpointsCompared", compared},
+                      {"framesCompared", marksCompared},
                       {"hash", hex},
                       {"recordedHash", recorded}};
         if (whole && differs < 0 && hash != r.hash) differs = r.frames;
@@ -379,9 +400,12 @@ public:
             out.exitCode = 1;
             out.report["firstDifferentFrame"] = differs;
             out.report["lastAgreeingFrame"] = agreed;
+            out.report["foundBy"] = byMark ? "input" : "checkpoint";
             out.message = "the replay of " + recordingFile_ +
                           " differs from the recording at frame " + std::to_string(differs) +
-                          " (the first checkpoint that differs; it agreed at frame " +
+                          (byMark ? " (the first frame that took input and went otherwise; "
+                                    "it agreed at frame "
+                                  : " (the first checkpoint that differs; it agreed at frame ") +
                           std::to_string(agreed) + ")";
         } else {
             out.message = "replayed " + recordingFile_ + " to frame " +

@@ -54,10 +54,11 @@ public:
     static ScenarioOutcome RunFile(const std::filesystem::path& file,
                                    const ScenarioOptions& options = {});
     // Plays a recording (see InputRecording.h) from its start, headless on the simulated
-    // clock, to its end or to frame `until` (-1: the end). Exit 0 when every checkpoint and
-    // the end agree with the recording, 1 when the replay differs (the message names the first
-    // frame it differs at), 2 when the file is refused (not a recording, a newer version, cut
-    // short or damaged). Nothing of the player's data folder is read or written.
+    // clock, to its end or to frame `until` (-1: the end). Exit 0 when every digest, every
+    // checkpoint and the end agree with the recording, 1 when the replay differs (the message
+    // names the first frame it differs at), 2 when the file is refused (not a recording, a
+    // newer version, cut short or damaged). Nothing of the player's data folder is read or
+    // written.
     static ScenarioOutcome Replay(const std::filesystem::path& file, int until,
                                   const ScenarioOptions& options = {});
     // Text made safe for a JSON report: bytes that are not UTF-8 become "\xNN".

@@ -937,6 +937,34 @@ bool PrefsStore::Checkpoint() {
     return false;
 }
 
+uint64_t PrefsStore::ContentHash() const {
+    uint64_t sum = static_cast<uint64_t>(impl_->mirror.size());
+    for (const auto& [key, value] : impl_->mirror) {
+        uint64_t h = 14695981039346656037ull;
+        auto bytes = [&h](const void* data, size_t n) {
+            const auto* p = static_cast<const unsigned char*>(data);
+            for (size_t i = 0; i < n; ++i) {
+                h ^= p[i];
+                h *= 1099511628211ull;
+            }
+        };
+        bytes(key.data(), key.size());
+        const auto type = static_cast<unsigned char>(value.index());
+        bytes(&type, 1);
+        if (const int* i = std::get_if<int>(&value))
+            bytes(i, sizeof(*i));
+        else if (const float* f = std::get_if<float>(&value))
+            bytes(f, sizeof(*f));
+        else
+            bytes(std::get<std::string>(value).data(), std::get<std::string>(value).size());
+        // Summed, so the mirror's order does not matter; mixed first, so entries do not cancel.
+        h ^= h >> 31;
+        h *= 0x9e3779b97f4a7c15ull;
+        sum += h ^ (h >> 29);
+    }
+    return sum;
+}
+
 std::vector<PrefsEntry> PrefsStore::Entries() const {
     std::vector<PrefsEntry> out;
     out.reserve(impl_->mirror.size());

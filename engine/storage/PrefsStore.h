@@ -109,6 +109,9 @@ public:
     uint64_t backgroundCheckpoints() const;  // finished on the background thread
 
     std::vector<PrefsEntry> Entries() const;  // sorted by key (byte order)
+    // A hash of every entry (key, type, value) that does not depend on their order and
+    // allocates nothing: for a check of the state taken while a run goes.
+    uint64_t ContentHash() const;
     size_t size() const;
     bool persistent() const;                      // false for an in-memory store
     const std::filesystem::path& file() const;    // empty for an in-memory store

@@ -4,12 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "frontend/InputRecording.h"
 #include "tests/app/ProgramRunner.h"
 
 namespace {
@@ -20,20 +21,6 @@ using nlohmann::json;
 std::string GameHash(const std::string& out) {
     const size_t at = out.find("game hash ");
     return at == std::string::npos ? std::string() : out.substr(at + 10, 16);
-}
-
-std::vector<std::string> Lines(const fs::path& file) {
-    std::vector<std::string> lines;
-    std::istringstream in(ReadAll(file));
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
-void WriteLines(const fs::path& file, const std::vector<std::string>& lines) {
-    std::ofstream out(file, std::ios::binary);
-    for (const std::string& line : lines)
-        out << line << "\n";
 }
 
 // One recorded mission shared by the tests below: the bot's input from the menu through Play,
@@ -81,62 +68,64 @@ TEST_F(RecordingCommand, AReplayEndsWithTheHashTheRunPrinted) {
         << part.out;
 }
 
-// Without one tap the game goes another way; the replay says from which checkpoint on.
-TEST_F(RecordingCommand, AReplayMissingOneInputNamesTheFirstFrameThatDiffers) {
-    std::vector<std::string> lines = Lines(Rec());
+// Without one tap the game goes another way; the replay names the frame the tap's lift would
+// have acted on, not the checkpoint after it.
+TEST_F(RecordingCommand, AReplayMissingOneInputNamesTheFrameItActsOn) {
+    std::string error;
+    std::unique_ptr<frontend::Recording> r = frontend::Recording::Read(Rec(), error);
+    ASSERT_TRUE(r) << error;
     size_t tap = 0;
-    int frame = 0, tapFrame = -1;
-    for (size_t i = 2; i < lines.size() && tapFrame < 0; ++i) {
-        frame += std::stoi(lines[i]);
-        if (lines[i].find(" D ") != std::string::npos &&
-            lines[i + 1].find(" U ") != std::string::npos) {
-            tap = i;
-            tapFrame = frame;
-        }
-    }
-    ASSERT_GT(tap, 0u) << "no tap in the recording";
-    // The tap's up goes; the next line's frame counts from the down, which stays.
-    lines.erase(lines.begin() + static_cast<long>(tap) + 1);
+    while (tap + 1 < r->events.size() &&
+           !(r->events[tap].kind == 'D' && r->events[tap + 1].kind == 'U'))
+        ++tap;
+    ASSERT_LT(tap + 1, r->events.size()) << "no tap in the recording";
+    const int tapFrame = r->events[tap].frame;
+    r->events.erase(r->events.begin() + static_cast<long>(tap) + 1);
     const fs::path edited = *folder_ / "edited.rec";
-    WriteLines(edited, lines);
+    ASSERT_TRUE(r->Write(edited, error)) << error;
     const fs::path report = *folder_ / "edited.json";
-    const Result r = RunSniper({"replay", edited.string(), "--report", report.string()});
-    EXPECT_EQ(r.code, 1) << r.out;
-    EXPECT_NE(r.err.find("differs from the recording at frame"), std::string::npos) << r.err;
+    const Result out = RunSniper({"replay", edited.string(), "--report", report.string()});
+    EXPECT_EQ(out.code, 1) << out.out;
+    EXPECT_NE(out.err.find("differs from the recording at frame " + std::to_string(tapFrame + 1)),
+              std::string::npos)
+        << out.err;
     const json j = json::parse(ReadAll(report));
-    const int first = j["firstDifferentFrame"];
-    EXPECT_GT(first, tapFrame);
-    EXPECT_LE(first, tapFrame + 300) << "the first checkpoint after the missing tap";
-    EXPECT_EQ(j["lastAgreeingFrame"].get<int>(), first - 300);
+    EXPECT_EQ(j["firstDifferentFrame"], tapFrame + 1);
+    EXPECT_EQ(j["foundBy"], "input");
+    EXPECT_LT(j["lastAgreeingFrame"].get<int>(), tapFrame + 1);
 }
 
-// A file that is not a whole recording of this version is refused with the reason (exit 2),
-// and no data folder is made or changed.
+// A file that is not a whole recording of a version this build reads is refused with the reason
+// (exit 2), and no data folder is made or changed.
 TEST_F(RecordingCommand, FilesThatAreNotWholeRecordingsAreRefused) {
-    const std::vector<std::string> lines = Lines(Rec());
+    const std::string whole = ReadAll(Rec());
+    const size_t startLine = whole.find('\n') + 1;
+    const size_t body = whole.find('\n', startLine) + 1;
     struct Case {
         std::string name;
-        std::vector<std::string> lines;
+        std::string bytes;
         std::string says;
     };
-    std::vector<std::string> cut(lines.begin(), lines.end() - 1);
-    std::vector<std::string> newer = lines;
-    newer[0] = "sniper-recording 2";
-    std::vector<std::string> damaged = lines;
-    damaged[4] = "3 Z 1";
-    std::vector<std::string> badStore = lines;
-    badStore[1] =
-        R"({"seed": 1, "frameTime": 0.0166, "store": [{"key": "Gold_", "type": "int", "value": "x"}]})";
+    std::string damaged = whole;
+    damaged[body] = static_cast<char>(0xf0);
+    const std::string badStore =
+        whole.substr(0, startLine) +
+        R"({"seed": 1, "frameTime": 0.0166, "store": [{"key": "Gold_", "type": "int", "value": "x"}]})" +
+        whole.substr(body - 1);
     const std::vector<Case> cases = {
-        {"cut.rec", cut, "cut short: the end line is missing"},
-        {"newer.rec", newer, "made by a newer version of the game (recording version 2"},
-        {"foreign.rec", {"{\"steps\": []}"}, "not a recording of this game"},
-        {"damaged.rec", damaged, "damaged: line 5: unknown event kind 'Z'"},
+        {"cut.rec", whole.substr(0, whole.size() - 3), "cut short: the end record is missing"},
+        {"newer.rec", "sniper-recording 3" + whole.substr(startLine - 1),
+         "made by a newer version of the game (recording version 3"},
+        {"foreign.rec", "{\"steps\": []}\n", "not a recording of this game"},
+        {"damaged.rec", damaged, "damaged: byte " + std::to_string(body) + ": unknown record 7"},
         {"store.rec", badStore, "damaged: line 2: a store entry is not {key, type, value}"},
+        {"text.rec", whole.substr(0, body) + "3 D 20 640 170\n2 Z 1\nend 9 0000000000000000\n",
+         "damaged: line 4: unknown event kind 'Z'"},
     };
     const fs::path data = *folder_ / "untouched";
-    for (const Case& c : cases) {
-        WriteLines(*folder_ / c.name, c.lines);
+    for (Case c : cases) {
+        if (c.name == "text.rec") c.bytes.replace(0, startLine - 1, "sniper-recording 1");
+        std::ofstream(*folder_ / c.name, std::ios::binary) << c.bytes;
         const Result r =
             RunSniper({"--data-dir", data.string(), "replay", (*folder_ / c.name).string()});
         EXPECT_EQ(r.code, 2) << c.name << ": " << r.err;
@@ -148,10 +137,19 @@ TEST_F(RecordingCommand, FilesThatAreNotWholeRecordingsAreRefused) {
     EXPECT_NE(dir.err.find("is a folder, not a recording"), std::string::npos) << dir.err;
 }
 
+// The bot's mission, its look axes set every frame it turns, stays near its present size: a
+// regression bound in bytes on this fixed seeded run, about 1,800 bytes when written (the text
+// form took 15,000), with room for the bot's play to change (docs/recordings.md has figures).
+TEST_F(RecordingCommand, ABotMissionRecordingStaysSmall) {
+    EXPECT_LT(fs::file_size(Rec()), 3000u);
+}
+
 // A player's recording becomes a QA scenario: it plays to a frame, then the steps check.
 TEST_F(RecordingCommand, AScenarioStartsFromARecording) {
-    const std::vector<std::string> lines = Lines(Rec());
-    const int frames = std::stoi(lines.back().substr(4));
+    std::string error;
+    const std::unique_ptr<frontend::Recording> recording = frontend::Recording::Read(Rec(), error);
+    ASSERT_TRUE(recording) << error;
+    const int frames = recording->frames;
     const fs::path scenario = *folder_ / "from-recording.json";
     std::ofstream(scenario) << json{{"replay", Rec().string()},
                                     {"until", frames},
