@@ -29,6 +29,7 @@
 #include "engine/platform/DesktopPlatform.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/PrefsStore.h"
+#include "frontend/BotSkill.h"
 #include "frontend/HeadlessBot.h"
 #include "frontend/InputRecording.h"
 #include "scenes/SceneBuilders.h"
@@ -44,9 +45,10 @@ struct AutoOptions {
     // stuck.
     double minutesPerMission = 10.0;
     bool hash = false;
-    bool json = false;   // mission lines and the summary as JSON lines
-    double fps = 60.0;   // simulated frames per second
-    std::string record;  // the run's input goes to this recording file
+    bool json = false;             // mission lines and the summary as JSON lines
+    double fps = 60.0;             // simulated frames per second
+    std::string record;            // the run's input goes to this recording file
+    std::string skill = "expert";  // how well the bot plays
 };
 
 // Where a run stands, on one line that rewrites itself; only when a person watches.
@@ -165,6 +167,9 @@ int RunAuto(const GlobalOptions& globalOptions, const AutoOptions& autoOptions) 
         std::printf("%s%s\n", stamp, line.c_str());
         std::fflush(stdout);
     });
+    // The option's check admits only the skills there are.
+    bot.SetSkill(frontend::BotSkill::Named(autoOptions.skill).value_or(frontend::BotSkill{}),
+                 options.seed);
     // One line per mission: what it was, how it went, what it cost in game and wall time.
     struct Totals {
         int shots = 0, hits = 0, earnings = 0;
@@ -196,6 +201,9 @@ int RunAuto(const GlobalOptions& globalOptions, const AutoOptions& autoOptions) 
                                       {"hits", m.hits},
                                       {"accuracy", m.accuracy},
                                       {"earnings", m.earnings},
+                                      {"healthLeft", m.healthLeft},
+                                      {"damageTaken", m.damageTaken},
+                                      {"medKitsUsed", m.medKitsUsed},
                                       {"simSeconds", Rounded(m.simSeconds, 2)},
                                       {"wallSeconds", Rounded(wall, 3)}};
             std::printf("%s\n", j.dump().c_str());
@@ -378,6 +386,12 @@ Registrar reg("auto", [](CLI::App& root, const GlobalOptions& options, std::func
     cmd->add_option("--fps", g_auto.fps, "simulated frames per second")
         ->type_name("F")
         ->check(NumberAbove(0))
+        ->capture_default_str();
+    cmd->add_option("--skill", g_auto.skill,
+                    "how well the bot plays: novice, average or expert (docs/bot.md gives each "
+                    "one's reaction, aim and settling times)")
+        ->type_name("S")
+        ->check(OneOf({"novice", "average", "expert"}))
         ->capture_default_str();
     cmd->add_flag("--json", g_auto.json,
                   "print each mission and the summary as a JSON object per line");

@@ -99,6 +99,8 @@ TEST(SniperProgram, ACommandLineThatCannotRunSaysWhatIsWrongInOneVoice) {
              Case{{"--quality", "medium", "auto"},
                   "--quality: must be high or low, got \"medium\""},
              Case{{"auto", "--missions"}, "--missions needs a value"},
+             Case{{"auto", "--skill", "pro"},
+                  "--skill: must be novice, average or expert, got \"pro\""},
              Case{{"bogus-sub"},
                   "unknown command \"bogus-sub\"; the commands of `sniper` are "
                   "content, level, auto, play, prefs, replay, run"},
