@@ -49,6 +49,11 @@ struct AutoOptions {
     double fps = 60.0;             // simulated frames per second
     std::string record;            // the run's input goes to this recording file
     std::string skill = "expert";  // how well the bot plays
+    // A campaign as a player plays it: each mission again after a loss until mission
+    // `untilMission` is won, giving up once one mission was lost `attempts` times in a row.
+    // 0: play `missions` missions, won or lost.
+    int untilMission = 0;
+    int attempts = 3;
 };
 
 // Where a run stands, on one line that rewrites itself; only when a person watches.
@@ -174,6 +179,12 @@ int RunAuto(const GlobalOptions& globalOptions, const AutoOptions& autoOptions) 
     struct Totals {
         int shots = 0, hits = 0, earnings = 0;
     } totals;
+    bool campaignOver = false;
+    int lostInARow = 0;
+    const auto finished = [&] {
+        return autoOptions.untilMission > 0 ? campaignOver
+                                            : bot.missionsCompleted() >= autoOptions.missions;
+    };
     auto missionWall = std::chrono::steady_clock::now();
     bot.OnMission([&](const frontend::MissionLine& m) {
         const auto now = std::chrono::steady_clock::now();
@@ -183,6 +194,11 @@ int RunAuto(const GlobalOptions& globalOptions, const AutoOptions& autoOptions) 
         totals.hits += m.hits;
         totals.earnings += m.earnings;
         const int n = bot.missionsFinished();
+        if (autoOptions.untilMission > 0) {
+            lostInARow = m.won ? 0 : lostInARow + 1;
+            campaignOver = (m.won && m.level >= autoOptions.untilMission) ||
+                           lostInARow >= autoOptions.attempts;
+        }
         char text[256];
         std::snprintf(text, sizeof(text),
                       "[%d/%d] mission %s: level %d %s, %d shots, %d hits, accuracy %d%%, "
@@ -193,19 +209,22 @@ int RunAuto(const GlobalOptions& globalOptions, const AutoOptions& autoOptions) 
         hash.Add(text);
         progress.Clear();
         if (autoOptions.json) {
-            const nlohmann::json j = {{"mission", n},
-                                      {"level", m.level},
-                                      {"style", m.style},
-                                      {"result", m.won ? "won" : "lost"},
-                                      {"shots", m.shots},
-                                      {"hits", m.hits},
-                                      {"accuracy", m.accuracy},
-                                      {"earnings", m.earnings},
-                                      {"healthLeft", m.healthLeft},
-                                      {"damageTaken", m.damageTaken},
-                                      {"medKitsUsed", m.medKitsUsed},
-                                      {"simSeconds", Rounded(m.simSeconds, 2)},
-                                      {"wallSeconds", Rounded(wall, 3)}};
+            const nlohmann::json j = {
+                {"mission", n},
+                {"level", m.level},
+                {"style", m.style},
+                {"result", m.won ? "won" : "lost"},
+                {"shots", m.shots},
+                {"hits", m.hits},
+                {"accuracy", m.accuracy},
+                {"earnings", m.earnings},
+                {"healthLeft", m.healthLeft},
+                {"damageTaken", m.damageTaken},
+                {"medKitsUsed", m.medKitsUsed},
+                {"losses", m.losses},
+                {"gold", GameDataHandler::instance ? GameDataHandler::instance->GetGoldValue() : 0},
+                {"simSeconds", Rounded(m.simSeconds, 2)},
+                {"wallSeconds", Rounded(wall, 3)}};
             std::printf("%s\n", j.dump().c_str());
         } else {
             std::printf("%s, %.2f s wall\n", text, wall);
@@ -248,8 +267,7 @@ int RunAuto(const GlobalOptions& globalOptions, const AutoOptions& autoOptions) 
     int completedBefore = 0;
     bool splashLeft = false;
     // A mission counts once its end screen was left and its rewards were credited.
-    while (!engine::Application::quitRequested() && g_stopSignal == 0 &&
-           bot.missionsCompleted() < autoOptions.missions &&
+    while (!engine::Application::quitRequested() && g_stopSignal == 0 && !finished() &&
            engine::Time::unscaledTimeAsDouble - missionFrom < perMission) {
         if (recorder) recorder->SampleAxes();
         world.Step();
@@ -343,7 +361,7 @@ int RunAuto(const GlobalOptions& globalOptions, const AutoOptions& autoOptions) 
                      g_stopSignal == SIGINT ? "SIGINT" : "SIGTERM", bot.missionsCompleted(),
                      autoOptions.missions);
         code = 128 + g_stopSignal;
-    } else if (bot.missionsCompleted() < autoOptions.missions) {
+    } else if (!finished()) {
         std::fprintf(stderr,
                      "sniper: stopped after %.0f s of game time: mission %d did not end within "
                      "%g min (the cap, --minutes-per-mission %g for %d missions) with %d of %d "
@@ -392,6 +410,17 @@ Registrar reg("auto", [](CLI::App& root, const GlobalOptions& options, std::func
                     "one's reaction, aim and settling times)")
         ->type_name("S")
         ->check(OneOf({"novice", "average", "expert"}))
+        ->capture_default_str();
+    cmd->add_option("--until-mission", g_auto.untilMission,
+                    "play as a player would until this mission is won, each mission again after "
+                    "a loss, instead of --missions missions won or lost")
+        ->type_name("L")
+        ->check(WholeNumber(1, std::numeric_limits<int>::max()));
+    cmd->add_option("--attempts", g_auto.attempts,
+                    "with --until-mission: stop once one mission was lost this many times in a "
+                    "row")
+        ->type_name("A")
+        ->check(WholeNumber(1, 1000))
         ->capture_default_str();
     cmd->add_flag("--json", g_auto.json,
                   "print each mission and the summary as a JSON object per line");

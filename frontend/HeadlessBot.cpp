@@ -470,6 +470,7 @@ bool HeadlessBot::ActOnScreens() {
             endWon_ = won;
             endFrames_ = 0;
             report_(won ? "mission end: won" : "mission end: lost");
+            if (lost) ++line_.losses;
         }
         // A player answers the rating question first; a top rating waits for the store's
         // review to end, which closes the dialog.

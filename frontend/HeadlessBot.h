@@ -36,6 +36,7 @@ struct MissionLine {
     int healthLeft = 0;   // percent: the win screen's health figure (0 for a loss)
     int damageTaken = 0;  // percent of full health the bar lost, over every med kit's refill
     int medKitsUsed = 0;  // drops of the HUD's med kit count
+    int losses = 0;       // times the lose screen came up (a revive plays on after one)
 };
 
 // Plays the game the way a person would, by what is on the screen.
