@@ -9,8 +9,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -75,6 +75,7 @@ struct Row {
     std::string style;
     int reached = 0;       // seeds that played it
     int firstTryWins = 0;  // won at the first play without a lose screen
+    int cleanWins = 0;     // and without a med kit: the health bar never ran out
     int wins = 0;          // won within the attempts
     double retries = 0;    // lose screens per seed (a revive or a new start each)
     double healthLeft = 0, damageTaken = 0, medKitsUsed = 0, shots = 0, seconds = 0;
@@ -102,8 +103,8 @@ public:
         const int filled = total_ > 0 ? std::min(kWidth, kWidth * done / total_) : kWidth;
         std::string bar(static_cast<size_t>(filled), '#');
         bar.resize(kWidth, '.');
-        std::printf("\r[%s] %d/%d missions, %d/%d seeds done", bar.c_str(), done, total_,
-                    seedsDone, seeds);
+        std::printf("\r[%s] %d/%d missions, %d/%d seeds done", bar.c_str(), done, total_, seedsDone,
+                    seeds);
         std::fflush(stdout);
     }
     void Clear() {
@@ -230,7 +231,10 @@ std::vector<Row> RowsOf(const std::vector<SeedRun>& runs, int missions) {
             Row& r = rows[static_cast<size_t>(level - 1)];
             ++r.reached;
             r.style = plays.front()->style;
-            if (plays.front()->won && plays.front()->losses == 0) ++r.firstTryWins;
+            if (plays.front()->won && plays.front()->losses == 0) {
+                ++r.firstTryWins;
+                if (plays.front()->medKitsUsed == 0) ++r.cleanWins;
+            }
             for (const Play* p : plays) {
                 r.retries += p->losses;
                 r.damageTaken += p->damageTaken;
@@ -251,8 +255,8 @@ std::vector<Row> RowsOf(const std::vector<SeedRun>& runs, int missions) {
     for (size_t i = 0; i < rows.size(); ++i) {
         Row& r = rows[i];
         if (r.reached > 0) {
-            for (double* v : {&r.retries, &r.damageTaken, &r.medKitsUsed, &r.shots, &r.seconds,
-                              &r.earnings})
+            for (double* v :
+                 {&r.retries, &r.damageTaken, &r.medKitsUsed, &r.shots, &r.seconds, &r.earnings})
                 *v /= r.reached;
         }
         if (r.wins > 0) {
@@ -326,26 +330,26 @@ int Percent(int part, int whole) {
 void PrintTable(const BalanceOptions& o, const std::vector<Row>& rows,
                 const std::vector<Item>& items) {
     std::printf(
-        "mission style      seeds first-try  won retries health damage medkits shots accuracy "
-        "   time  earned    gold\n");
+        "mission style      seeds first-try no-kit  won retries health damage medkits shots "
+        "accuracy    time  earned    gold\n");
     for (const Row& r : rows) {
         if (r.reached == 0) {
             std::printf("%7d %-10s %5d   (no seed got this far)\n", r.mission, "-", 0);
             continue;
         }
-        std::printf("%7d %-10s %5d %8d%% %3d%% %7.1f %5.0f%% %5.0f%% %7.1f %5.1f %7d%% %6.0fs %7.0f "
-                    "%7.0f\n",
-                    r.mission, r.style.c_str(), r.reached, Percent(r.firstTryWins, r.reached),
-                    Percent(r.wins, r.reached), r.retries, r.healthLeft, r.damageTaken,
-                    r.medKitsUsed, r.shots, r.accuracy, r.seconds, r.earnings, r.goldAfter);
+        std::printf(
+            "%7d %-10s %5d %8d%% %5d%% %3d%% %7.1f %5.0f%% %5.0f%% %7.1f %5.1f %7d%% %6.0fs "
+            "%7.0f %7.0f\n",
+            r.mission, r.style.c_str(), r.reached, Percent(r.firstTryWins, r.reached),
+            Percent(r.cleanWins, r.reached), Percent(r.wins, r.reached), r.retries, r.healthLeft,
+            r.damageTaken, r.medKitsUsed, r.shots, r.accuracy, r.seconds, r.earnings, r.goldAfter);
     }
     std::printf("\nshop item (%s, %d seeds)          price  unlocked after  buyable after\n",
                 o.skill.c_str(), o.seeds);
     for (const Item& item : items) {
         const int after = MedianMission(item.buyableAfter);
-        const std::string when =
-            after > 0 ? "mission " + std::to_string(after) : "not by mission " +
-                                                                 std::to_string(o.missions);
+        const std::string when = after > 0 ? "mission " + std::to_string(after)
+                                           : "not by mission " + std::to_string(o.missions);
         std::printf("  %-12s %-10s %12d %15d  %s\n", item.name.c_str(), item.kind.c_str(),
                     item.price, item.unlockAfter, when.c_str());
     }
@@ -355,20 +359,22 @@ nlohmann::json ReportJson(const BalanceOptions& o, const std::vector<Row>& rows,
                           const std::vector<Item>& items, const std::vector<SeedRun>& runs) {
     nlohmann::json missions = nlohmann::json::array();
     for (const Row& r : rows) {
-        missions.push_back({{"mission", r.mission},
-                            {"style", r.style},
-                            {"seeds", r.reached},
-                            {"firstTryWinRate", Round(r.reached ? 1.0 * r.firstTryWins / r.reached : 0, 3)},
-                            {"winRate", Round(r.reached ? 1.0 * r.wins / r.reached : 0, 3)},
-                            {"retries", Round(r.retries, 2)},
-                            {"healthLeft", Round(r.healthLeft, 1)},
-                            {"damageTaken", Round(r.damageTaken, 1)},
-                            {"medKitsUsed", Round(r.medKitsUsed, 2)},
-                            {"shots", Round(r.shots, 1)},
-                            {"accuracy", r.accuracy},
-                            {"simSeconds", Round(r.seconds, 1)},
-                            {"earnings", Round(r.earnings, 0)},
-                            {"goldAfter", Round(r.goldAfter, 0)}});
+        missions.push_back(
+            {{"mission", r.mission},
+             {"style", r.style},
+             {"seeds", r.reached},
+             {"firstTryWinRate", Round(r.reached ? 1.0 * r.firstTryWins / r.reached : 0, 3)},
+             {"cleanWinRate", Round(r.reached ? 1.0 * r.cleanWins / r.reached : 0, 3)},
+             {"winRate", Round(r.reached ? 1.0 * r.wins / r.reached : 0, 3)},
+             {"retries", Round(r.retries, 2)},
+             {"healthLeft", Round(r.healthLeft, 1)},
+             {"damageTaken", Round(r.damageTaken, 1)},
+             {"medKitsUsed", Round(r.medKitsUsed, 2)},
+             {"shots", Round(r.shots, 1)},
+             {"accuracy", r.accuracy},
+             {"simSeconds", Round(r.seconds, 1)},
+             {"earnings", Round(r.earnings, 0)},
+             {"goldAfter", Round(r.goldAfter, 0)}});
     }
     nlohmann::json shop = nlohmann::json::array();
     for (const Item& item : items) {
@@ -384,7 +390,8 @@ nlohmann::json ReportJson(const BalanceOptions& o, const std::vector<Row>& rows,
         int reached = 0;
         for (const Play& p : run.plays)
             if (p.won) reached = std::max(reached, p.level);
-        seeds.push_back({{"seed", run.seed}, {"missionsWon", reached}, {"plays", run.plays.size()}});
+        seeds.push_back(
+            {{"seed", run.seed}, {"missionsWon", reached}, {"plays", run.plays.size()}});
     }
     return {{"skill", o.skill},       {"seeds", o.seeds}, {"missions", o.missions},
             {"attempts", o.attempts}, {"rows", missions}, {"shop", shop},
@@ -404,13 +411,14 @@ std::string ReportSvg(const BalanceOptions& o, const std::vector<Row>& rows) {
     s.setf(std::ios::fixed);
     s.precision(1);
     s << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << kW << "\" height=\"" << kH
-      << "\" viewBox=\"0 0 " << kW << " " << kH << "\" font-family=\"sans-serif\" font-size=\"12\">\n"
+      << "\" viewBox=\"0 0 " << kW << " " << kH
+      << "\" font-family=\"sans-serif\" font-size=\"12\">\n"
       << "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n"
       << "<text x=\"" << kLeft << "\" y=\"22\" font-size=\"15\">Campaign balance, skill " << o.skill
       << ", " << o.seeds << " seeds</text>\n";
     for (int p = 0; p <= 100; p += 25) {
-        s << "<line x1=\"" << kLeft << "\" x2=\"" << kW - kRight << "\" y1=\"" << y(p)
-          << "\" y2=\"" << y(p) << "\" stroke=\"#ddd\"/>\n"
+        s << "<line x1=\"" << kLeft << "\" x2=\"" << kW - kRight << "\" y1=\"" << y(p) << "\" y2=\""
+          << y(p) << "\" stroke=\"#ddd\"/>\n"
           << "<text x=\"" << kLeft - 8 << "\" y=\"" << y(p) + 4 << "\" text-anchor=\"end\">" << p
           << "%</text>\n";
     }
@@ -444,9 +452,14 @@ std::string ReportSvg(const BalanceOptions& o, const std::vector<Row>& rows) {
         }
     };
     line("#1f77b4", [](const Row& r) { return 100.0 * r.firstTryWins / r.reached; });
+    line("#2ca02c", [](const Row& r) { return 100.0 * r.cleanWins / r.reached; });
     line("#d62728", [](const Row& r) { return r.healthLeft; });
-    s << "<text x=\"" << kW - kRight - 300 << "\" y=\"22\" fill=\"#1f77b4\">first-try win rate</text>\n"
-      << "<text x=\"" << kW - kRight - 170 << "\" y=\"22\" fill=\"#d62728\">health left (wins)</text>\n"
+    s << "<text x=\"" << kW - kRight - 470
+      << "\" y=\"22\" fill=\"#1f77b4\">first-try win rate</text>\n"
+      << "<text x=\"" << kW - kRight - 340
+      << "\" y=\"22\" fill=\"#2ca02c\">... without a med kit</text>\n"
+      << "<text x=\"" << kW - kRight - 170
+      << "\" y=\"22\" fill=\"#d62728\">health left (wins)</text>\n"
       << "<text x=\"" << kW - kRight - 40 << "\" y=\"22\" fill=\"#444\">&#9679; boss</text>\n"
       << "</svg>\n";
     return s.str();
@@ -487,8 +500,8 @@ int RunBalance(const GlobalOptions& global, const BalanceOptions& o) {
     }
     const fs::path folder = pattern;
     const int jobs = std::max(
-        1, std::min(o.seeds, o.jobs > 0 ? o.jobs
-                                        : static_cast<int>(std::thread::hardware_concurrency())));
+        1, std::min(o.seeds,
+                    o.jobs > 0 ? o.jobs : static_cast<int>(std::thread::hardware_concurrency())));
     std::vector<SeedRun> runs(static_cast<size_t>(o.seeds));
     std::atomic<int> next{0}, seedsDone{0};
     std::vector<std::atomic<int>> reached(static_cast<size_t>(o.seeds));
@@ -504,7 +517,8 @@ int RunBalance(const GlobalOptions& global, const BalanceOptions& o) {
                     progressTotal += std::max(0, std::min(p.level, o.missions) - before);
                 });
                 // A seed that gave up counts its missions as done, so the bar reaches its end.
-                progressTotal += o.missions - std::min(o.missions, reached[static_cast<size_t>(i)].load());
+                progressTotal +=
+                    o.missions - std::min(o.missions, reached[static_cast<size_t>(i)].load());
                 ++seedsDone;
             }
         });
@@ -522,6 +536,12 @@ int RunBalance(const GlobalOptions& global, const BalanceOptions& o) {
     int code = 0;
     for (const SeedRun& run : runs) {
         if (run.exitCode == 0) continue;
+        if (run.exitCode == 1) {
+            // The game-time cap: a mission that never ended. Its campaign stops there, as a
+            // player stuck would give up; the report counts what it played.
+            std::fprintf(stderr, "sniper: seed %u: %s\n", run.seed, run.error.c_str());
+            continue;
+        }
         std::fprintf(stderr, "sniper: seed %u stopped (exit %d) after %zu missions played%s%s\n",
                      run.seed, run.exitCode, run.plays.size(), run.error.empty() ? "" : ": ",
                      run.error.c_str());
@@ -535,18 +555,20 @@ int RunBalance(const GlobalOptions& global, const BalanceOptions& o) {
     if (!o.svg.empty() && !WriteFile(o.svg, ReportSvg(o, rows))) code = 3;
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    std::printf("sniper: %d seeds of %d missions, skill %s, in %.1f s wall on %d processes at once\n",
-                o.seeds, o.missions, o.skill.c_str(), wall, jobs);
+    std::printf(
+        "sniper: %d seeds of %d missions, skill %s, in %.1f s wall on %d processes at once\n",
+        o.seeds, o.missions, o.skill.c_str(), wall, jobs);
     return code;
 }
 
 BalanceOptions g_balance;
 
-Registrar reg("balance",
-              [](CLI::App& root, const GlobalOptions& options, std::function<int()>& run) {
+Registrar reg("balance", [](CLI::App& root, const GlobalOptions& options,
+                            std::function<int()>& run) {
     CLI::App* cmd = root.add_subcommand(
-        "balance", "play the campaign with the bot over several seeds and report how hard each "
-                   "mission was");
+        "balance",
+        "play the campaign with the bot over several seeds and report how hard each "
+        "mission was");
     cmd->add_option("--skill", g_balance.skill, "how well the bot plays: novice, average or expert")
         ->type_name("S")
         ->check(OneOf({"novice", "average", "expert"}))
@@ -578,7 +600,8 @@ Registrar reg("balance",
         "Exit codes: 0 report written, 1 a seed's program failed (named on stderr), 2 the "
         "command cannot start (a report file that cannot be written among the reasons), 3 a "
         "report file could not be written at the end.");
-    cmd->callback([&options, &run] { run = [&options] { return RunBalance(options, g_balance); }; });
+    cmd->callback(
+        [&options, &run] { run = [&options] { return RunBalance(options, g_balance); }; });
 });
 
 }  // namespace

@@ -361,6 +361,13 @@ int RunAuto(const GlobalOptions& globalOptions, const AutoOptions& autoOptions) 
                      g_stopSignal == SIGINT ? "SIGINT" : "SIGTERM", bot.missionsCompleted(),
                      autoOptions.missions);
         code = 128 + g_stopSignal;
+    } else if (!finished() && autoOptions.untilMission > 0) {
+        std::fprintf(stderr,
+                     "sniper: stopped after %.0f s of game time: mission %d did not end within "
+                     "%g min (the cap, --minutes-per-mission) on the way to mission %d\n",
+                     engine::Time::unscaledTimeAsDouble, level, autoOptions.minutesPerMission,
+                     autoOptions.untilMission);
+        code = 1;
     } else if (!finished()) {
         std::fprintf(stderr,
                      "sniper: stopped after %.0f s of game time: mission %d did not end within "

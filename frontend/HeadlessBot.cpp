@@ -545,6 +545,7 @@ void HeadlessBot::Fight() {
         bool clear = false;
         int rank = 0;  // 3 head in clear view, 2 head behind something, 1 marker at the edge
         float score = 1e9f;
+        bool vip = false;
     };
     // The view's width with the weapon down, to tell a zoomed view (weapon up) by.
     if (!holding_) wideFov_ = std::max(wideFov_, camera->fieldOfView);
@@ -621,7 +622,13 @@ void HeadlessBot::Fight() {
             }
             // The nearest threat first; a short turn breaks ties between far ones.
             c.score = distance + Vector3::Angle(forward, c.direction);
-            if (c.rank > best.rank || (c.rank == best.rank && c.score < best.score)) best = c;
+            // A person reads the mission's banner: the VIP's marker, which looks like no other,
+            // is the one to follow first, wherever it is, as it must not get away.
+            c.vip = skill_.limited() && marker->name.rfind("HudUi_Vip", 0) == 0;
+            if (c.vip != best.vip
+                    ? c.vip
+                    : c.rank > best.rank || (c.rank == best.rank && c.score < best.score))
+                best = c;
         }
     }
     // No kill for a long while at one point: nothing can be reached from here. A player

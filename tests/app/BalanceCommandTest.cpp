@@ -53,11 +53,12 @@ TEST(BalanceCommand, OneProcessAtATimeAndAllAtOnceWriteTheSameReport) {
 }
 
 TEST(BalanceCommand, AReportFileThatCannotBeWrittenIsNamedBeforeAnythingIsPlayed) {
-    const Result r = RunSniper({"balance", "--seeds", "1", "--missions", "1", "--skill",
-                                "expert", "--json", "/nonexistent-folder/report.json"});
+    const Result r = RunSniper({"balance", "--seeds", "1", "--missions", "1", "--skill", "expert",
+                                "--json", "/nonexistent-folder/report.json"});
     EXPECT_EQ(r.code, 2);
-    EXPECT_NE(r.err.find("sniper: cannot write /nonexistent-folder/report.json; nothing was played"),
-              std::string::npos)
+    EXPECT_NE(
+        r.err.find("sniper: cannot write /nonexistent-folder/report.json; nothing was played"),
+        std::string::npos)
         << r.err;
 }
 
