@@ -1,5 +1,6 @@
 // `sniper auto` and the default `sniper`: play the game headless with the bot, printing
 // progress, on the simulated clock.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -66,7 +67,7 @@ public:
         if (now - last_ < std::chrono::milliseconds(200)) return;
         last_ = now;
         constexpr int kWidth = 30;
-        const int filled = missions_ > 0 ? kWidth * done / missions_ : kWidth;
+        const int filled = missions_ > 0 ? std::min(kWidth, kWidth * done / missions_) : kWidth;
         std::string bar(static_cast<size_t>(filled), '#');
         bar.resize(kWidth, '.');
         std::printf("\r[%s] %d/%d missions, %.0f s simulated", bar.c_str(), done, missions_,
@@ -161,7 +162,9 @@ int RunAuto(const GlobalOptions& globalOptions, const AutoOptions& autoOptions) 
     engine::NavMeshBuilder::SetDiskCacheFolder(session->dataFolder() / "navmesh");
     RunHash hash;
     int frames = 0;
-    ProgressBar progress(autoOptions.json ? 0 : autoOptions.missions);
+    ProgressBar progress(autoOptions.json               ? 0
+                         : autoOptions.untilMission > 0 ? autoOptions.untilMission
+                                                        : autoOptions.missions);
     const bool story = options.verbose && !autoOptions.json;
     frontend::HeadlessBot bot([&hash, &progress, story](const std::string& line) {
         char stamp[32];
@@ -181,6 +184,7 @@ int RunAuto(const GlobalOptions& globalOptions, const AutoOptions& autoOptions) 
     } totals;
     bool campaignOver = false;
     int lostInARow = 0;
+    int lastWon = 0;  // the highest mission won, for the bar of a campaign
     const auto finished = [&] {
         return autoOptions.untilMission > 0 ? campaignOver
                                             : bot.missionsCompleted() >= autoOptions.missions;
@@ -196,6 +200,7 @@ int RunAuto(const GlobalOptions& globalOptions, const AutoOptions& autoOptions) 
         const int n = bot.missionsFinished();
         if (autoOptions.untilMission > 0) {
             lostInARow = m.won ? 0 : lostInARow + 1;
+            if (m.won) lastWon = std::max(lastWon, m.level);
             campaignOver = (m.won && m.level >= autoOptions.untilMission) ||
                            lostInARow >= autoOptions.attempts;
         }
@@ -282,7 +287,8 @@ int RunAuto(const GlobalOptions& globalOptions, const AutoOptions& autoOptions) 
             completedBefore = bot.missionsCompleted();
             missionFrom = engine::Time::unscaledTimeAsDouble;
         }
-        progress.Update(bot.missionsFinished(), engine::Time::unscaledTimeAsDouble);
+        progress.Update(autoOptions.untilMission > 0 ? lastWon : bot.missionsFinished(),
+                        engine::Time::unscaledTimeAsDouble);
         if (!splashLeft && engine::SceneManager::GetSceneByName("Splash") == nullptr) {
             // Start-up waits seconds of game time for the services; say what it cost.
             splashLeft = true;
