@@ -15,6 +15,7 @@
 #include "frontend/BotSkill.h"
 #include "frontend/EngagementChores.h"
 #include "frontend/LookGain.h"
+#include "frontend/SkillDice.h"
 
 namespace engine {
 class Camera;

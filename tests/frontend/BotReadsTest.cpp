@@ -13,6 +13,7 @@ namespace {
 const std::set<std::string> kAllowed = {
     "frontend/HeadlessBot.h",
     "frontend/BotSkill.h",
+    "frontend/SkillDice.h",
     "frontend/EngagementChores.h",
     "frontend/LookGain.h",
     "engine/automation/UiAutomation.h",
