@@ -63,7 +63,8 @@ TEST(BalanceReport, NoviceCanWinEveryMissionAndExpertAlmostNeverLoses) {
         noviceFirstTryLosses += row["firstTryWinRate"].get<double>() < 1 ? 1 : 0;
     }
     EXPECT_GE(noviceFirstTryLosses, 3);
-    for (const nlohmann::json& row : Report("expert")["rows"])
+    const nlohmann::json expert = Report("expert");
+    for (const nlohmann::json& row : expert["rows"])
         EXPECT_GE(row["firstTryWinRate"].get<double>(), 0.95) << row.dump();
 }
 
