@@ -6,7 +6,7 @@ PRESET ?= debug
 # a player makes with `make run` only warns, so a newer compiler's new warning cannot stop it.
 CONFIGURE = cmake --preset $(1) $(if $(CI),-DSNIPER_WERROR=ON) >/dev/null
 
-.PHONY: all setup build test test-slow soak fuzz bench run screenshots asan tsan format format-check clean
+.PHONY: all setup build test test-slow soak fuzz bench run screenshots balance asan tsan format format-check clean
 
 all: build
 
@@ -59,6 +59,12 @@ bench: setup
 	@$(call CONFIGURE,release)
 	@cmake --build --preset release -j $(JOBS) -- --no-print-directory
 	@scripts/run-benchmarks build/release/bench
+
+# The campaign's balance report in docs/balance/, played by the bot at each skill.
+balance: setup
+	@$(call CONFIGURE,release)
+	@cmake --build --preset release -j $(JOBS) --target sniper -- --no-print-directory
+	@scripts/balance-report build/release/app/sniper
 
 run: setup
 	@$(call CONFIGURE,release)

@@ -1,5 +1,6 @@
 // `sniper auto` and the default `sniper`: play the game headless with the bot, printing
 // progress, on the simulated clock.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -29,6 +30,7 @@
 #include "engine/platform/DesktopPlatform.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/PrefsStore.h"
+#include "frontend/BotSkill.h"
 #include "frontend/HeadlessBot.h"
 #include "frontend/InputRecording.h"
 #include "scenes/SceneBuilders.h"
@@ -44,9 +46,15 @@ struct AutoOptions {
     // stuck.
     double minutesPerMission = 10.0;
     bool hash = false;
-    bool json = false;   // mission lines and the summary as JSON lines
-    double fps = 60.0;   // simulated frames per second
-    std::string record;  // the run's input goes to this recording file
+    bool json = false;             // mission lines and the summary as JSON lines
+    double fps = 60.0;             // simulated frames per second
+    std::string record;            // the run's input goes to this recording file
+    std::string skill = "expert";  // how well the bot plays
+    // A campaign as a player plays it: each mission again after a loss until mission
+    // `untilMission` is won, giving up once one mission was lost `attempts` times in a row.
+    // 0: play `missions` missions, won or lost.
+    int untilMission = 0;
+    int attempts = 3;
 };
 
 // Where a run stands, on one line that rewrites itself; only when a person watches.
@@ -59,7 +67,7 @@ public:
         if (now - last_ < std::chrono::milliseconds(200)) return;
         last_ = now;
         constexpr int kWidth = 30;
-        const int filled = missions_ > 0 ? kWidth * done / missions_ : kWidth;
+        const int filled = missions_ > 0 ? std::min(kWidth, kWidth * done / missions_) : kWidth;
         std::string bar(static_cast<size_t>(filled), '#');
         bar.resize(kWidth, '.');
         std::printf("\r[%s] %d/%d missions, %.0f s simulated", bar.c_str(), done, missions_,
@@ -154,7 +162,9 @@ int RunAuto(const GlobalOptions& globalOptions, const AutoOptions& autoOptions) 
     engine::NavMeshBuilder::SetDiskCacheFolder(session->dataFolder() / "navmesh");
     RunHash hash;
     int frames = 0;
-    ProgressBar progress(autoOptions.json ? 0 : autoOptions.missions);
+    ProgressBar progress(autoOptions.json               ? 0
+                         : autoOptions.untilMission > 0 ? autoOptions.untilMission
+                                                        : autoOptions.missions);
     const bool story = options.verbose && !autoOptions.json;
     frontend::HeadlessBot bot([&hash, &progress, story](const std::string& line) {
         char stamp[32];
@@ -165,10 +175,20 @@ int RunAuto(const GlobalOptions& globalOptions, const AutoOptions& autoOptions) 
         std::printf("%s%s\n", stamp, line.c_str());
         std::fflush(stdout);
     });
+    // The option's check admits only the skills there are.
+    bot.SetSkill(frontend::BotSkill::Named(autoOptions.skill).value_or(frontend::BotSkill{}),
+                 options.seed);
     // One line per mission: what it was, how it went, what it cost in game and wall time.
     struct Totals {
         int shots = 0, hits = 0, earnings = 0;
     } totals;
+    bool campaignOver = false;
+    int lostInARow = 0;
+    int lastWon = 0;  // the highest mission won, for the bar of a campaign
+    const auto finished = [&] {
+        return autoOptions.untilMission > 0 ? campaignOver
+                                            : bot.missionsCompleted() >= autoOptions.missions;
+    };
     auto missionWall = std::chrono::steady_clock::now();
     bot.OnMission([&](const frontend::MissionLine& m) {
         const auto now = std::chrono::steady_clock::now();
@@ -178,6 +198,12 @@ int RunAuto(const GlobalOptions& globalOptions, const AutoOptions& autoOptions) 
         totals.hits += m.hits;
         totals.earnings += m.earnings;
         const int n = bot.missionsFinished();
+        if (autoOptions.untilMission > 0) {
+            lostInARow = m.won ? 0 : lostInARow + 1;
+            if (m.won) lastWon = std::max(lastWon, m.level);
+            campaignOver = (m.won && m.level >= autoOptions.untilMission) ||
+                           lostInARow >= autoOptions.attempts;
+        }
         char text[256];
         std::snprintf(text, sizeof(text),
                       "[%d/%d] mission %s: level %d %s, %d shots, %d hits, accuracy %d%%, "
@@ -188,16 +214,22 @@ int RunAuto(const GlobalOptions& globalOptions, const AutoOptions& autoOptions) 
         hash.Add(text);
         progress.Clear();
         if (autoOptions.json) {
-            const nlohmann::json j = {{"mission", n},
-                                      {"level", m.level},
-                                      {"style", m.style},
-                                      {"result", m.won ? "won" : "lost"},
-                                      {"shots", m.shots},
-                                      {"hits", m.hits},
-                                      {"accuracy", m.accuracy},
-                                      {"earnings", m.earnings},
-                                      {"simSeconds", Rounded(m.simSeconds, 2)},
-                                      {"wallSeconds", Rounded(wall, 3)}};
+            const nlohmann::json j = {
+                {"mission", n},
+                {"level", m.level},
+                {"style", m.style},
+                {"result", m.won ? "won" : "lost"},
+                {"shots", m.shots},
+                {"hits", m.hits},
+                {"accuracy", m.accuracy},
+                {"earnings", m.earnings},
+                {"healthLeft", m.healthLeft},
+                {"damageTaken", m.damageTaken},
+                {"medKitsUsed", m.medKitsUsed},
+                {"losses", m.losses},
+                {"gold", GameDataHandler::instance ? GameDataHandler::instance->GetGoldValue() : 0},
+                {"simSeconds", Rounded(m.simSeconds, 2)},
+                {"wallSeconds", Rounded(wall, 3)}};
             std::printf("%s\n", j.dump().c_str());
         } else {
             std::printf("%s, %.2f s wall\n", text, wall);
@@ -240,8 +272,7 @@ int RunAuto(const GlobalOptions& globalOptions, const AutoOptions& autoOptions) 
     int completedBefore = 0;
     bool splashLeft = false;
     // A mission counts once its end screen was left and its rewards were credited.
-    while (!engine::Application::quitRequested() && g_stopSignal == 0 &&
-           bot.missionsCompleted() < autoOptions.missions &&
+    while (!engine::Application::quitRequested() && g_stopSignal == 0 && !finished() &&
            engine::Time::unscaledTimeAsDouble - missionFrom < perMission) {
         if (recorder) recorder->SampleAxes();
         world.Step();
@@ -256,7 +287,8 @@ int RunAuto(const GlobalOptions& globalOptions, const AutoOptions& autoOptions) 
             completedBefore = bot.missionsCompleted();
             missionFrom = engine::Time::unscaledTimeAsDouble;
         }
-        progress.Update(bot.missionsFinished(), engine::Time::unscaledTimeAsDouble);
+        progress.Update(autoOptions.untilMission > 0 ? lastWon : bot.missionsFinished(),
+                        engine::Time::unscaledTimeAsDouble);
         if (!splashLeft && engine::SceneManager::GetSceneByName("Splash") == nullptr) {
             // Start-up waits seconds of game time for the services; say what it cost.
             splashLeft = true;
@@ -335,7 +367,14 @@ int RunAuto(const GlobalOptions& globalOptions, const AutoOptions& autoOptions) 
                      g_stopSignal == SIGINT ? "SIGINT" : "SIGTERM", bot.missionsCompleted(),
                      autoOptions.missions);
         code = 128 + g_stopSignal;
-    } else if (bot.missionsCompleted() < autoOptions.missions) {
+    } else if (!finished() && autoOptions.untilMission > 0) {
+        std::fprintf(stderr,
+                     "sniper: stopped after %.0f s of game time: mission %d did not end within "
+                     "%g min (the cap, --minutes-per-mission) on the way to mission %d\n",
+                     engine::Time::unscaledTimeAsDouble, level, autoOptions.minutesPerMission,
+                     autoOptions.untilMission);
+        code = 1;
+    } else if (!finished()) {
         std::fprintf(stderr,
                      "sniper: stopped after %.0f s of game time: mission %d did not end within "
                      "%g min (the cap, --minutes-per-mission %g for %d missions) with %d of %d "
@@ -378,6 +417,23 @@ Registrar reg("auto", [](CLI::App& root, const GlobalOptions& options, std::func
     cmd->add_option("--fps", g_auto.fps, "simulated frames per second")
         ->type_name("F")
         ->check(NumberAbove(0))
+        ->capture_default_str();
+    cmd->add_option("--skill", g_auto.skill,
+                    "how well the bot plays: novice, average or expert (docs/bot.md gives each "
+                    "one's reaction, aim and settling times)")
+        ->type_name("S")
+        ->check(OneOf({"novice", "average", "expert"}))
+        ->capture_default_str();
+    cmd->add_option("--until-mission", g_auto.untilMission,
+                    "play as a player would until this mission is won, each mission again after "
+                    "a loss, instead of --missions missions won or lost")
+        ->type_name("L")
+        ->check(WholeNumber(1, std::numeric_limits<int>::max()));
+    cmd->add_option("--attempts", g_auto.attempts,
+                    "with --until-mission: stop once one mission was lost this many times in a "
+                    "row")
+        ->type_name("A")
+        ->check(WholeNumber(1, 1000))
         ->capture_default_str();
     cmd->add_flag("--json", g_auto.json,
                   "print each mission and the summary as a JSON object per line");

@@ -17,6 +17,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -64,6 +65,8 @@ constexpr const char* kMarkers = UI "PlayerHudCanves/HudScreenBase";
 constexpr const char* kKills = UI "PlayerHudCanves/PlayerHud/NumberOfTotalEnemiesKills";
 constexpr const char* kEnemies = UI "PlayerHudCanves/PlayerHud/Enemies/NumberOfEnemies";
 constexpr const char* kRounds = UI "PlayerHudCanves/PlayerHud/Bullets/NumberOfBulletsText";
+constexpr const char* kHealthFill = UI "PlayerHudCanves/PlayerHud/Health/HealthFill";
+constexpr const char* kMedKits = UI "PlayerHudCanves/PlayerHud/MedKits/NumberOfHealthBoxText";
 constexpr const char* kBossShow = UI "PlayerHudCanves/PlayerHud/BossShowBase";
 constexpr const char* kVipShow = UI "Banners/VipShowBase";
 constexpr const char* kHardPopup = UI "HardTargetPopupObject";
@@ -82,6 +85,7 @@ constexpr const char* kRewardsPanel = UI "WinScreenRewardsPanel";
 constexpr const char* kExtraGold = UI "ExtraGoldScreen";
 constexpr const char* kEarning = UI "WinScreen/TotalEarningText";
 constexpr const char* kAccuracy = UI "WinScreen/TotalAccuracyText";
+constexpr const char* kHealthLeft = UI "WinScreen/TotalHealthText";
 
 // The buttons of the screens between play and the menu, in the order a player would take
 // them: what is free first, then what a video pays for, then the plain way on.
@@ -242,6 +246,9 @@ void HeadlessBot::Act() {
         cooldown_ = 10;
         return;
     }
+    // The health bar is watched every frame, waiting or not: a drop and a med kit's refill can
+    // both fall between two taps.
+    if (phase_ == Phase::Playing && Shown(kMissionUiPath)) ReadHealth();
     // A tap reaches its button a frame or two after it is fed; do not tap again meanwhile.
     if (cooldown_ > 0) {
         --cooldown_;
@@ -270,6 +277,15 @@ void HeadlessBot::Act() {
             popupsShown_ = 0;
             shotAnswered_ = true;
             haveView_ = false;
+            actFrom_.clear();
+            restSince_ = upSince_ = popupSince_ = -1;
+            flinchRolled_ = false;
+            flinchFrames_ = 0;
+            flinch_ = Vector2();
+            lastHealth_ = -1;
+            lastMedKits_ = -1;
+            hurtAt_ = -1e9;
+            damage_ = 0;
         }
         ActInMission();
         return;
@@ -361,8 +377,10 @@ void HeadlessBot::FinishMission() {
     menuLevel_ = 0;  // the next menu is read afresh
     line_.won = endWon_;
     line_.simSeconds = engine::Time::unscaledTimeAsDouble - missionStart_;
+    line_.damageTaken = static_cast<int>(std::lround(damage_));
     if (!endWon_) {
         line_.earnings = 0;
+        line_.healthLeft = 0;
         line_.accuracy = line_.shots > 0 ? (100 * line_.hits + line_.shots / 2) / line_.shots : 0;
     }
     if (line_.won)
@@ -452,6 +470,7 @@ bool HeadlessBot::ActOnScreens() {
             endWon_ = won;
             endFrames_ = 0;
             report_(won ? "mission end: won" : "mission end: lost");
+            if (lost) ++line_.losses;
         }
         // A player answers the rating question first; a top rating waits for the store's
         // review to end, which closes the dialog.
@@ -468,6 +487,7 @@ bool HeadlessBot::ActOnScreens() {
             earningsHeld_ = earnings == line_.earnings ? earningsHeld_ + 1 : 0;
             line_.earnings = earnings;
             line_.accuracy = NumberIn(TextOf(kAccuracy), line_.accuracy);
+            line_.healthLeft = NumberIn(TextOf(kHealthLeft), line_.healthLeft);
         }
         // Let the screen count up before moving on, as a player would: the screens before it
         // (the reward box, a dialog) can take all the waiting, and leaving as it appears
@@ -479,6 +499,15 @@ bool HeadlessBot::ActOnScreens() {
     } else if (ended_ && Shown(kHudBase)) {
         // A revive brought the mission back.
         ended_ = false;
+    }
+    // A person reads a pop-up before answering it.
+    const bool popup = Shown(kHardPopup) || Shown(kPerkPopup);
+    if (!popup) {
+        popupSince_ = -1;
+    } else if (skill_.limited()) {
+        const double now = engine::Time::unscaledTimeAsDouble;
+        if (popupSince_ < 0) popupSince_ = now;
+        if (now - popupSince_ < skill_.popupSeconds) return true;
     }
     for (const ScreenButton& b : kScreenButtons) {
         if (b.rewarded && triedRewarded_.count(b.path)) continue;
@@ -516,6 +545,7 @@ void HeadlessBot::Fight() {
         bool clear = false;
         int rank = 0;  // 3 head in clear view, 2 head behind something, 1 marker at the edge
         float score = 1e9f;
+        bool vip = false;
     };
     // The view's width with the weapon down, to tell a zoomed view (weapon up) by.
     if (!holding_) wideFov_ = std::max(wideFov_, camera->fieldOfView);
@@ -592,7 +622,13 @@ void HeadlessBot::Fight() {
             }
             // The nearest threat first; a short turn breaks ties between far ones.
             c.score = distance + Vector3::Angle(forward, c.direction);
-            if (c.rank > best.rank || (c.rank == best.rank && c.score < best.score)) best = c;
+            // A person reads the mission's banner: the VIP's marker, which looks like no other,
+            // is the one to follow first, wherever it is, as it must not get away.
+            c.vip = skill_.limited() && marker->name.rfind("HudUi_Vip", 0) == 0;
+            if (c.vip != best.vip
+                    ? c.vip
+                    : c.rank > best.rank || (c.rank == best.rank && c.score < best.score))
+                best = c;
         }
     }
     // No kill for a long while at one point: nothing can be reached from here. A player
@@ -627,8 +663,20 @@ void HeadlessBot::Fight() {
         StopLooking();
         return;
     }
+    if (skill_.limited()) {
+        // Something newly seen is acted on only once the eyes have taken it in.
+        auto [seen, added] = actFrom_.try_emplace(best.id, 0.0);
+        if (added)
+            seen->second = now + dice_.AtLeastZero(skill_.reactionMean, skill_.reactionSpread);
+        if (now < seen->second) {
+            StopLooking();
+            return;
+        }
+        if (best.id != target_) restSince_ = -1;
+    }
     target_ = best.id;
-    aimError_ = AimAlong(camera, best.direction);
+    aimError_ =
+        AimAlong(camera, best.direction, skill_.limited() ? AimOffset(now) + flinch_ : Vector2());
     // The view will turn no further and the target is still far off: it is out of reach from
     // here for now; look at the others.
     if (stuckFrames_ >= 30 && aimError_ > 2.0f) {
@@ -658,20 +706,52 @@ void HeadlessBot::Fight() {
         holding_ = true;
         pointer_ = r.pointerId;
         holdFrames_ = 0;
+        upSince_ = -1;
         // The view still zoomed in: the weapon is up from the last shot, and a tap fires at once.
         stillRaised_ = camera->fieldOfView < wideFov_ - 1.0f;
         return;
     }
     ++holdFrames_;
+    if (flinchFrames_ > 0) {
+        // A jerked shot: the hand has pulled off and the finger goes with it.
+        if (--flinchFrames_ == 0) ReleaseFire(true);
+        return;
+    }
     // Hold long enough to raise the weapon, so the release fires at once (a weapon still up
     // needs only a tap), and until the crosshair is on a head nothing stands in front of.
     const int holdNeeded = stillRaised_ ? 2 : 32;
-    if (holdFrames_ >= holdNeeded && weaponUp && best.clear && aimError_ < 0.35f) ReleaseFire(true);
+    bool settled = true;
+    if (skill_.limited()) {
+        if (!weaponUp)
+            upSince_ = -1;
+        else if (upSince_ < 0)
+            upSince_ = now;
+        settled = upSince_ >= 0 && now - upSince_ >= skill_.settleSeconds;
+    }
+    if (holdFrames_ >= holdNeeded && weaponUp && best.clear && aimError_ < 0.35f && settled) {
+        if (skill_.limited() && !flinchRolled_ && now - hurtAt_ < skill_.underFireSeconds) {
+            flinchRolled_ = true;
+            if (dice_.Uniform() < skill_.flinchChance) {
+                const double a = dice_.Uniform() * 6.283185307179586;
+                flinch_ =
+                    Vector2(static_cast<float>(std::cos(a)), static_cast<float>(std::sin(a))) *
+                    skill_.flinchDegrees;
+                flinchFrames_ = 3;
+                return;
+            }
+        }
+        ReleaseFire(true);
+    }
     if (holdFrames_ > 600) ReleaseFire(weaponUp);  // no shot found; lift and look again
 }
 
 void HeadlessBot::ReleaseFire(bool fire) {
     if (!holding_) return;
+    flinchRolled_ = false;
+    flinchFrames_ = 0;
+    flinch_ = Vector2();
+    // The next shot lands the crosshair afresh.
+    if (fire) restSince_ = -1;
     Ui()->Release(pointer_);
     holding_ = false;
     if (!fire) return;
@@ -682,7 +762,41 @@ void HeadlessBot::ReleaseFire(bool fire) {
     shotAnswered_ = false;
 }
 
-float HeadlessBot::AimAlong(engine::Camera* camera, Vector3 direction) {
+Vector2 HeadlessBot::AimOffset(double now) {
+    // The crosshair comes to rest near the target (the last frame's error was small): the hand
+    // lands off by a drawn error, which shrinks while it rests; moving well away starts over.
+    if (aimError_ > 3.0f) restSince_ = -1;
+    if (restSince_ < 0) {
+        if (aimError_ > 1.0f) return Vector2();
+        restSince_ = now;
+        const float e = skill_.aimErrorStart, t = skill_.aimTremor;
+        restError_ =
+            Vector2(e * static_cast<float>(dice_.Normal()), e * static_cast<float>(dice_.Normal()));
+        tremor_ =
+            Vector2(t * static_cast<float>(dice_.Normal()), t * static_cast<float>(dice_.Normal()));
+    }
+    const double halves = skill_.aimHalfLife > 0 ? (now - restSince_) / skill_.aimHalfLife : 64.0;
+    return restError_ * static_cast<float>(std::exp2(-halves)) + tremor_;
+}
+
+void HeadlessBot::ReadHealth() {
+    if (engine::GameObject* bar = Widget(kHealthFill)) {
+        if (const engine::Image* fill = bar->GetComponent<engine::Image>()) {
+            const float h = fill->fillAmount();
+            if (lastHealth_ >= 0 && h < lastHealth_ - 1e-4f) {
+                damage_ += 100.0f * (lastHealth_ - h);
+                hurtAt_ = engine::Time::unscaledTimeAsDouble;
+            }
+            lastHealth_ = h;
+        }
+    }
+    const int kits = NumberIn(TextOf(kMedKits), -1);
+    if (kits < 0) return;
+    if (lastMedKits_ >= 0 && kits < lastMedKits_) line_.medKitsUsed += lastMedKits_ - kits;
+    lastMedKits_ = kits;
+}
+
+float HeadlessBot::AimAlong(engine::Camera* camera, Vector3 direction, Vector2 offset) {
     const Vector3 f = camera->transform()->forward();
     const Vector2 view(YawOf(f), PitchOf(f));
     // Learn how far one unit of each axis turned the view last frame.
@@ -698,11 +812,15 @@ float HeadlessBot::AimAlong(engine::Camera* camera, Vector3 direction) {
     lastView_ = view;
     haveView_ = true;
 
-    const float eYaw = WrapDegrees(YawOf(direction) - view.x);
-    const float ePitch = PitchOf(direction) - view.y;
-    auto push = [](float error, float gain) {
+    const float eYaw = WrapDegrees(YawOf(direction) + offset.x - view.x);
+    const float ePitch = PitchOf(direction) + offset.y - view.y;
+    // A hand turns the view only so fast.
+    const float cap = skill_.turnRate > 0 ? skill_.turnRate * engine::Time::unscaledDeltaTime : 0;
+    auto push = [cap](float error, float gain) {
         if (std::fabs(gain) < 1e-4f) return 0.0f;
-        return engine::Mathf::Clamp(0.7f * error / gain, -60.0f, 60.0f);
+        float step = 0.7f * error;
+        if (cap > 0) step = engine::Mathf::Clamp(step, -cap, cap);
+        return engine::Mathf::Clamp(step / gain, -60.0f, 60.0f);
     };
     lastAxis_ = Vector2(push(eYaw, yawGain_.value()), push(ePitch, pitchGain_.value()));
     engine::Input::SetAxis("Mouse X", lastAxis_.x);

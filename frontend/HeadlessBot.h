@@ -12,8 +12,10 @@
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/render/Renderer.h"
+#include "frontend/BotSkill.h"
 #include "frontend/EngagementChores.h"
 #include "frontend/LookGain.h"
+#include "frontend/SkillDice.h"
 
 namespace engine {
 class Camera;
@@ -31,6 +33,11 @@ struct MissionLine {
     int accuracy = 0;       // percent: the win screen's figure, else hits over shots
     int earnings = 0;       // the win screen's total earning (0 for a loss)
     double simSeconds = 0;  // unscaled game time the mission took
+    // What the health bar and the med kit count on the HUD showed.
+    int healthLeft = 0;   // percent: the win screen's health figure (0 for a loss)
+    int damageTaken = 0;  // percent of full health the bar lost, over every med kit's refill
+    int medKitsUsed = 0;  // drops of the HUD's med kit count
+    int losses = 0;       // times the lose screen came up (a revive plays on after one)
 };
 
 // Plays the game the way a person would, by what is on the screen.
@@ -69,6 +76,12 @@ public:
     using MissionReporter = std::function<void(const MissionLine&)>;
     explicit HeadlessBot(Reporter report) : report_(std::move(report)) {}
 
+    // How well it plays; `seed` seeds the skill's own dice. Without a call: `expert`.
+    void SetSkill(const BotSkill& skill, uint64_t seed) {
+        skill_ = skill;
+        dice_ = SkillDice(seed);
+    }
+
     // Called with each mission once the player is back at the menu with it paid.
     void OnMission(MissionReporter onMission) { onMission_ = std::move(onMission); }
     // Where system dialogs show (a desktop platform in simulated runs); null: none are looked at.
@@ -103,7 +116,12 @@ private:
     void FinishMission();
     void ReleaseFire(bool fire);
     // Turns the view towards `direction` (world); returns the larger angle still to go, degrees.
-    float AimAlong(engine::Camera* camera, engine::Vector3 direction);
+    // `offset` (yaw, pitch, degrees) is where the hand ends up off the target.
+    float AimAlong(engine::Camera* camera, engine::Vector3 direction,
+                   engine::Vector2 offset = engine::Vector2());
+    // The skill's aim error for the current hold, shrinking with the time the crosshair rests.
+    engine::Vector2 AimOffset(double now);
+    void ReadHealth();
     void StopLooking();
     // `path` is one of the bot's path constants (their addresses key a cache).
     engine::GameObject* Widget(const char* path);
@@ -179,6 +197,24 @@ private:
     engine::Vector2 lastAxis_;
     engine::Vector2 lastView_;  // yaw and pitch of the view after the last frame, degrees
     bool haveView_ = false;
+
+    // The skill's limits and what they keep track of.
+    BotSkill skill_;
+    SkillDice dice_;
+    std::unordered_map<int, double> actFrom_;  // marker → when the bot acts on it, once seen
+    double restSince_ = -1;                    // the crosshair has rested on the target since
+    engine::Vector2 restError_;                // the aim error drawn as it came to rest
+    engine::Vector2 tremor_;
+    double upSince_ = -1;  // the scope has been up since, this hold
+    bool flinchRolled_ = false;
+    int flinchFrames_ = 0;  // frames until a jerked shot goes off
+    engine::Vector2 flinch_;
+    double popupSince_ = -1;
+    // The HUD's health bar and med kit count as last seen.
+    float lastHealth_ = -1;
+    int lastMedKits_ = -1;
+    double hurtAt_ = -1e9;  // when the bar last dropped
+    float damage_ = 0;      // percent of full health lost this mission
 };
 
 }  // namespace frontend

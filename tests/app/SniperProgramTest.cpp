@@ -33,6 +33,10 @@ TEST(SniperProgram, EveryCommandsHelpTellsWhatItTakesWithItsDefaults) {
              Case{{"level", "draw", "--help"}, {"--mission N", "counted from 1"}},
              Case{{"prefs", "--help"}, {"dump", "reset"}},
              Case{{"run", "--help"}, {"--report FILE", "Exit codes"}},
+             Case{{"balance", "--help"},
+                  {"--skill S", "(default average)", "--seeds N", "(default 10)", "--missions M",
+                   "(default 36)", "--json FILE", "--svg FILE", "Exit codes"}},
+             Case{{"auto", "--help"}, {"--skill S", "(default expert)", "--until-mission L"}},
              Case{{"ui", "lint", "--help"}, {"--shots DIR"}},
          }) {
         SCOPED_TRACE(c.args.front());
@@ -99,9 +103,14 @@ TEST(SniperProgram, ACommandLineThatCannotRunSaysWhatIsWrongInOneVoice) {
              Case{{"--quality", "medium", "auto"},
                   "--quality: must be high or low, got \"medium\""},
              Case{{"auto", "--missions"}, "--missions needs a value"},
+             Case{{"balance", "--skill", "pro"},
+                  "--skill: must be novice, average or expert, got \"pro\""},
+             Case{{"balance", "--seeds", "0"}, "--seeds: must be a whole number from 1"},
+             Case{{"auto", "--skill", "pro"},
+                  "--skill: must be novice, average or expert, got \"pro\""},
              Case{{"bogus-sub"},
                   "unknown command \"bogus-sub\"; the commands of `sniper` are "
-                  "content, level, auto, play, prefs, replay, run"},
+                  "balance, content, level, auto, play, prefs, replay, run"},
              Case{{"prefs", "frob"},
                   "unknown command \"frob\"; the commands of `sniper prefs` "
                   "are dump, get, reset"},

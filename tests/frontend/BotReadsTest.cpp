@@ -12,12 +12,15 @@ namespace {
 // game state a player cannot see.
 const std::set<std::string> kAllowed = {
     "frontend/HeadlessBot.h",
+    "frontend/BotSkill.h",
+    "frontend/SkillDice.h",
     "frontend/EngagementChores.h",
     "frontend/LookGain.h",
     "engine/automation/UiAutomation.h",
     "engine/core/GameObject.h",
     "engine/core/Ref.h",
     "engine/ui/Text.h",
+    "engine/ui/Image.h",
     "engine/core/Time.h",
     "engine/core/Transform.h",
     "engine/input/Input.h",
@@ -53,8 +56,8 @@ std::vector<std::string> ProjectIncludes(const std::string& file) {
 }
 
 TEST(BotReads, OnlyWhatAPlayerSeesAndTheControlsAPlayerUses) {
-    for (const char* file :
-         {"frontend/HeadlessBot.h", "frontend/HeadlessBot.cpp", "frontend/EngagementChores.cpp"}) {
+    for (const char* file : {"frontend/HeadlessBot.h", "frontend/HeadlessBot.cpp",
+                             "frontend/EngagementChores.cpp", "frontend/BotSkill.cpp"}) {
         const std::vector<std::string> includes = ProjectIncludes(file);
         EXPECT_FALSE(includes.empty()) << file;
         for (const std::string& inc : includes)
