@@ -425,6 +425,7 @@ void WorldImpl::ApplyMode(BodyState* bs) {
                 ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT |
                   btCollisionObject::CF_NO_CONTACT_RESPONSE);
     if (bs->colliders.empty()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    float inertiaPerMass = 0.0f;  // the squared radius of gyration, averaged over the axes
     if (rb->isKinematic()) {
         b->setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
         b->setMassProps(0.0f, btVector3(0, 0, 0));
@@ -437,6 +438,7 @@ void WorldImpl::ApplyMode(BodyState* bs) {
         btVector3 inertia(0, 0, 0);
         b->getCollisionShape()->calculateLocalInertia(mass, inertia);
         b->setMassProps(mass, inertia);
+        inertiaPerMass = (inertia.x() + inertia.y() + inertia.z()) / (3.0f * mass);
         b->forceActivationState(ACTIVE_TAG);
         b->setDeactivationTime(0.0f);
     }
@@ -450,9 +452,14 @@ void WorldImpl::ApplyMode(BodyState* bs) {
         b->setGravity(btVector3(0, 0, 0));
     }
     UpdateDamping(bs);
-    // Bullet compares speeds: energy per mass e is a speed of sqrt(2e), for turning as well.
-    const float speed = std::sqrt(2.0f * rb->sleepThreshold());
-    b->setSleepingThresholds(speed, speed);
+    // Bullet compares speeds, the engine we stand in for energy per mass e: a speed of sqrt(2e),
+    // and a turn of sqrt(2e / k²) for the body's radius of gyration k. Reading e as a turn rate
+    // too kept a fallen limb (k about 0.15 m) awake until it turned slower than 0.5 rad/s, which
+    // angular drag takes long to reach: falling bodies took half as many steps again to rest.
+    const float e = rb->sleepThreshold();
+    const float speed = std::sqrt(2.0f * e);
+    const float turn = inertiaPerMass > 0.0f ? std::sqrt(2.0f * e / inertiaPerMass) : speed;
+    b->setSleepingThresholds(speed, std::max(speed, turn));
 }
 
 void WorldImpl::BodyModeChanged(BodyState* bs) {
