@@ -484,7 +484,35 @@ void WorldImpl::PlaceBodyFromTransform(BodyState* bs, bool teleport) {
     bs->placed = true;
     b->activate(true);
     if (kinematic) bs->moved = true;
-    if (bs->inWorld) dynamics_->updateSingleAabb(b);
+    if (!bs->inWorld) return;
+    if (kinematic) {
+        RefitKinematic(b);
+    } else {
+        dynamics_->updateSingleAabb(b);
+    }
+}
+
+void WorldImpl::RefitKinematic(btRigidBody* b) {
+    // An animated part moves a little every frame. Each time its box leaves its broadphase
+    // leaf, Bullet searches both trees for new pairs, mostly static ones its mask then refuses;
+    // a leaf with room for some frames of walking makes that search rare. Pairs, and so
+    // contacts, are found as before (a leaf only ever holds more than the part), and queries
+    // test the shapes themselves.
+    constexpr btScalar kRoom = 0.25f;
+    btVector3 mn, mx;
+    b->getCollisionShape()->getAabb(b->getWorldTransform(), mn, mx);
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
+                              gContactBreakingThreshold);
+    mn -= threshold;
+    mx += threshold;
+    auto* proxy = static_cast<btDbvtProxy*>(b->getBroadphaseHandle());
+    if (proxy == nullptr) return;
+    if (proxy->leaf != nullptr && !proxy->leaf->volume.Contain(btDbvtVolume::FromMM(mn, mx))) {
+        const btVector3 room(kRoom, kRoom, kRoom);
+        mn -= room;
+        mx += room;
+    }
+    broadphase_->setAabb(proxy, mn, mx, dispatcher_.get());
 }
 
 void WorldImpl::RebuildBody(BodyState* bs) {

@@ -223,6 +223,7 @@ private:
     void AddToWorld(BodyState* bs);
     void RemoveFromWorld(BodyState* bs);
     void PlaceBodyFromTransform(BodyState* bs, bool teleport);
+    void RefitKinematic(btRigidBody* b);
     void MarkDirty(BodyState* bs);
     void DropConstraints(BodyState* bs);
     void BuildJoint(JointState* js);
