@@ -168,6 +168,29 @@ bool ShapeDimsChanged(const ColliderState* cs) {
            (cs->shape == ColliderShape::Mesh && !SameVector(cs->geom.scale, cs->shapeScale));
 }
 
+// Bullet grows its pair table in the step a new pair appears (a body falling, a gun dropped).
+// Grown here instead, by adding pairs of stand-in proxies and taking them away again: the
+// table keeps its size, and the order pairs are processed in is that of their arrival either
+// way.
+void PresizePairCache(btOverlappingPairCache* cache, btDispatcher* dispatcher, int pairs) {
+    int count = 2;
+    while (count * (count - 1) / 2 < pairs)
+        ++count;
+    std::vector<btBroadphaseProxy> proxies;
+    proxies.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        proxies.emplace_back(btVector3(0, 0, 0), btVector3(0, 0, 0), nullptr,
+                             btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+        proxies.back().m_uniqueId = i + 1;
+    }
+    for (int i = 0; i < count; ++i)
+        for (int j = i + 1; j < count; ++j)
+            cache->addOverlappingPair(&proxies[i], &proxies[j]);
+    for (int i = 0; i < count; ++i)
+        for (int j = i + 1; j < count; ++j)
+            cache->removeOverlappingPair(&proxies[i], &proxies[j], dispatcher);
+}
+
 }  // namespace
 
 void InstallAllocator() {
@@ -198,6 +221,11 @@ WorldImpl::WorldImpl() {
     dynamics_->setGravity(ToBt(appliedGravity_));
     rayStack_.reserve(256);
     boxStack_.reserve(256);
+    // Room for a map's objects and their pairs up front, so that a body made in a fight (a
+    // dropped gun) allocates no more than it must.
+    dynamics_->getCollisionObjectArray().reserve(4096);
+    dynamics_->getNonStaticRigidBodies().reserve(512);
+    PresizePairCache(broadphase_->getOverlappingPairCache(), dispatcher_.get(), 4096);
 }
 
 WorldImpl::~WorldImpl() {
@@ -342,7 +370,8 @@ void WorldImpl::AddBody(BodyState* bs) {
     bs->inWorld = false;
     MarkDirty(bs);
     // Colliders below that stood alone (or went with a body further up) now move with this one.
-    std::vector<Collider*> below;
+    std::vector<Collider*>& below = collidersBelow_;
+    below.clear();
     bs->owner->gameObject()->GetComponentsInChildren(below, true);
     for (Collider* c : below) {
         ColliderState& cs = c->state_();

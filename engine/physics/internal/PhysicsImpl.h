@@ -263,6 +263,7 @@ private:
     };
     std::vector<StackEntry> rayStack_;
     std::vector<const btDbvtNode*> boxStack_;
+    std::vector<Collider*> collidersBelow_;  // AddBody's scratch list
 
     std::vector<Pair> pairs_;
     std::vector<Pair> currentPairs_;
