@@ -312,17 +312,7 @@ void BuildMap(engine::Scene& scene, MissionLevelTypes type) {
 
     // The other maps' meshes are built on threads of their own while this map plays, so that
     // a first start builds no mesh between missions but the first map's.
-    {
-        std::vector<engine::NavMeshBuilder::Input> others;
-        for (const auto& other : content->maps) {
-            if (!other || &*other == map) continue;
-            engine::NavMeshBuilder::Input in;
-            AppendMapNavGeometry(*other, in.vertices, in.triangles);
-            in.settings = MapNavMeshSettings();
-            others.push_back(std::move(in));
-        }
-        engine::NavMeshBuilder::Prefetch(std::move(others));
-    }
+    engine::NavMeshBuilder::Prefetch(MapNavInputs(*content, map));
     AppendMapNavGeometry(*map, navVertices, navTriangles);
     auto mesh = engine::NavMeshBuilder::Build(navVertices, navTriangles, MapNavMeshSettings());
     if (!mesh) SceneWiring::Fail(map->file, "$.geometry", "the navigation mesh could not be built");
