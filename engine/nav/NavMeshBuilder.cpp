@@ -94,6 +94,8 @@ std::mutex& CacheMutex() {
 constexpr size_t kCacheSize = 4;
 std::atomic<int> g_recastBuilds = 0;
 
+std::filesystem::path& DiskCacheFolder();
+
 // The keys of the meshes being built (guarded by CacheMutex()), so that a Build of a mesh
 // another thread is building waits for that one; and the threads Prefetch started, joined
 // before the cache goes away.
@@ -103,8 +105,10 @@ struct BuildsInFlight {
     std::vector<std::thread> prefetches;  // touched by the thread that calls Prefetch only
 
     BuildsInFlight() {
-        (void)Cache();  // made first, so destroyed after the threads are joined
+        // What the threads use is made first, so destroyed after they are joined.
+        (void)Cache();
         (void)CacheMutex();
+        (void)DiskCacheFolder();
     }
     ~BuildsInFlight() { JoinPrefetches(); }
     void JoinPrefetches() {
@@ -602,6 +606,7 @@ std::unique_ptr<NavMesh> NavMeshBuilder::BuildFromColliders(const Transform* roo
 }
 
 void NavMeshBuilder::SetDiskCacheFolder(const std::filesystem::path& folder) {
+    Builds().JoinPrefetches();  // they read the folder
     DiskCacheFolder() = folder;
 }
 

@@ -43,8 +43,8 @@ public:
     // and returns at once: a Build of one of them meanwhile waits for its thread instead of
     // building it again. Bad input is skipped (the Build that needs it logs why).
     static void Prefetch(std::vector<Input> inputs);
-    // Empty (the default) keeps no files. A damaged, stale or foreign file is never trusted: it
-    // is reported, rebuilt and written again.
+    // Waits for the meshes Prefetch started first. Empty (the default) keeps no files. A damaged,
+    // stale or foreign file is never trusted: it is reported, rebuilt and written again.
     static void SetDiskCacheFolder(const std::filesystem::path& folder);
     // Waits for the meshes Prefetch started, then empties the in-memory cache only.
     static void ClearCache_();
