@@ -70,6 +70,11 @@ void CheckClipFiles(engine::content::ContentErrors& errors) {
 
 void CheckGameContent(engine::content::ContentErrors& errors) {
     GameContent::Load(errors);
+    // The maps' navigation meshes are most of a whole check and independent of each other and
+    // of the rest: they build side by side while the other files are checked, and the scene
+    // builds take them from the cache.
+    if (const GameContent* content = GameContent::Current(); content != nullptr && errors.ok())
+        engine::NavMeshBuilder::Prefetch(MapNavInputs(*content));
     CheckClipFiles(errors);
     engine::SpriteTable::CheckPictures("ui/sprites.json", errors);
     engine::CheckModelFiles(engine::ModelTable::Default(), errors);
@@ -82,19 +87,8 @@ void CheckSceneBuilds(engine::content::ContentErrors& errors) {
     const engine::LogLevel level = engine::Debug::minimumLevel();
     engine::Debug::SetMinimumLevel(engine::LogLevel::Off);
     engine::PlayerPrefs::UseFreshMemoryStore();
-    // The maps' navigation meshes are most of the work and independent of each other: build
-    // them side by side first, and the scene builds below take them from the cache.
-    {
-        std::vector<engine::NavMeshBuilder::Input> meshes;
-        for (const auto& map : content->maps) {
-            if (!map) continue;
-            engine::NavMeshBuilder::Input in;
-            AppendMapNavGeometry(*map, in.vertices, in.triangles);
-            in.settings = MapNavMeshSettings();
-            if (!in.triangles.empty()) meshes.push_back(std::move(in));
-        }
-        engine::NavMeshBuilder::BuildAll(meshes);
-    }
+    // Waits for the meshes CheckGameContent began (and builds any it did not).
+    engine::NavMeshBuilder::BuildAll(MapNavInputs(*content));
     {
         engine::World world;
         RegisterScenes();

@@ -1,5 +1,6 @@
 #include "scenes/MapGeometry.h"
 
+#include "scenes/GameContent.h"
 #include "scenes/MapFile.h"
 
 namespace scenes {
@@ -42,6 +43,19 @@ engine::NavMeshBuildSettings MapNavMeshSettings() {
     settings.agentRadius = 0.4f;
     settings.agentHeight = 1.8f;
     return settings;
+}
+
+std::vector<engine::NavMeshBuilder::Input> MapNavInputs(const GameContent& content,
+                                                        const mapfile::Map* skip) {
+    std::vector<engine::NavMeshBuilder::Input> inputs;
+    for (const auto& map : content.maps) {
+        if (!map || &*map == skip) continue;
+        engine::NavMeshBuilder::Input in;
+        AppendMapNavGeometry(*map, in.vertices, in.triangles);
+        in.settings = MapNavMeshSettings();
+        if (!in.triangles.empty()) inputs.push_back(std::move(in));
+    }
+    return inputs;
 }
 
 }  // namespace scenes

@@ -5,10 +5,12 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/nav/NavMeshBuildSettings.h"
+#include "engine/nav/NavMeshBuilder.h"
 
 namespace mapfile {
 struct Map;
 }
+struct GameContent;
 
 namespace scenes {
 
@@ -22,5 +24,8 @@ void AppendBoxTriangles(const engine::Vector3& center, const engine::Quaternion&
 void AppendMapNavGeometry(const mapfile::Map& map, std::vector<engine::Vector3>& vertices,
                           std::vector<int>& triangles);
 engine::NavMeshBuildSettings MapNavMeshSettings();
+// The navigation mesh inputs of every authored map but `skip`.
+std::vector<engine::NavMeshBuilder::Input> MapNavInputs(const GameContent& content,
+                                                        const mapfile::Map* skip = nullptr);
 
 }  // namespace scenes

@@ -199,15 +199,25 @@ void CheckPointsOnMesh(const mapfile::Map& map, const engine::NavMesh& mesh) {
     constexpr float kVertical = 0.6f;
     // The mesh is built from the geometry's surfaces, so the floor inside a closed building is
     // walkable too; a point there is caught by asking the geometry.
+    // Each solid piece's inverse rotation once, not once per point (the map loads every mission).
+    struct Solid {
+        const mapfile::Geometry* geometry;
+        Quaternion inverse;
+        Vector3 half;
+    };
+    std::vector<Solid> solids;
+    solids.reserve(map.geometry.size());
+    for (const mapfile::Geometry& g : map.geometry)
+        if (g.collider)
+            solids.push_back(
+                {&g, Quaternion::Inverse(Quaternion::Euler(g.pose.rotation)), g.size * 0.5f});
     auto insideOf = [&](const Vector3& p) -> const mapfile::Geometry* {
         const Vector3 body = p + Vector3(0, 0.9f, 0);
-        for (const mapfile::Geometry& g : map.geometry) {
-            if (!g.collider) continue;
-            const Vector3 local =
-                Quaternion::Inverse(Quaternion::Euler(g.pose.rotation)) * (body - g.pose.position);
-            const Vector3 h = g.size * 0.5f;
+        for (const Solid& s : solids) {
+            const Vector3 local = s.inverse * (body - s.geometry->pose.position);
+            const Vector3 h = s.half;
             if (std::fabs(local.x) < h.x && std::fabs(local.y) < h.y && std::fabs(local.z) < h.z)
-                return &g;
+                return s.geometry;
         }
         return nullptr;
     };
@@ -316,6 +326,9 @@ void BuildMap(engine::Scene& scene, MissionLevelTypes type) {
         if (barrel) Mark(barrel, SpwanGizmoType::Explosive);
     }
 
+    // The other maps' meshes are built on threads of their own while this map plays, so that
+    // a first start builds no mesh between missions but the first map's.
+    engine::NavMeshBuilder::Prefetch(MapNavInputs(*content, map));
     AppendMapNavGeometry(*map, navVertices, navTriangles);
     auto mesh = engine::NavMeshBuilder::Build(navVertices, navTriangles, MapNavMeshSettings());
     if (!mesh) SceneWiring::Fail(map->file, "$.geometry", "the navigation mesh could not be built");

@@ -1,21 +1,22 @@
 #include "bench/support/AllocationCounter.h"
 
-#include <atomic>
 #include <cstdlib>
 #include <new>
 
 namespace {
-std::atomic<uint64_t> g_allocations{0};
+// Per thread: the figures are the frame loop's, and the navigation meshes the game builds in the
+// background while it plays are not.
+thread_local uint64_t g_allocations = 0;
 
 void* CountedAlloc(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    ++g_allocations;
     if (size == 0) size = 1;
     if (void* p = std::malloc(size)) return p;
     throw std::bad_alloc();
 }
 
 void* CountedAlignedAlloc(std::size_t size, std::align_val_t align) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    ++g_allocations;
     std::size_t a = static_cast<std::size_t>(align);
     std::size_t rounded = (size + a - 1) / a * a;
     if (void* p = std::aligned_alloc(a, rounded == 0 ? a : rounded)) return p;
@@ -25,7 +26,7 @@ void* CountedAlignedAlloc(std::size_t size, std::align_val_t align) {
 
 namespace bench_support {
 uint64_t AllocationCount() {
-    return g_allocations.load(std::memory_order_relaxed);
+    return g_allocations;
 }
 }  // namespace bench_support
 

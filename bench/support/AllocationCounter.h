@@ -4,7 +4,7 @@
 
 namespace bench_support {
 
-// Counts every global operator new in the process (the program links a replacement).
+// Counts every global operator new of the calling thread (the program links a replacement).
 uint64_t AllocationCount();
 
 // Allocations made between construction and `count()`.

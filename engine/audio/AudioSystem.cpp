@@ -63,6 +63,7 @@ void MixVoice(const Voice& v, float* out, int count) {
 
 AudioSystem::AudioSystem() : lastClock_(Time::unscaledTimeAsDouble) {
     log_.resize(kPlayLogCapacity);
+    counts_.reserve(64);
     mixBuffer_.resize(static_cast<size_t>(kMixChunk) * 2);
 }
 
@@ -219,16 +220,17 @@ void AudioSystem::RecordPlay_(const AudioSource& source, const AudioClipPtr& cli
     } else {
         logStart_ = (logStart_ + 1) % kPlayLogCapacity;
     }
-    auto& entry = counts_[clip.get()];
-    if (!entry.first) entry.first = clip;
-    ++entry.second;
+    auto entry = std::find_if(counts_.begin(), counts_.end(),
+                              [&clip](const auto& e) { return e.first.get() == clip.get(); });
+    if (entry == counts_.end()) entry = counts_.insert(counts_.end(), {clip, 0});
+    ++entry->second;
     ++totalPlays_;
 }
 
 int AudioSystem::PlayCount(std::string_view clipName) const {
     int n = 0;
-    for (const auto& [ptr, entry] : counts_)
-        if (entry.first->name == clipName) n += entry.second;
+    for (const auto& [clip, plays] : counts_)
+        if (clip->name == clipName) n += plays;
     return n;
 }
 

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -88,7 +88,9 @@ private:
     std::vector<AudioPlayRecord> log_;  // ring of kPlayLogCapacity
     size_t logStart_ = 0;
     size_t logSize_ = 0;
-    std::unordered_map<const AudioClip*, std::pair<AudioClipPtr, int>> counts_;
+    // Plays per clip, in order of first play: a game has a few dozen clips, and a first play
+    // in the middle of a fight must not allocate.
+    std::vector<std::pair<AudioClipPtr, int>> counts_;
     int totalPlays_ = 0;
 };
 

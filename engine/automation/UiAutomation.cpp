@@ -97,7 +97,7 @@ GameObject* UiAutomation::FindWidget(std::string_view path) const {
     GameObject* inactiveMatch = nullptr;
     for (const auto& owned : w->objects()) {
         GameObject* go = owned.get();
-        if (go->transform()->parent() != nullptr || go->name != rootName) continue;
+        if (go->name != rootName || go->transform()->parent() != nullptr) continue;
         GameObject* found = go;
         if (slash != std::string_view::npos) {
             Transform* t = go->transform()->Find(path.substr(slash + 1));

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -92,6 +93,49 @@ std::mutex& CacheMutex() {
 }
 constexpr size_t kCacheSize = 4;
 std::atomic<int> g_recastBuilds = 0;
+
+std::filesystem::path& DiskCacheFolder();
+
+// The keys of the meshes being built (guarded by CacheMutex()), so that a Build of a mesh
+// another thread is building waits for that one; and the threads Prefetch started, joined
+// before the cache goes away.
+struct BuildsInFlight {
+    std::vector<uint64_t> inFlight;
+    std::condition_variable finished;
+    std::vector<std::thread> prefetches;  // touched by the thread that calls Prefetch only
+
+    BuildsInFlight() {
+        // What the threads use is made first, so destroyed after they are joined.
+        (void)Cache();
+        (void)CacheMutex();
+        (void)DiskCacheFolder();
+    }
+    ~BuildsInFlight() { JoinPrefetches(); }
+    void JoinPrefetches() {
+        for (std::thread& t : prefetches)
+            t.join();
+        prefetches.clear();
+    }
+};
+BuildsInFlight& Builds() {
+    static BuildsInFlight builds;
+    return builds;
+}
+
+// With CacheMutex() held: the cached mesh of this geometry, made the most recent, or null.
+std::shared_ptr<const NavMeshData> TakeCached(uint64_t key, size_t vertexCount, size_t indexCount) {
+    auto& cache = Cache();
+    for (size_t i = 0; i < cache.size(); ++i) {
+        if (cache[i].key != key || cache[i].vertexCount != vertexCount ||
+            cache[i].indexCount != indexCount)
+            continue;
+        CacheEntry hit = cache[i];
+        cache.erase(cache.begin() + static_cast<std::ptrdiff_t>(i));
+        cache.insert(cache.begin(), hit);
+        return hit.data;
+    }
+    return nullptr;
+}
 
 bool BuildRegions(rcContext& ctx, NavMeshPartition partition, const rcConfig& cfg,
                   rcCompactHeightfield& chf) {
@@ -454,6 +498,31 @@ void AppendMesh(const MeshCollider* mesh, std::vector<Vector3>& vertices,
     }
 }
 
+// Builds (or reads from the disk cache) the mesh whose key the caller put in flight, caches it
+// and takes the key out of flight, whether or not the build succeeded.
+std::shared_ptr<const NavMeshData> BuildClaimed(uint64_t key, const std::vector<Vector3>& vertices,
+                                                const std::vector<int>& triangles,
+                                                const NavMeshBuildSettings& settings) {
+    const bool onDisk = !DiskCacheFolder().empty();
+    std::shared_ptr<const NavMeshData> data =
+        onDisk ? ReadDiskCache(key, vertices, triangles, settings) : nullptr;
+    if (!data) {
+        std::vector<unsigned char> tile;
+        data = BuildData(vertices, triangles, settings, onDisk ? &tile : nullptr);
+        if (data && onDisk) WriteDiskCache(key, vertices, triangles, tile);
+    }
+    std::lock_guard<std::mutex> lock(CacheMutex());
+    if (data) {
+        auto& cache = Cache();
+        cache.insert(cache.begin(), CacheEntry{key, vertices.size(), triangles.size(), data});
+        if (cache.size() > kCacheSize) cache.pop_back();
+    }
+    std::vector<uint64_t>& inFlight = Builds().inFlight;
+    inFlight.erase(std::remove(inFlight.begin(), inFlight.end(), key), inFlight.end());
+    Builds().finished.notify_all();
+    return data;
+}
+
 }  // namespace
 
 std::unique_ptr<NavMesh> NavMeshBuilder::Build(const std::vector<Vector3>& vertices,
@@ -473,34 +542,23 @@ std::unique_ptr<NavMesh> NavMeshBuilder::Build(const std::vector<Vector3>& verti
         }
     }
     const uint64_t key = KeyOf(vertices, triangles, settings);
+    std::shared_ptr<const NavMeshData> data;
     {
-        std::lock_guard<std::mutex> lock(CacheMutex());
-        auto& cache = Cache();
-        for (size_t i = 0; i < cache.size(); ++i) {
-            if (cache[i].key != key || cache[i].vertexCount != vertices.size() ||
-                cache[i].indexCount != triangles.size())
-                continue;
-            CacheEntry hit = cache[i];
-            cache.erase(cache.begin() + static_cast<std::ptrdiff_t>(i));
-            cache.insert(cache.begin(), hit);
-            return std::make_unique<NavMesh>(std::make_unique<nav_internal::NavMeshImpl>(hit.data));
+        std::unique_lock<std::mutex> lock(CacheMutex());
+        for (;;) {
+            data = TakeCached(key, vertices.size(), triangles.size());
+            if (data) break;
+            std::vector<uint64_t>& inFlight = Builds().inFlight;
+            if (std::find(inFlight.begin(), inFlight.end(), key) == inFlight.end()) {
+                inFlight.push_back(key);
+                break;
+            }
+            // Another thread builds this mesh: wait for it instead of building it again.
+            Builds().finished.wait(lock);
         }
     }
-    const bool onDisk = !DiskCacheFolder().empty();
-    std::shared_ptr<const NavMeshData> data =
-        onDisk ? ReadDiskCache(key, vertices, triangles, settings) : nullptr;
-    if (!data) {
-        std::vector<unsigned char> tile;
-        data = BuildData(vertices, triangles, settings, onDisk ? &tile : nullptr);
-        if (!data) return nullptr;
-        if (onDisk) WriteDiskCache(key, vertices, triangles, tile);
-    }
-    {
-        std::lock_guard<std::mutex> lock(CacheMutex());
-        auto& cache = Cache();
-        cache.insert(cache.begin(), CacheEntry{key, vertices.size(), triangles.size(), data});
-        if (cache.size() > kCacheSize) cache.pop_back();
-    }
+    if (!data) data = BuildClaimed(key, vertices, triangles, settings);
+    if (!data) return nullptr;
     return std::make_unique<NavMesh>(std::make_unique<nav_internal::NavMeshImpl>(data));
 }
 
@@ -548,6 +606,7 @@ std::unique_ptr<NavMesh> NavMeshBuilder::BuildFromColliders(const Transform* roo
 }
 
 void NavMeshBuilder::SetDiskCacheFolder(const std::filesystem::path& folder) {
+    Builds().JoinPrefetches();  // they read the folder
     DiskCacheFolder() = folder;
 }
 
@@ -555,7 +614,35 @@ int NavMeshBuilder::RecastBuilds_() {
     return g_recastBuilds;
 }
 
+void NavMeshBuilder::Prefetch(std::vector<Input> inputs) {
+    nav_internal::InstallAllocators();
+    for (Input& in : inputs) {
+        if (in.triangles.empty() || in.triangles.size() % 3 != 0) continue;  // Build says why
+        const int vertexCount = static_cast<int>(in.vertices.size());
+        if (std::any_of(in.triangles.begin(), in.triangles.end(),
+                        [vertexCount](int i) { return i < 0 || i >= vertexCount; }))
+            continue;
+        const uint64_t key = KeyOf(in.vertices, in.triangles, in.settings);
+        {
+            std::lock_guard<std::mutex> lock(CacheMutex());
+            const auto& cache = Cache();
+            const bool cached = std::any_of(cache.begin(), cache.end(), [&](const CacheEntry& e) {
+                return e.key == key && e.vertexCount == in.vertices.size() &&
+                       e.indexCount == in.triangles.size();
+            });
+            std::vector<uint64_t>& inFlight = Builds().inFlight;
+            if (cached || std::find(inFlight.begin(), inFlight.end(), key) != inFlight.end())
+                continue;
+            inFlight.push_back(key);
+        }
+        Builds().prefetches.emplace_back([key, input = std::move(in)] {
+            (void)BuildClaimed(key, input.vertices, input.triangles, input.settings);
+        });
+    }
+}
+
 void NavMeshBuilder::ClearCache_() {
+    Builds().JoinPrefetches();
     std::lock_guard<std::mutex> lock(CacheMutex());
     Cache().clear();
 }

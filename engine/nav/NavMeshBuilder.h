@@ -39,10 +39,14 @@ public:
         NavMeshBuildSettings settings;
     };
     static void BuildAll(const std::vector<Input>& inputs);
-    // Empty (the default) keeps no files. A damaged, stale or foreign file is never trusted: it
-    // is reported, rebuilt and written again.
+    // Starts building the meshes not yet cached or being built, each on a thread of its own,
+    // and returns at once: a Build of one of them meanwhile waits for its thread instead of
+    // building it again. Bad input is skipped (the Build that needs it logs why).
+    static void Prefetch(std::vector<Input> inputs);
+    // Waits for the meshes Prefetch started first. Empty (the default) keeps no files. A damaged,
+    // stale or foreign file is never trusted: it is reported, rebuilt and written again.
     static void SetDiskCacheFolder(const std::filesystem::path& folder);
-    // Empties the in-memory cache only.
+    // Waits for the meshes Prefetch started, then empties the in-memory cache only.
     static void ClearCache_();
     // How many meshes Recast has built (not taken from a cache) since the program started.
     static int RecastBuilds_();

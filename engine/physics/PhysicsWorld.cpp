@@ -168,6 +168,29 @@ bool ShapeDimsChanged(const ColliderState* cs) {
            (cs->shape == ColliderShape::Mesh && !SameVector(cs->geom.scale, cs->shapeScale));
 }
 
+// Bullet grows its pair table in the step a new pair appears (a body falling, a gun dropped).
+// Grown here instead, by adding pairs of stand-in proxies and taking them away again: the
+// table keeps its size, and the order pairs are processed in is that of their arrival either
+// way.
+void PresizePairCache(btOverlappingPairCache* cache, btDispatcher* dispatcher, int pairs) {
+    int count = 2;
+    while (count * (count - 1) / 2 < pairs)
+        ++count;
+    std::vector<btBroadphaseProxy> proxies;
+    proxies.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        proxies.emplace_back(btVector3(0, 0, 0), btVector3(0, 0, 0), nullptr,
+                             btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+        proxies.back().m_uniqueId = i + 1;
+    }
+    for (int i = 0; i < count; ++i)
+        for (int j = i + 1; j < count; ++j)
+            cache->addOverlappingPair(&proxies[i], &proxies[j]);
+    for (int i = 0; i < count; ++i)
+        for (int j = i + 1; j < count; ++j)
+            cache->removeOverlappingPair(&proxies[i], &proxies[j], dispatcher);
+}
+
 }  // namespace
 
 void InstallAllocator() {
@@ -198,6 +221,11 @@ WorldImpl::WorldImpl() {
     dynamics_->setGravity(ToBt(appliedGravity_));
     rayStack_.reserve(256);
     boxStack_.reserve(256);
+    // Room for a map's objects and their pairs up front, so that a body made in a fight (a
+    // dropped gun) allocates no more than it must.
+    dynamics_->getCollisionObjectArray().reserve(4096);
+    dynamics_->getNonStaticRigidBodies().reserve(512);
+    PresizePairCache(broadphase_->getOverlappingPairCache(), dispatcher_.get(), 4096);
 }
 
 WorldImpl::~WorldImpl() {
@@ -342,7 +370,8 @@ void WorldImpl::AddBody(BodyState* bs) {
     bs->inWorld = false;
     MarkDirty(bs);
     // Colliders below that stood alone (or went with a body further up) now move with this one.
-    std::vector<Collider*> below;
+    std::vector<Collider*>& below = collidersBelow_;
+    below.clear();
     bs->owner->gameObject()->GetComponentsInChildren(below, true);
     for (Collider* c : below) {
         ColliderState& cs = c->state_();
@@ -425,6 +454,7 @@ void WorldImpl::ApplyMode(BodyState* bs) {
                 ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT |
                   btCollisionObject::CF_NO_CONTACT_RESPONSE);
     if (bs->colliders.empty()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    float inertiaPerMass = 0.0f;  // the squared radius of gyration, averaged over the axes
     if (rb->isKinematic()) {
         b->setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
         b->setMassProps(0.0f, btVector3(0, 0, 0));
@@ -437,6 +467,7 @@ void WorldImpl::ApplyMode(BodyState* bs) {
         btVector3 inertia(0, 0, 0);
         b->getCollisionShape()->calculateLocalInertia(mass, inertia);
         b->setMassProps(mass, inertia);
+        inertiaPerMass = (inertia.x() + inertia.y() + inertia.z()) / (3.0f * mass);
         b->forceActivationState(ACTIVE_TAG);
         b->setDeactivationTime(0.0f);
     }
@@ -450,9 +481,14 @@ void WorldImpl::ApplyMode(BodyState* bs) {
         b->setGravity(btVector3(0, 0, 0));
     }
     UpdateDamping(bs);
-    // Bullet compares speeds: energy per mass e is a speed of sqrt(2e), for turning as well.
-    const float speed = std::sqrt(2.0f * rb->sleepThreshold());
-    b->setSleepingThresholds(speed, speed);
+    // Bullet compares speeds, the engine we stand in for energy per mass e: a speed of sqrt(2e),
+    // and a turn of sqrt(2e / k²) for the body's radius of gyration k. Reading e as a turn rate
+    // too kept a fallen limb (k about 0.15 m) awake until it turned slower than 0.5 rad/s, which
+    // angular drag takes long to reach: falling bodies took half as many steps again to rest.
+    const float e = rb->sleepThreshold();
+    const float speed = std::sqrt(2.0f * e);
+    const float turn = inertiaPerMass > 0.0f ? std::sqrt(2.0f * e / inertiaPerMass) : speed;
+    b->setSleepingThresholds(speed, std::max(speed, turn));
 }
 
 void WorldImpl::BodyModeChanged(BodyState* bs) {
@@ -477,7 +513,35 @@ void WorldImpl::PlaceBodyFromTransform(BodyState* bs, bool teleport) {
     bs->placed = true;
     b->activate(true);
     if (kinematic) bs->moved = true;
-    if (bs->inWorld) dynamics_->updateSingleAabb(b);
+    if (!bs->inWorld) return;
+    if (kinematic) {
+        RefitKinematic(b);
+    } else {
+        dynamics_->updateSingleAabb(b);
+    }
+}
+
+void WorldImpl::RefitKinematic(btRigidBody* b) {
+    // An animated part moves a little every frame. Each time its box leaves its broadphase
+    // leaf, Bullet searches both trees for new pairs, mostly static ones its mask then refuses;
+    // a leaf with room for some frames of walking makes that search rare. Pairs, and so
+    // contacts, are found as before (a leaf only ever holds more than the part), and queries
+    // test the shapes themselves.
+    constexpr btScalar kRoom = 0.25f;
+    btVector3 mn, mx;
+    b->getCollisionShape()->getAabb(b->getWorldTransform(), mn, mx);
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
+                              gContactBreakingThreshold);
+    mn -= threshold;
+    mx += threshold;
+    auto* proxy = static_cast<btDbvtProxy*>(b->getBroadphaseHandle());
+    if (proxy == nullptr) return;
+    if (proxy->leaf != nullptr && !proxy->leaf->volume.Contain(btDbvtVolume::FromMM(mn, mx))) {
+        const btVector3 room(kRoom, kRoom, kRoom);
+        mn -= room;
+        mx += room;
+    }
+    broadphase_->setAabb(proxy, mn, mx, dispatcher_.get());
 }
 
 void WorldImpl::RebuildBody(BodyState* bs) {

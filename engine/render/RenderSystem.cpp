@@ -45,6 +45,9 @@ void RenderSystem::Add_(Renderer* r) {
     if (r->systemIndex_ != SIZE_MAX) return;
     r->system_ = this;
     r->systemIndex_ = renderers_.size();
+    // Room for a map's renderers at once: pooled effects shown in a fight (blood, sparks) must
+    // not grow the list in the frame they appear.
+    if (renderers_.capacity() == 0) renderers_.reserve(4096);
     renderers_.push_back(r);
 }
 

@@ -177,6 +177,8 @@ engine::Prefab BodyTemplate(const std::string& name, const AgentLook& look, bool
         auto* barAnim = bar->AddComponent<engine::Animation>();
         barAnim->playAutomatically = false;
         barAnim->clip = engine::AnimationClip::Create("HealthHit", 0.3f);
+        // Listed now rather than at the first hit, which is the kill camera's arrival frame.
+        barAnim->AddClip(barAnim->clip);
         helper->HealthFillBaseAnim = barAnim;
         GameObject* fill =
             GameObject::Create<engine::RectTransform>("HealthFill", bar->transform());

@@ -223,6 +223,7 @@ private:
     void AddToWorld(BodyState* bs);
     void RemoveFromWorld(BodyState* bs);
     void PlaceBodyFromTransform(BodyState* bs, bool teleport);
+    void RefitKinematic(btRigidBody* b);
     void MarkDirty(BodyState* bs);
     void DropConstraints(BodyState* bs);
     void BuildJoint(JointState* js);
@@ -262,6 +263,7 @@ private:
     };
     std::vector<StackEntry> rayStack_;
     std::vector<const btDbvtNode*> boxStack_;
+    std::vector<Collider*> collidersBelow_;  // AddBody's scratch list
 
     std::vector<Pair> pairs_;
     std::vector<Pair> currentPairs_;

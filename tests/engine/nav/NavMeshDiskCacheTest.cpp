@@ -136,5 +136,27 @@ TEST_F(NavMeshDiskCacheTest, AFolderThatCannotBeWrittenOnlyCostsABuild) {
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
 }
 
+// A map loaded while its mesh is still being built in the background takes that build, and
+// bad input given to the background is left to the Build that needs it (which says why).
+TEST_F(NavMeshDiskCacheTest, APrefetchedMeshIsBuiltOnceAndBadInputIsLeftToBuild) {
+    NavMeshBuilder::ClearCache_();
+    NavMeshBuilder::Input in;
+    NavMeshBuilder::CollectColliderGeometry(level, engine::Physics::AllLayers, in.vertices,
+                                            in.triangles);
+    NavMeshBuilder::Input bad;
+    bad.vertices = {Vector3(0, 0, 0)};
+    bad.triangles = {0, 0, 7};
+    const int builds = NavMeshBuilder::RecastBuilds_();
+    NavMeshBuilder::Prefetch({in, in, bad});
+    std::unique_ptr<NavMesh> mesh = NavMeshBuilder::Build(in.vertices, in.triangles, in.settings);
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(NavMeshBuilder::RecastBuilds_(), builds + 1) << "built once, by the background";
+    EXPECT_EQ(Files().size(), 1u);
+
+    testing_support::LogCapture log;
+    EXPECT_EQ(NavMeshBuilder::Build(bad.vertices, bad.triangles, bad.settings), nullptr);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
+}
+
 }  // namespace
 }  // namespace nav_test
