@@ -46,6 +46,7 @@
 #include "frontend/InputRecording.h"
 #include "game/core/GameManager.h"
 #include "game/player/ControllerManager.h"
+#include "scenes/ContentValidation.h"
 #include "scenes/GameContent.h"
 #include "scenes/SceneBuilders.h"
 #include "sdk/sim/SimSdks.h"
@@ -411,7 +412,7 @@ private:
 
     bool Open(std::string& error) {
         engine::content::ContentErrors errors;
-        if (!GameContent::Load(errors)) {
+        if (!scenes::LoadCheckedContent(errors)) {
             error = "the game's content has errors:\n" + errors.ToString();
             return false;
         }
