@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <istream>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -71,6 +72,7 @@ struct Checkpoint {
 // run's hash (docs/recordings.md).
 struct Recording {
     static constexpr int kVersion = 1;
+    static constexpr const char* kMagic = "sniper-recording";  // the first line's first word
 
     nlohmann::json start;  // {"seed", "frameTime", "screen", "store", "profile", "deviceId"}
     std::vector<InputEvent> events;
@@ -81,6 +83,9 @@ struct Recording {
     // Refuses (null, with the reason) a file that is not a recording, one of a newer version,
     // or one cut short (no end line, a damaged line).
     static std::unique_ptr<Recording> Read(const std::filesystem::path& file, std::string& error);
+    // The same from an open stream; `name` is how errors name it.
+    static std::unique_ptr<Recording> Parse(std::istream& in, const std::string& name,
+                                            std::string& error);
 };
 
 // Writes a run's input to a recording file as it is fed, so a run that dies leaves a file that

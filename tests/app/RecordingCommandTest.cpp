@@ -127,8 +127,13 @@ TEST_F(RecordingCommand, FilesThatAreNotWholeRecordingsAreRefused) {
     std::vector<std::string> badStore = lines;
     badStore[1] =
         R"({"seed": 1, "frameTime": 0.0166, "store": [{"key": "Gold_", "type": "int", "value": "x"}]})";
+    // Nested so deep that walking it once overflowed the stack.
+    std::vector<std::string> deep = lines;
+    deep[1] = R"({"seed": 1, "frameTime": 0.0166, "store": [)" + std::string(100000, '[') +
+              std::string(100000, ']') + "]}";
     const std::vector<Case> cases = {
         {"cut.rec", cut, "cut short: the end line is missing"},
+        {"deep.rec", deep, "damaged: line 2 is not the start of a run: nested deeper than 64"},
         {"newer.rec", newer, "made by a newer version of the game (recording version 2"},
         {"foreign.rec", {"{\"steps\": []}"}, "not a recording of this game"},
         {"damaged.rec", damaged, "damaged: line 5: unknown event kind 'Z'"},
