@@ -16,7 +16,7 @@
 #include "engine/storage/PrefsCheckpointSystem.h"
 #include "engine/storage/PrefsStore.h"
 #include "game/core/StoredProgressCheck.h"
-#include "scenes/GameContent.h"
+#include "scenes/ContentValidation.h"
 #include "scenes/SceneBuilders.h"
 #include "sdk/Sdks.h"
 #include "sdk/sim/SimSdks.h"
@@ -37,7 +37,7 @@ std::unique_ptr<GameSession> GameSession::Open(const GlobalOptions& options, std
     engine::Debug::SetMinimumLevel(options.verbose ? engine::LogLevel::Verbose
                                                    : engine::LogLevel::Warning);
     engine::content::ContentErrors errors;
-    if (!GameContent::Load(errors)) {
+    if (!scenes::LoadCheckedContent(errors)) {
         error = "the game's content has errors:\n" + errors.ToString();
         return nullptr;
     }

@@ -27,10 +27,7 @@ int Check(const app::GlobalOptions& options, const std::string& dir) {
     }
     const auto root = engine::content::ContentRoot();
     engine::content::ContentErrors errors;
-    scenes::CheckGameContent(errors);
-    // What the scene builders look up in the content (widget paths in the layouts above all)
-    // can only be seen by building the scenes, as the game will.
-    if (errors.ok()) scenes::CheckSceneBuilds(errors);
+    scenes::CheckContent(errors);
     // A --profile is content of this run too; the game refuses to start on its errors.
     engine::LoadSimulationProfile(options.profile, errors);
     for (const auto& e : errors.all())

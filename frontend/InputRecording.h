@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <istream>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -98,6 +99,9 @@ struct Recording {
     // Refuses (null, with the reason) a file that is not a recording, one of a newer version,
     // or one cut short (no end record, a damaged record).
     static std::unique_ptr<Recording> Read(const std::filesystem::path& file, std::string& error);
+    // The same from an open stream; `name` is how errors name it.
+    static std::unique_ptr<Recording> Parse(std::istream& in, const std::string& name,
+                                            std::string& error);
     // Writes it in the current version, events, digests and checkpoints as they are (an edited
     // recording keeps the digests of the run it came from). A version 1 recording's checkpoints
     // hash the state another way: written so, it replays as differing.

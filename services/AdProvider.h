@@ -8,8 +8,8 @@
 
 namespace NorvaneMediation {
 
-// Whatever shows advertisements behind the facade: the show gate and the ad networks in a full
-// build, a stand-in where a test is about the game's side only.
+// Whatever shows advertisements behind the facade: the show gate and the ad networks
+// (NetworkAdProvider), in the game and in its tests alike, so there is one reward path.
 class AdProvider {
 public:
     virtual ~AdProvider() = default;

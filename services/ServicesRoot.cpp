@@ -47,7 +47,7 @@ SDKManager* CreateServicesRoot() {
     manager->lowMemoryScript = memory->AddComponent<LowMemoryScript>();
     child("InternetChecker")->AddComponent<InternetChecker>();
     child("GameLinks")->AddComponent<GameLinks>();
-    // The game's ad calls reach these networks unless a test put its own provider in.
+    // The game's ad calls reach these networks.
     if (!AdProvider::IsInstalled()) AdProvider::Install(std::make_shared<NetworkAdProvider>());
     // The game reaches these from every scene through their instances.
     engine::Object::DontDestroyOnLoad(root);

@@ -14,6 +14,13 @@ const char* Env(const char* name) {
     const char* v = std::getenv(name);
     return v != nullptr && *v != '\0' ? v : nullptr;
 }
+
+fs::path HomeFolder() {
+    if (const char* h = Env("HOME")) return fs::path(h);
+    if (const passwd* pw = ::getpwuid(::getuid()); pw != nullptr && pw->pw_dir != nullptr)
+        return fs::path(pw->pw_dir);
+    return {};
+}
 }  // namespace
 
 fs::path ResolveDataFolder(std::string_view option) {
@@ -22,14 +29,17 @@ fs::path ResolveDataFolder(std::string_view option) {
     // A relative XDG_DATA_HOME is invalid and must be ignored.
     if (const char* xdg = Env("XDG_DATA_HOME"); xdg != nullptr && fs::path(xdg).is_absolute())
         return fs::path(xdg) / "sniper";
-    fs::path home;
-    if (const char* h = Env("HOME"))
-        home = h;
-    else if (const passwd* pw = ::getpwuid(::getuid()); pw != nullptr && pw->pw_dir != nullptr)
-        home = pw->pw_dir;
-    else
-        home = fs::current_path();
+    fs::path home = HomeFolder();
+    if (home.empty()) home = fs::current_path();
     return home / ".local" / "share" / "sniper";
+}
+
+fs::path ResolveCacheFolder() {
+    if (const char* xdg = Env("XDG_CACHE_HOME"); xdg != nullptr && fs::path(xdg).is_absolute())
+        return fs::path(xdg) / "sniper";
+    // Unlike saved progress, a cache is never worth a folder in the working directory.
+    const fs::path home = HomeFolder();
+    return home.empty() ? fs::path() : home / ".cache" / "sniper";
 }
 
 bool EnsureDataFolder(const fs::path& folder, std::string& error) {

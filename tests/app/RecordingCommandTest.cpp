@@ -112,8 +112,13 @@ TEST_F(RecordingCommand, FilesThatAreNotWholeRecordingsAreRefused) {
         whole.substr(0, startLine) +
         R"({"seed": 1, "frameTime": 0.0166, "store": [{"key": "Gold_", "type": "int", "value": "x"}]})" +
         whole.substr(body - 1);
+    // Nested so deep that walking it once overflowed the stack.
+    const std::string deep =
+        whole.substr(0, startLine) + R"({"seed": 1, "frameTime": 0.0166, "store": [)" +
+        std::string(100000, '[') + std::string(100000, ']') + "]}" + whole.substr(body - 1);
     const std::vector<Case> cases = {
         {"cut.rec", whole.substr(0, whole.size() - 3), "cut short: the end record is missing"},
+        {"deep.rec", deep, "damaged: line 2 is not the start of a run: nested deeper than 64"},
         {"newer.rec", "sniper-recording 3" + whole.substr(startLine - 1),
          "made by a newer version of the game (recording version 3"},
         {"foreign.rec", "{\"steps\": []}\n", "not a recording of this game"},

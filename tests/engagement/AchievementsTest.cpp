@@ -33,9 +33,11 @@ AchievementsScriptable Achievement(AchievementType type, int target,
 }
 
 struct Achievements : ::testing::Test {
+    // What the videos of the launches that follow do.
+    Launch::SimulatedAds::Rewarded rewarded = Launch::SimulatedAds::Rewarded::Watched;
     void Start(std::vector<AchievementsScriptable> list, bool showUsed = false) {
         launch.reset();
-        launch = std::make_unique<Launch>(0, first_);
+        launch = std::make_unique<Launch>(0, first_, Launch::SimulatedAds::Profile(rewarded));
         first_ = false;
         auto& w = *launch->world;
         w.BeginBuild(nullptr);
@@ -131,22 +133,22 @@ TEST_F(Achievements, CollectingPaysEachRewardOnceAndTheVideoDoublesIt) {
             Card(0)->CollectRewardedButton->Click();
         else
             Card(0)->CollectButton->Click();
-        launch->world->StepSeconds(0.6);
+        launch->ads->AfterVideo();
         EXPECT_EQ(launch->store->GetGoldValue(), gold + c.gold);
         EXPECT_EQ(launch->store->GetHealthKitValue(), med + c.med);
         EXPECT_EQ(PlayerPrefs::GetInt("_#UEs_Achievement_Win Levels 1 Times"), 2);
-        EXPECT_EQ(launch->ads->rewardedShown.size(), c.doubled ? 1u : 0u);
+        EXPECT_EQ(launch->ads->RewardedShown().size(), c.doubled ? 1u : 0u);
     }
 }
 
 TEST_F(Achievements, AClosedVideoLeavesTheAchievementCollectable) {
+    rewarded = Launch::SimulatedAds::Rewarded::ClosedEarly;
     Start({Achievement(AchievementType::WinLevel, 1)});
     Bridge::Report(AchievementType::WinLevel);
-    launch->ads->rewarded = testing_support::ScriptedAds::Rewarded::Withhold;
     const int gold = launch->store->GetGoldValue();
     manager->ShowAchievementPanal(true);
     Card(0)->CollectRewardedButton->Click();
-    launch->world->StepSeconds(0.6);
+    launch->ads->AfterVideo();
     EXPECT_EQ(launch->store->GetGoldValue(), gold);
     EXPECT_EQ(Card(0)->MyAchievementsScriptable->AchievementIs, AchievementState::Available);
 }

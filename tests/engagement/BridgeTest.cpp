@@ -53,16 +53,14 @@ TEST(Bridge, IconsAndTargetsFollowTheRewardKind) {
 }
 
 TEST(Bridge, ASecondRewardedRequestTakesTheRewardOver) {
-    Launch launch(0, true);
+    Launch launch(0, true, Launch::SimulatedAds::Profile(Launch::SimulatedAds::Rewarded::Long));
     DailyRewardsManager* daily = launch.BuildDaily(Sets(1, 2), 2, 0);
-    launch.ads->rewarded = testing_support::ScriptedAds::Rewarded::Hold;
     // The free slot is asked for first, then the step; only the step's video can pay.
     launch.bridge->OnCollectRewardedClicked_ForReward(daily->FreeItem.get());
     launch.bridge->OnCollectRewardedClicked_ForReward(daily->AllItems[0].get());
     EXPECT_EQ(launch.bridge->DailyRewardItemBaseForRewarded, daily->AllItems[0].get());
     const int gold = launch.store->GetGoldValue();
-    launch.ads->Earn();
-    launch.world->StepSeconds(0.6);
+    launch.ads->FinishVideo();
     EXPECT_EQ(launch.store->GetGoldValue(), gold + 1);
     EXPECT_EQ(daily->FreeItem->ItemStateIs, DailyRewardItemState::Available);
 }

@@ -14,10 +14,13 @@ using namespace engagement_test;
 namespace {
 
 struct Daily : ::testing::Test {
+    // What the videos of the launches that follow do.
+    nlohmann::json adsProfile =
+        Launch::SimulatedAds::Profile(Launch::SimulatedAds::Rewarded::Watched);
     // A launch `hours` after the first, on the saved progress of the ones before.
     DailyRewardsManager* Start(double hours, int sets = 3, int steps = 3, int markers = 4) {
         launch.reset();
-        launch = std::make_unique<Launch>(hours, first_);
+        launch = std::make_unique<Launch>(hours, first_, adsProfile);
         first_ = false;
         return launch->BuildDaily(Sets(sets, steps), steps, markers);
     }
@@ -26,7 +29,7 @@ struct Daily : ::testing::Test {
     // A step's video; its reward arrives half a second after the video ends.
     void Watch(int step) {
         launch->daily->OnCollectRewardedClicked(Slot(step));
-        launch->world->StepSeconds(0.6);
+        launch->ads->AfterVideo();
     }
     // Claims the free reward and every step (each after its video).
     void ClaimAll() {
@@ -144,18 +147,21 @@ TEST_F(Daily, MarkersFollowTheLadder) {
 }
 
 TEST_F(Daily, AStepPaysOnceAndOnlyAfterItsVideoRewards) {
+    // The first video is closed halfway, the second watched to its end; both are long.
+    const nlohmann::json video = {{"show", {"closedEarly", "watched"}},
+                                  {"watchSeconds", Launch::SimulatedAds::kLongWatchSeconds}};
+    const nlohmann::json network = {{"rewarded", video}, {"appOpen", {{"fill", false}}}};
+    adsProfile = {{"ads", {{"network", network}, {"mediation", {{"rewarded", video}}}}}};
     Start(0);
-    launch->ads->rewarded = testing_support::ScriptedAds::Rewarded::Withhold;
     const int gold = Gold();
-    Watch(0);
+    launch->daily->OnCollectRewardedClicked(Slot(0));
+    launch->ads->FinishVideo();
     EXPECT_EQ(Gold(), gold) << "a closed video pays nothing";
     EXPECT_EQ(Slot(0)->ItemStateIs, S::Available);
 
-    launch->ads->rewarded = testing_support::ScriptedAds::Rewarded::Hold;
     Watch(0);
-    EXPECT_EQ(Gold(), gold);
-    launch->ads->Earn();
-    launch->world->StepSeconds(0.6);
+    EXPECT_EQ(Gold(), gold) << "not while it plays";
+    launch->ads->FinishVideo();
     EXPECT_EQ(Gold(), gold + 1);
     EXPECT_EQ(Slot(0)->ItemStateIs, S::Collected);
     EXPECT_EQ(PlayerPrefs::GetInt(DailyRewardsManager::RewardIndexKey), 1);
@@ -163,7 +169,7 @@ TEST_F(Daily, AStepPaysOnceAndOnlyAfterItsVideoRewards) {
     launch->bridge->DailyRewardItemBaseForRewarded = Slot(0);
     launch->bridge->OnCollectRewardedClicked_RewardGiven();
     EXPECT_EQ(Gold(), gold + 1);
-    EXPECT_EQ(launch->ads->rewardedShown.back(), "User Engagement DailyRewards");
+    EXPECT_EQ(launch->ads->RewardedShown().back(), "User Engagement DailyRewards");
 }
 
 TEST_F(Daily, TheSlotButtonClaimsTheFreeRewardAtOnceAndAStepThroughAVideo) {
@@ -172,10 +178,10 @@ TEST_F(Daily, TheSlotButtonClaimsTheFreeRewardAtOnceAndAStepThroughAVideo) {
     Free()->AvailableButton->Click();
     EXPECT_EQ(Gold(), gold + 50);
     EXPECT_EQ(PlayerPrefs::GetInt(DailyRewardsManager::FreeRewardKey), 1);
-    EXPECT_TRUE(launch->ads->rewardedShown.empty());
+    EXPECT_TRUE(launch->ads->RewardedShown().empty());
     Slot(0)->AvailableButton->Click();
-    launch->world->StepSeconds(0.6);
-    EXPECT_EQ(launch->ads->rewardedShown.size(), 1u);
+    launch->ads->AfterVideo();
+    EXPECT_EQ(launch->ads->RewardedShown().size(), 1u);
     EXPECT_EQ(Gold(), gold + 51);
     EXPECT_TRUE(Slot(1)->AvailableButton->gameObject()->activeSelf());
 }

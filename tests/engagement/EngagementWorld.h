@@ -19,8 +19,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "services/CustomAdsScript.h"
-#include "tests/game/core/ScriptedAds.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support/game/SimulatedAds.h"
 
 namespace engagement_test {
 
@@ -30,27 +30,34 @@ using namespace UserEngagementContent::DailyRewardSystem;
 // The moment the first launch of every test starts at.
 inline const int64_t kStart = *engine::DeviceClock::Parse("2027-03-10 08:00:00");
 
-// One launch of the game: a world with the store, the facade over scripted ads, and whatever
-// the test builds. The store outlives it, as the saved progress outlives a launch.
+// One launch of the game: a world with the store, the facade over the simulated ad networks
+// behind the real services (the profile says what the player does with the videos), and
+// whatever the test builds. The store outlives it, as the saved progress outlives a launch.
 struct Launch {
-    explicit Launch(double hoursAfterStart, bool freshStore = false) {
+    using SimulatedAds = testing_support::SimulatedAds;
+    explicit Launch(
+        double hoursAfterStart, bool freshStore = false,
+        const nlohmann::json& adsProfile = SimulatedAds::Profile(SimulatedAds::Rewarded::Watched)) {
         engine::Application::Reset_();
         if (freshStore) engine::PlayerPrefs::UseFreshMemoryStore();
         world = std::make_unique<testing_support::TestWorld>();
-        engine::DeviceClock::StartAt(kStart + static_cast<int64_t>(hoursAfterStart * 3600));
-        ads = testing_support::ScriptedAds::Install();
+        ads = std::make_unique<SimulatedAds>(*world, adsProfile);
         world->BeginBuild(nullptr);
         store = world->Add<GameDataHandler>("GameDataHandler");
         store->StartingGold = 500;
         store->StartingGoldPro = 20;
         store->StartingHealthKit = 3;
-        world->Add<NorvaneMediation::CustomAdsScript>("Facade");
+        auto* facade = world->Add<NorvaneMediation::CustomAdsScript>("Facade");
         world->EndBuild();
         world->Step();
+        ads->Start(*facade);
+        // The device's date from here on: the services' start took a few seconds of the run.
+        engine::DeviceClock::StartAt(kStart + static_cast<int64_t>(hoursAfterStart * 3600));
     }
     ~Launch() {
+        world->Shutdown();
         world.reset();
-        testing_support::ScriptedAds::Uninstall();
+        ads.reset();
         engine::Application::Reset_();
         engine::DeviceClock::Reset();
     }
@@ -110,7 +117,7 @@ struct Launch {
     }
 
     std::unique_ptr<testing_support::TestWorld> world;
-    std::shared_ptr<testing_support::ScriptedAds> ads;
+    std::unique_ptr<testing_support::SimulatedAds> ads;
     GameDataHandler* store = nullptr;
     UserEngagementHandshake_DailyRewardsManager* bridge = nullptr;
     DailyRewardsManager* daily = nullptr;

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# A model file cut short in an otherwise sound content folder: the window will not start the
-# scene that needs it (exit 2, naming the file and why), and a scripted picture of a mission
-# whose buildings do not read fails instead of leaving them out. Run under a display
-# (run-with-display.sh).
+# A model file cut short in an otherwise sound content folder: the game does not start (exit 2,
+# naming the file and why, before the store is touched), in the window and for a scripted
+# picture of a mission whose buildings do not read, instead of leaving them out. Run under a
+# display (run-with-display.sh).
 set -u
 sniper=$1
 content=$2
@@ -17,8 +17,9 @@ SNIPER_CONTENT_DIR="$work/content" timeout 60 "$sniper" --data-dir "$work/data1"
   >"$work/out" 2>&1
 code=$?
 [ "$code" = 2 ] || { echo "play --window exited $code, not 2:"; cat "$work/out"; exit 1; }
-grep -q 'cannot start: models/agent_nova.gltf: does not read as glTF 2.0' "$work/out" ||
+grep -q 'models/agent_nova.gltf: .*does not read as glTF 2.0' "$work/out" ||
   { echo "no refusal naming the file:"; cat "$work/out"; exit 1; }
+[ ! -e "$work/data1/prefs.db" ] || { echo "the refused start wrote a store"; exit 1; }
 cp "$content/models/agent_nova.gltf" "$work/content/models/agent_nova.gltf"
 
 cut "$work/content/models/building_office.gltf"
@@ -34,7 +35,7 @@ JSON
 SNIPER_CONTENT_DIR="$work/content" "$sniper" --data-dir "$work/data2" run "$work/mission.json" \
   >"$work/out" 2>&1
 code=$?
-[ "$code" != 0 ] || { echo "the picture was taken without its buildings"; exit 1; }
-grep -q 'a model does not read: models/building_office.gltf' "$work/out" ||
+[ "$code" = 2 ] || { echo "run exited $code, not 2 (the picture would lack its buildings)"; cat "$work/out"; exit 1; }
+grep -q 'models/building_office.gltf: .*does not read as glTF 2.0' "$work/out" ||
   { echo "no failure naming the file:"; cat "$work/out"; exit 1; }
 echo "spoilt models refused"

@@ -23,12 +23,14 @@ constexpr const char* kRoom = "ChestAndKeyCanvas/ChestAndKey/ChestAndKeyPopup/";
 
 // The main menu opened on saved progress holding `keys` keys, the last one from level 5.
 struct Room {
-    explicit Room(int keys, bool fresh = true, int lastKeyLevel = 5) {
+    explicit Room(int keys, bool fresh = true, int lastKeyLevel = 5,
+                  MainMenuWorld::Rewarded rewarded = MainMenuWorld::Rewarded::Watched) {
         if (fresh) PlayerPrefs::UseFreshMemoryStore();
         PlayerPrefs::SetInt(ChestAndKeyManager::KeyNumber, keys);
         PlayerPrefs::SetInt(ChestAndKeyManager::LevelNumber, lastKeyLevel);
         MainMenuWorld::Options o = MainMenuWorld::With(6, true, 0, false, true);
         o.chestAndKey = true;
+        o.rewarded = rewarded;
         menu = std::make_unique<MainMenuWorld>(o);
         m = ChestAndKeyManager::instance.get();
     }
@@ -143,7 +145,7 @@ TEST(ChestRoom, PaysItsTableInOrderWhicheverChestIsPickedAndStepsTheMultiplierOn
         EXPECT_EQ(m->RewardValueIndex, expectedStep);
         const int multiplier = m->MultiplierValue;
         room.Tap("BtnClaimExtraKeys");
-        EXPECT_EQ(room.menu->ads->rewardedShown.back(),
+        EXPECT_EQ(room.menu->ads->RewardedShown().back(),
                   "Chest And Key : x" + std::to_string(multiplier));
         EXPECT_EQ(room.Keys(), m->KeysToAddOnReward[static_cast<size_t>(expectedStep)]);
         EXPECT_FALSE(room.Shown("BtnNext"));
@@ -244,11 +246,10 @@ TEST(ChestRoom, ARoomLeftWithChestsShutIsBuiltAfreshNextTime) {
         EXPECT_FALSE(again.Chest(i)->IsOpened) << i;
 }
 
-TEST(ChestRoom, WithoutTheFacadeTheExtraKeysButtonDoesNothing) {
-    Room room(3);
+TEST(ChestRoom, AVideoClosedEarlyGivesNoExtraKeys) {
+    Room room(3, true, 5, MainMenuWorld::Rewarded::ClosedEarly);
     for (int i = 0; i < 3; ++i)
         room.Open(i);
-    room.menu->ads->rewarded = testing_support::ScriptedAds::Rewarded::Withhold;
     room.Tap("BtnClaimExtraKeys");
     EXPECT_EQ(room.Keys(), 0) << "a video closed early gives no keys";
     EXPECT_TRUE(room.Shown("BtnClaimExtraKeys"));

@@ -39,11 +39,10 @@ TEST(MainMenuShell, OpensOnTheMissionScreenWithHeaderFooterAndTimeRunning) {
     EXPECT_EQ(menu.Text("Header/HeaderBase/HealthKitCashText"), "3");
     EXPECT_EQ(FooterManager::instance->SelectedBtn, FooterManager::instance->BtnToMission);
     EXPECT_TRUE(menu.Shown(std::string(kMissionTab) + "/SelectedBase"));
-    ASSERT_FALSE(menu.ads->bannerRequests.empty());
-    EXPECT_EQ(menu.ads->bannerRequests.back(),
-              std::make_pair(NorvaneMediation::BannerType::SimpleBanner,
-                             NorvaneMediation::BannerPosition::BottomCenter))
-        << "the menu keeps a banner along its bottom edge";
+    const auto banners = menu.ads->ShownBanners();
+    ASSERT_EQ(banners.size(), 1u);
+    EXPECT_FALSE(banners[0].square);
+    EXPECT_FALSE(banners[0].top) << "the menu keeps a banner along its bottom edge";
     // Every link button of the header does something.
     for (const char* link : {"BtnMoreGames", "BtnPrivacyPolicy", "BtnRateUs"})
         EXPECT_TRUE(menu.ui()->CanClick(MainMenuWorld::Path("Header/HeaderBase/") + link)) << link;

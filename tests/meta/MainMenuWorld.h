@@ -15,8 +15,8 @@
 #include "scenes/GameContent.h"
 #include "scenes/SceneBuilders.h"
 #include "services/CustomAdsScript.h"
-#include "tests/game/core/ScriptedAds.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support/game/SimulatedAds.h"
 
 namespace menu_test {
 
@@ -28,8 +28,10 @@ inline std::shared_ptr<MissionDataScriptable> Mission(MissionStyleType style) {
 }
 
 // The main menu scene as the game builds it, over the managers the splash scene leaves behind:
-// the store at a chosen level, the mission list, and (when asked) the facade with scripted ads.
+// the store at a chosen level, the mission list, and (when asked) the facade with the simulated
+// ad networks behind the real services.
 struct MainMenuWorld {
+    using Rewarded = testing_support::SimulatedAds::Rewarded;
     struct Options {
         int level = 1;  // 0: keep the stored level
         bool facade = true;
@@ -40,6 +42,7 @@ struct MainMenuWorld {
         std::vector<MissionAsset> repeating;
         bool keepStore = false;    // a later launch on the same saved progress
         bool chestAndKey = false;  // the persistent chest-and-key feature, as the splash makes it
+        Rewarded rewarded = Rewarded::Watched;  // what the player does with every video
     };
 
     // Options field by field (designated initialisers would have to name every field).
@@ -62,6 +65,7 @@ struct MainMenuWorld {
             GameContent::Load(errors);
         }
         world = std::make_unique<testing_support::TestWorld>(engine::WorldConfig{.seed = 9});
+        if (o.facade) ads = std::make_unique<testing_support::SimulatedAds>(*world, o.rewarded);
         scenes::RegisterScenes();
         world->BeginBuild(nullptr);
         store = world->Add<GameDataHandler>("GameDataHandler");
@@ -73,23 +77,25 @@ struct MainMenuWorld {
             o.campaign.empty() ? GameContent::Current()->missions.campaign : o.campaign;
         missions->AllRepatingMissionsSet =
             o.repeating.empty() ? GameContent::Current()->missions.repeating : o.repeating;
+        NorvaneMediation::CustomAdsScript* facade = nullptr;
         if (o.facade) {
-            ads = testing_support::ScriptedAds::Install();
-            auto* f = world->Add<NorvaneMediation::CustomAdsScript>("Facade");
-            f->PLAY_BTN_MOD = o.playBtnMod;
-            f->CASH_SHOP_TYPE_REWARDED = o.cashShopRewarded;
+            facade = world->Add<NorvaneMediation::CustomAdsScript>("Facade");
+            facade->PLAY_BTN_MOD = o.playBtnMod;
+            facade->CASH_SHOP_TYPE_REWARDED = o.cashShopRewarded;
         }
         if (o.chestAndKey) scenes::BuildChestAndKeyFeature();
         world->EndBuild();
         world->Step();
         if (o.level != 0) store->SetCurrentLevel(o.level);
+        if (ads) ads->Start(*facade);
         engine::SceneManager::LoadScene(ToInt(SceneNames::MainMenu));
         world->StepFrames(2);
     }
     MainMenuWorld() : MainMenuWorld(Options{}) {}
     ~MainMenuWorld() {
+        world->Shutdown();
         world.reset();
-        testing_support::ScriptedAds::Uninstall();
+        ads.reset();
         engine::Application::Reset_();
     }
 
@@ -109,7 +115,7 @@ struct MainMenuWorld {
 
     std::unique_ptr<testing_support::TestWorld> world;
     GameDataHandler* store = nullptr;
-    std::shared_ptr<testing_support::ScriptedAds> ads;
+    std::unique_ptr<testing_support::SimulatedAds> ads;  // null without the facade
 };
 
 }  // namespace menu_test

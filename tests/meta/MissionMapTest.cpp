@@ -10,6 +10,7 @@
 #include "meta/MissionPointShowData.h"
 #include "meta/MissionScreenHandler.h"
 #include "meta/MissionsShowManager.h"
+#include "services/AdsManager.h"
 #include "tests/meta/MainMenuWorld.h"
 
 using menu_test::MainMenuWorld;
@@ -162,12 +163,16 @@ TEST(PlayButton, TheInterstitialComesAtMultiplesOfPlayBtnModOnly) {
         auto* screen =
             engine::GameObject::Find("MissionScreenHandler")->GetComponent<MissionScreenHandler>();
         std::vector<int> asked;
+        // What the pacing then lets through is the services' to decide; asking is the
+        // screen's.
+        auto* ads = NorvaneMediation::AdsManager::Instance.get();
+        ASSERT_NE(ads, nullptr);
         for (int level = 1; level <= 9; ++level) {
             menu.store->SetCurrentLevel(level);
-            const size_t before = menu.ads->interstitialsShown.size();
+            ads->InterstitialPlacement.clear();
             screen->ShowPlayBtnAds();
-            if (menu.ads->interstitialsShown.size() > before) {
-                EXPECT_EQ(menu.ads->interstitialsShown.back(), "ShowPlayBtnAds");
+            if (!ads->InterstitialPlacement.empty()) {
+                EXPECT_EQ(ads->InterstitialPlacement, "ShowPlayBtnAds");
                 asked.push_back(level);
             }
         }
@@ -182,8 +187,9 @@ TEST(PlayButton, PlayHidesTheMenuShowsTheOverlayAndStartsTheMissionThreeSecondsL
     auto* overlay = menu.world->Add<LoadingScreen>("LoadingScreen");
     overlay->LoadScreenObject = menu.world->Create("LoadScreenObject");
     menu.world->EndBuild();
+    NorvaneMediation::AdsManager::Instance->InterstitialPlacement.clear();
     ASSERT_TRUE(menu.Tap("MissionScreen/BtnPlay"));
-    EXPECT_EQ(menu.ads->interstitialsShown, std::vector<std::string>{"ShowPlayBtnAds"});
+    EXPECT_EQ(NorvaneMediation::AdsManager::Instance->InterstitialPlacement, "ShowPlayBtnAds");
     EXPECT_TRUE(overlay->isShowing());
     EXPECT_FALSE(menu.ui()->CanClick(MainMenuWorld::Path("MissionScreen/BtnPlay")));
     menu.world->StepSeconds(2.8);

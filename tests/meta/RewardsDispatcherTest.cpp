@@ -11,7 +11,6 @@
 
 using engine::PlayerPrefs;
 using menu_test::MainMenuWorld;
-using testing_support::ScriptedAds;
 
 namespace {
 
@@ -32,7 +31,7 @@ struct Dispatcher : ::testing::Test {
         }
         const auto r = menu->Tap(pack + "/Btn");
         ASSERT_TRUE(r) << r.error;
-        menu->world->StepSeconds(0.6);
+        menu->ads->AfterVideo();
     }
     int FilledDots(const std::string& pack) {
         int filled = 0;
@@ -81,7 +80,7 @@ TEST_F(Dispatcher, APackPaysOnItsLastVideoAndStartsAgain) {
         << "the header shows the new balance";
     EXPECT_TRUE(rewards->CashPack04CoinAnim_Reward->gameObject()->activeSelf())
         << "the pack's coins fly";
-    EXPECT_EQ(menu->ads->rewardedShown.back(), "OnCashPack04_Reward_Give");
+    EXPECT_EQ(menu->ads->RewardedShown().back(), "OnCashPack04_Reward_Give");
 
     // A one-video pack pays every time; gold pro packs pay gold pro.
     Watch("ShopScreen/CashShopRewarded/CashPack01");
@@ -94,19 +93,23 @@ TEST_F(Dispatcher, APackPaysOnItsLastVideoAndStartsAgain) {
 }
 
 TEST_F(Dispatcher, NothingIsGrantedWithoutACompletedVideo) {
-    Open();
-    const int gold = menu->store->GetGoldValue();
-    for (ScriptedAds::Rewarded outcome :
-         {ScriptedAds::Rewarded::Withhold, ScriptedAds::Rewarded::NoFill}) {
-        menu->ads->rewarded = outcome;
+    for (MainMenuWorld::Rewarded outcome :
+         {MainMenuWorld::Rewarded::ClosedEarly, MainMenuWorld::Rewarded::NoFill}) {
+        MainMenuWorld::Options o = MainMenuWorld::With(3, true, 0, true);
+        o.rewarded = outcome;
+        Open(o);
+        const int gold = menu->store->GetGoldValue();
         Watch(kPack04);
         Watch("ShopScreen/CashShopRewarded/CashPack01");
         rewards->OnFreeCoinsRewads();
-        menu->world->StepSeconds(1.0);
+        menu->ads->AfterVideo();
+        EXPECT_EQ(menu->store->GetGoldValue(), gold);
+        EXPECT_EQ(PlayerPrefs::GetInt("$%_Counter_CashPack04"), 0);
+        EXPECT_EQ(menu->Text(std::string(kPack04) + "/Counter"), "0/3");
+        if (outcome == MainMenuWorld::Rewarded::ClosedEarly) {
+            EXPECT_EQ(menu->ads->RewardedShown().size(), 3u) << "each video was shown";
+        }
     }
-    EXPECT_EQ(menu->store->GetGoldValue(), gold);
-    EXPECT_EQ(PlayerPrefs::GetInt("$%_Counter_CashPack04"), 0);
-    EXPECT_EQ(menu->Text(std::string(kPack04) + "/Counter"), "0/3");
 
     // Without the facade a rewarded button does nothing at all.
     Open(MainMenuWorld::With(3, false));
@@ -122,7 +125,7 @@ TEST_F(Dispatcher, FreeRewardsPayOneOfTheirAmountsAndRefreshTheHeader) {
     for (int i = 0; i < 5; ++i) {
         const int gold = menu->store->GetGoldValue();
         rewards->OnFreeCoinsRewads();
-        menu->world->StepSeconds(0.6);
+        menu->ads->AfterVideo();
         const int paid = menu->store->GetGoldValue() - gold;
         EXPECT_NE(std::find(rewards->FreeRewardsAmmounts.begin(),
                             rewards->FreeRewardsAmmounts.end(), paid),
@@ -134,7 +137,7 @@ TEST_F(Dispatcher, FreeRewardsPayOneOfTheirAmountsAndRefreshTheHeader) {
     const int goldPro = menu->store->GetGoldProValue();
     ASSERT_TRUE(menu->Tap("Footer/FooterBase/BtnToShop"));
     ASSERT_TRUE(menu->Tap("ShopScreen/FreeRewards/BtnFreeGoldPro"));
-    menu->world->StepSeconds(0.6);
+    menu->ads->AfterVideo();
     const int paid = menu->store->GetGoldProValue() - goldPro;
     EXPECT_NE(std::find(rewards->FreeGoldProRewardsAmmounts.begin(),
                         rewards->FreeGoldProRewardsAmmounts.end(), paid),
@@ -142,7 +145,7 @@ TEST_F(Dispatcher, FreeRewardsPayOneOfTheirAmountsAndRefreshTheHeader) {
         << paid;
     EXPECT_EQ(menu->Text("Header/HeaderBase/HeaderGoldProText"),
               HeaderManager::ConvertWithPrefix(static_cast<float>(goldPro + paid)));
-    EXPECT_EQ(menu->ads->rewardedShown.back(), "Free GoldPro Reward");
+    EXPECT_EQ(menu->ads->RewardedShown().back(), "Free GoldPro Reward");
 }
 
 TEST_F(Dispatcher, TheCashShopShowsOnlyWhenTheRemoteValueAsks) {

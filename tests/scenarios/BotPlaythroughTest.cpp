@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,11 +20,11 @@
 #include "scenes/GameContent.h"
 #include "scenes/SceneBuilders.h"
 #include "services/CustomAdsScript.h"
-#include "tests/game/core/ScriptedAds.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support/game/SimulatedAds.h"
 
 using engine::PlayerPrefs;
-using testing_support::ScriptedAds;
+using testing_support::SimulatedAds;
 using testing_support::TestWorld;
 
 namespace {
@@ -35,6 +36,7 @@ struct Playthrough {
     int frames = 0;
     std::vector<std::string> story;
     std::vector<frontend::MissionLine> missions;
+    std::vector<std::string> rewardedShown;  // the videos' placements, with ads only
 };
 
 using AchievementsBridge = UserEngagementContent::UserEngagementHandshake_AchievementsManager;
@@ -47,12 +49,16 @@ engine::GameObject* EngagementGroup() {
 }
 
 // The game from the splash scene on, played by the bot until `missions` have ended and the
-// way back to the menu is done. `everyFrame` runs after each frame, before the bot looks.
-Playthrough Play(int missions, uint32_t seed, const std::function<void()>& everyFrame = {}) {
+// way back to the menu is done. `everyFrame` runs after each frame, before the bot looks. With
+// `ads`, the splash starts the services over the simulated networks, whose videos do that.
+Playthrough Play(int missions, uint32_t seed, const std::function<void()>& everyFrame = {},
+                 std::optional<SimulatedAds::Rewarded> ads = std::nullopt) {
     Playthrough run;
     engine::content::ContentErrors errors;
     EXPECT_TRUE(GameContent::Load(errors)) << errors.ToString();
     TestWorld world(engine::WorldConfig{.seed = seed});
+    std::unique_ptr<SimulatedAds> networks;
+    if (ads) networks = std::make_unique<SimulatedAds>(world, *ads);
     scenes::RegisterScenes();
     frontend::HeadlessBot bot([&run](const std::string& line) { run.story.push_back(line); });
     bot.OnMission([&run](const frontend::MissionLine& m) { run.missions.push_back(m); });
@@ -72,6 +78,8 @@ Playthrough Play(int missions, uint32_t seed, const std::function<void()>& every
     run.won = bot.missionsWon();
     run.lost = bot.missionsLost();
     run.shots = bot.shotsFired();
+    if (networks) run.rewardedShown = networks->RewardedShown();
+    world.Shutdown();
     return run;
 }
 
@@ -110,15 +118,13 @@ TEST(BotPlaythrough, TheCitysThreeMissionsAreWonAndTheProgressKept) {
 // hard target's med kit once the free one is used, the doubled boss bonus and the reward box.
 TEST(BotPlaythrough, WithVideosTheBotTakesTheRewardedClaims) {
     PlayerPrefs::UseFreshMemoryStore();
-    std::shared_ptr<ScriptedAds> ads = ScriptedAds::Install();
-    Playthrough run = Play(3, 11);
-    ScriptedAds::Uninstall();
+    Playthrough run = Play(3, 11, {}, SimulatedAds::Rewarded::Watched);
     ASSERT_EQ(run.won, 3) << ::testing::PrintToString(run.story);
-    const auto shown = [&ads](const char* placement) {
-        return std::count(ads->rewardedShown.begin(), ads->rewardedShown.end(), placement);
+    const auto shown = [&run](const char* placement) {
+        return std::count(run.rewardedShown.begin(), run.rewardedShown.end(), placement);
     };
-    EXPECT_EQ(shown("Win Claim Reward"), 3) << ::testing::PrintToString(ads->rewardedShown);
-    EXPECT_EQ(shown("Extra Gold Reward"), 1) << ::testing::PrintToString(ads->rewardedShown);
+    EXPECT_EQ(shown("Win Claim Reward"), 3) << ::testing::PrintToString(run.rewardedShown);
+    EXPECT_EQ(shown("Extra Gold Reward"), 1) << ::testing::PrintToString(run.rewardedShown);
     int earned = 0;
     for (const frontend::MissionLine& m : run.missions)
         earned += m.earnings;
@@ -152,11 +158,8 @@ bool Told(const Playthrough& run, const std::string& line) {
 
 TEST(BotPlaythrough, ALostMissionGoesThroughTheLoseScreenBackToTheMenu) {
     NoMedKits();
-    std::shared_ptr<ScriptedAds> ads = ScriptedAds::Install();
-    ads->rewarded = ScriptedAds::Rewarded::NoFill;
     FatalBlow blow;
-    Playthrough run = Play(1, 11, std::ref(blow));
-    ScriptedAds::Uninstall();
+    Playthrough run = Play(1, 11, std::ref(blow), SimulatedAds::Rewarded::NoFill);
     ASSERT_TRUE(blow.dealt);
     EXPECT_EQ(run.lost, 1) << ::testing::PrintToString(run.story);
     EXPECT_EQ(run.won, 0);
@@ -171,15 +174,13 @@ TEST(BotPlaythrough, ALostMissionGoesThroughTheLoseScreenBackToTheMenu) {
 
 TEST(BotPlaythrough, WithVideosALostMissionIsRevivedAndWon) {
     NoMedKits();
-    std::shared_ptr<ScriptedAds> ads = ScriptedAds::Install();
     FatalBlow blow;
-    Playthrough run = Play(1, 11, std::ref(blow));
-    ScriptedAds::Uninstall();
+    Playthrough run = Play(1, 11, std::ref(blow), SimulatedAds::Rewarded::Watched);
     ASSERT_TRUE(blow.dealt);
     EXPECT_EQ(run.won, 1) << ::testing::PrintToString(run.story);
     EXPECT_TRUE(Told(run, "lose: revive for a video")) << ::testing::PrintToString(run.story);
-    EXPECT_NE(std::find(ads->rewardedShown.begin(), ads->rewardedShown.end(), "Lose Player Revive"),
-              ads->rewardedShown.end());
+    EXPECT_NE(std::find(run.rewardedShown.begin(), run.rewardedShown.end(), "Lose Player Revive"),
+              run.rewardedShown.end());
     EXPECT_EQ(PlayerPrefs::GetInt("_Level"), 2);
 }
 
@@ -192,13 +193,13 @@ TEST(BotPlaythrough, TheBotTakesTheFreePerkAndAVideoPerkByWhatFills) {
         PlayerPrefs::UseFreshMemoryStore();
         PlayerPrefs::SetInt("IniSystemsValues", 1);
         PlayerPrefs::SetInt("_Level", 4);
-        std::shared_ptr<ScriptedAds> ads = ScriptedAds::Install();
-        if (!fills) ads->rewarded = ScriptedAds::Rewarded::NoFill;
-        Playthrough run = Play(3, 11, [] {
-            if (auto* facade = NorvaneMediation::CustomAdsScript::Instance.get())
-                facade->BULLET_PERKS = true;
-        });
-        ScriptedAds::Uninstall();
+        Playthrough run = Play(
+            3, 11,
+            [] {
+                if (auto* facade = NorvaneMediation::CustomAdsScript::Instance.get())
+                    facade->BULLET_PERKS = true;
+            },
+            fills ? SimulatedAds::Rewarded::Watched : SimulatedAds::Rewarded::NoFill);
         const std::string story = ::testing::PrintToString(run.story);
         EXPECT_EQ(run.won, 3) << story;
         EXPECT_EQ(std::count(run.story.begin(), run.story.end(), "perks: free ice bullets"), 1)
@@ -206,9 +207,8 @@ TEST(BotPlaythrough, TheBotTakesTheFreePerkAndAVideoPerkByWhatFills) {
         // A player tries the video once either way; with none there, no thanks.
         EXPECT_TRUE(Told(run, "perks: fire bullets for a video")) << story;
         EXPECT_EQ(Told(run, "perks: no thanks"), !fills) << story;
-        EXPECT_EQ(
-            std::count(ads->rewardedShown.begin(), ads->rewardedShown.end(), "BulletPerk_Fire"),
-            fills ? 1 : 0);
+        EXPECT_EQ(std::count(run.rewardedShown.begin(), run.rewardedShown.end(), "BulletPerk_Fire"),
+                  fills ? 1 : 0);
     }
 }
 

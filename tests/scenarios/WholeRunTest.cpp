@@ -18,12 +18,12 @@
 #include "scenes/GameContent.h"
 #include "scenes/SceneBuilders.h"
 #include "services/CustomAdsScript.h"
-#include "tests/game/core/ScriptedAds.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support/game/SimulatedAds.h"
 
 using engine::PlayerPrefs;
 using engine::SceneManager;
-using testing_support::ScriptedAds;
+using testing_support::SimulatedAds;
 using testing_support::TestWorld;
 
 namespace {
@@ -54,10 +54,12 @@ void InstallFixtureContent() {
     GameContent::Install(std::move(content));
 }
 
-// One launch of the game: the facade the services start-up leaves behind, then the splash.
+// One launch of the game: the facade the services start-up leaves behind, then the splash,
+// which starts the services over the simulated networks; every video is watched.
 struct Launch {
     Launch() {
         world = std::make_unique<TestWorld>(engine::WorldConfig{.seed = 21});
+        ads = std::make_unique<SimulatedAds>(*world, SimulatedAds::Rewarded::Watched);
         scenes::RegisterScenes();
         world->BeginBuild(nullptr);
         world->Add<NorvaneMediation::CustomAdsScript>("Facade");
@@ -80,13 +82,18 @@ struct Launch {
     std::string Text(const std::string& below) const {
         return engine::UiAutomation::Get()->TextOf(kMenu + below);
     }
+    ~Launch() {
+        world->Shutdown();
+        world.reset();
+        ads.reset();
+    }
     std::unique_ptr<TestWorld> world;
+    std::unique_ptr<SimulatedAds> ads;
 };
 
 TEST(WholeRun, PlayWinClaimWithAVideoAndTheMenuShowsTheNewGoldAfterARelaunchToo) {
     PlayerPrefs::UseFreshMemoryStore();
     InstallFixtureContent();
-    std::shared_ptr<ScriptedAds> ads = ScriptedAds::Install();
     std::vector<std::string> story;
     int goldAtWin = -1, earning = -1, claimed = -1;
     {
@@ -109,14 +116,14 @@ TEST(WholeRun, PlayWinClaimWithAVideoAndTheMenuShowsTheNewGoldAfterARelaunchToo)
                 earning = gm->TotalEarning;
                 ASSERT_TRUE(ui->Click(kClaim));
                 // The video completes; its reward arrives 0.5 s after it was earned.
-                game.world->StepSeconds(1.0);
+                game.ads->AfterVideo();
                 claimed = GameManager::instance ? GameManager::instance->TotalEarning : -1;
                 break;
             }
             bot.Act();
         }
         ASSERT_GT(claimed, 0) << ::testing::PrintToString(story);
-        EXPECT_EQ(ads->rewardedShown, std::vector<std::string>{"Win Claim Reward"});
+        EXPECT_EQ(game.ads->RewardedShown(), std::vector<std::string>{"Win Claim Reward"});
         ASSERT_GT(earning, 0);
         EXPECT_EQ(claimed % earning, 0) << "the claim multiplies the earnings";
         const int k = claimed / earning;
@@ -139,7 +146,6 @@ TEST(WholeRun, PlayWinClaimWithAVideoAndTheMenuShowsTheNewGoldAfterARelaunchToo)
     EXPECT_EQ(again.Text("Header/HeaderBase/HeaderCashText"),
               HeaderManager::ConvertWithPrefix(static_cast<float>(goldAtWin + claimed)));
     EXPECT_EQ(again.Text("MissionScreen/MissionNumber"), "MISSION : 02");
-    ScriptedAds::Uninstall();
 }
 
 }  // namespace

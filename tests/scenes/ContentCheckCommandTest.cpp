@@ -9,6 +9,9 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "tests/scenes/SniperCommand.h"
 #include "tests/support/TempFolder.h"
@@ -217,21 +220,91 @@ TEST(ContentCheckCommand, TheGameRefusesANumberTooLargeWithTheSameError) {
         << run.output;
 }
 
-// A map whose navigation mesh cannot be built once let the run wait on the Factory until the
-// game-time cap, which it then blamed.
-TEST(ContentCheckCommand, AMapThatFailsToLoadStopsTheGameAndSaysSo) {
+// What only building a scene finds (a map without ground for its navigation mesh, a widget a
+// scene looks up) once let the game start and stop on reaching that scene: the Factory after
+// eleven missions, then blamed on the game-time cap. Every way of starting the game refuses
+// what the check refuses, with the check's words, before it plays or writes to the store.
+TEST(ContentCheckCommand, EveryStartRefusesWhatTheCheckRefusesBeforeItPlaysOrSaves) {
+    struct Case {
+        const char* name;
+        std::function<bool(const fs::path&)> change;
+        const char* expected;
+    };
+    auto edit = [](const char* file, const char* from, const char* to) {
+        return [=](const fs::path& root) { return Replace(root, file, from, to); };
+    };
+    const Case cases[] = {
+        {"a map without ground, played from mission 13",
+         [](const fs::path& root) {
+             nlohmann::json map = nlohmann::json::parse(Read(root / "maps/factory.json"));
+             map["geometry"] = nlohmann::json::array();
+             std::ofstream(root / "maps/factory.json", std::ios::trunc) << map.dump(1);
+             return true;
+         },
+         "maps/factory.json: $.geometry: the navigation mesh could not be built"},
+        {"a widget the mission scene looks up, renamed",
+         edit("ui/controller.json", "\"name\": \"PauseBtn\"", "\"name\": \"PauseButton\""),
+         "ui/controller.json: PauseBtn: no widget at this path"},
+        {"a remote default the splash reads, out of range",
+         edit("services.json", "\"AdTime\": 20.0", "\"AdTime\": -2147483649"),
+         "services.json: $.remoteDefaults.AdTime: value out of range: -2147483649 is below 0"},
+        {"a misspelt layer",
+         edit("maps/town.json", "\"layer\": \"Building\"", "\"layer\": \"Buliding\""),
+         "unknown layer \"Buliding\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AuthoredCopy copy;
+        ASSERT_TRUE(c.change(copy.root()));
+        const Result check = RunSniper("content check --dir '" + copy.root().string() + "'");
+        EXPECT_EQ(check.exitCode, 1) << check.output;
+        EXPECT_NE(check.output.find(c.expected), std::string::npos) << check.output;
+
+        std::ofstream(copy / "menu.json")
+            << R"({"steps": [{"do": "until", "condition": {"scene": "MainMenu"}, "timeout": 60}]})";
+        // No display: `play` takes the headless path, as a bare `sniper` on a server does.
+        const std::string env = "DISPLAY= WAYLAND_DISPLAY= SNIPER_CONTENT_DIR='" +
+                                copy.root().string() + "' XDG_CACHE_HOME='" +
+                                (copy / "cache").string() + "'";
+        const std::string data = "--data-dir '" + (copy / "data").string() + "' ";
+        std::vector<std::string> starts = {data + "auto --missions 14"};
+        // Every way in shares one of two openings (a session, a scripted run); one case is
+        // enough to hold each to it.
+        if (&c == &cases[0])
+            starts.insert(
+                starts.end(),
+                {data + "play", "run '" + (copy / "menu.json").string() + "'", data + "ui lint"});
+        for (const std::string& start : starts) {
+            SCOPED_TRACE(start);
+            const Result game = RunSniper(start, env);
+            EXPECT_EQ(game.exitCode, 2) << game.output;
+            EXPECT_NE(game.output.find("the game's content has errors"), std::string::npos)
+                << game.output;
+            EXPECT_NE(game.output.find(c.expected), std::string::npos) << game.output;
+            EXPECT_EQ(game.output.find("mission won"), std::string::npos) << game.output;
+            EXPECT_FALSE(fs::exists(copy / "data" / "prefs.db"));
+        }
+    }
+}
+
+// The check the start runs is remembered for the content it passed, so a start stays quick;
+// a folder changed since is checked again however little changed.
+TEST(ContentCheckCommand, AStartAfterAPassStillRefusesContentBrokenSince) {
     AuthoredCopy copy;
-    // Nothing solid to walk on: the mesh cannot be built, though every name is still there.
-    std::string text = Read(copy.root() / "maps/city.json");
-    for (size_t at = 0; (at = text.find("\"shape\": ", at)) != std::string::npos; at += 30)
-        text.insert(at, "\"collider\": false, ");
-    std::ofstream(copy.root() / "maps/city.json") << text;
-    const Result run = RunSniper("--data-dir '" + (copy / "data").string() + "' auto --missions 1",
-                                 "SNIPER_CONTENT_DIR='" + copy.root().string() + "'");
-    EXPECT_EQ(run.exitCode, 2) << run.output;
-    EXPECT_NE(run.output.find("a scene failed to load"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("maps/city.json: $.geometry"), std::string::npos) << run.output;
-    EXPECT_EQ(run.output.find("the cap"), std::string::npos) << run.output;
+    const std::string env = "SNIPER_CONTENT_DIR='" + copy.root().string() + "' XDG_CACHE_HOME='" +
+                            (copy / "cache").string() + "'";
+    const std::string start = "--data-dir '" + (copy / "data").string() + "' auto --missions 1";
+    const Result sound = RunSniper(start, env);
+    ASSERT_EQ(sound.exitCode, 0) << sound.output;
+    ASSERT_FALSE(fs::is_empty(copy / "cache" / "sniper" / "content-check"));
+    // A change only building the mission scene finds, and the length of the file kept.
+    ASSERT_TRUE(Replace(copy.root(), "ui/controller.json", "\"PauseBtn\"", "\"PauseBtm\""));
+    const Result broken = RunSniper(start, env);
+    EXPECT_EQ(broken.exitCode, 2) << broken.output;
+    EXPECT_NE(broken.output.find("ui/controller.json: PauseBtn: no widget at this path"),
+              std::string::npos)
+        << broken.output;
+    EXPECT_EQ(broken.output.find("mission won"), std::string::npos) << broken.output;
 }
 
 TEST(ContentCheckCommand, AProfileWithANumberTooLargeIsNamedByTheCheckAndTheGame) {

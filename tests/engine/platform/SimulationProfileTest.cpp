@@ -118,7 +118,7 @@ TEST(SimulationProfiles, InvalidProfilesNameTheFileThePathAndTheReason) {
          "$.device.preferences.IABTCF_PurposeConsents", "wrong type"},
         {R"({"device": {"deviceId": ""}})", "$.device.deviceId", "empty"},
         {R"({"ads": [1]})", "$.ads", "expected an object"},
-        // Nothing reads the review flow yet: a field there would be ignored unseen.
+        // A misspelt answer of the review flow would otherwise play the default unseen.
         {R"({"review": {"outcom": "completed"}})", "$.review.outcom", "unknown field"},
     };
     for (const Case& c : cases) {

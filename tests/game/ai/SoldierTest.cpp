@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "game/ai/AIBodyHelperScript.h"
 #include "game/ai/AiWeaponData.h"
 #include "game/ai/BossAi.h"
 #include "game/ai/BulletMoveTowardsPoint.h"
@@ -231,6 +232,50 @@ TEST(SoldierPatrol, WithOneMovePointItWalksThereAndStaysThroughItsWaits) {
     EXPECT_FALSE(e->IsMoving);
     EXPECT_LT(farthest, 0.3f) << "and it stays at its point";
     EXPECT_FALSE(e->IsAlerted);
+}
+
+// A spot it cannot get within a metre of (off the ground's edge, far off the map) keeps the
+// soldier suspicious as near as the walkable ground lets it get: it never looks down there, so
+// it raises no alert of its own and does not go back to its patrol, yet the mission's alert
+// still takes it to its cover to fight. (Distances are on the ground plane, so a spot straight
+// above walkable ground counts as reached.)
+TEST(SoldierSuspicion, ASpotItCannotReachRaisesNoAlertAndTheAlertStillTakesItToCover) {
+    struct Case {
+        const char* where;
+        float x;  // across the fixture's ground, which spans x from -20 to 20
+    };
+    for (const Case& c :
+         {Case{"five metres off the ground's edge", 25.0f}, Case{"far off the map", 400.0f}}) {
+        SCOPED_TRACE(c.where);
+        Fight f;
+        EnemyAi* e = f.cover;
+        ASSERT_TRUE(e->HasCover);
+        Vector3 spot = e->transform()->position();
+        spot.x = c.x;
+        const float before = Flat(e->transform()->position(), spot);
+        e->SetSuspicious(true, spot);
+        f.m.world().StepSeconds(20.0);
+        const Vector3 at = e->transform()->position();
+        EXPECT_GT(Flat(at, spot), 1.0f) << "it never got there";
+        if (c.x < 30.0f) {
+            EXPECT_LT(Flat(at, spot), 6.0f) << "it ran to where the ground ends";
+        } else {
+            EXPECT_NEAR(Flat(at, spot), before, 0.2f) << "no way there at all: it stays put";
+        }
+        EXPECT_TRUE(std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z));
+        EXPECT_TRUE(e->IsSuspicious);
+        EXPECT_TRUE(e->DeployedBody->SupsiciousIcon->activeSelf());
+        EXPECT_FALSE(e->IsAlerted);
+        EXPECT_FALSE(f.m.game().EnemiesAlerted) << "no look down, so no alert of its own";
+        EXPECT_FALSE(e->CanMove) << "the spot still holds it: no patrol";
+
+        f.ahead->SetAlert(true);  // the mission's alert, from another soldier
+        ASSERT_GE(f.Settle(e, e->CoverPoint->position(), 60 * 15), 0.0) << "runs to its cover";
+        EXPECT_TRUE(e->IsAlerted);
+        ai_test::FireProbe fire(e);
+        f.m.world().StepUntil([&] { return !fire.bursts().empty(); }, 60 * 15);
+        EXPECT_FALSE(fire.bursts().empty()) << "and fights from there";
+    }
 }
 
 }  // namespace

@@ -20,15 +20,15 @@
 #include "game/core/WinScreenRewardsScript.h"
 #include "game/player/ControllerManager.h"
 #include "meta/HeaderManager.h"
+#include "services/AdsManager.h"
 #include "services/CustomAdsScript.h"
-#include "tests/game/core/ScriptedAds.h"
 #include "tests/support/game/MissionHarness.h"
 
 using engine::PlayerPrefs;
 using NorvaneMediation::CustomAdsScript;
 using testing_support::LogCapture;
 using testing_support::MissionHarness;
-using testing_support::ScriptedAds;
+using testing_support::SimulatedAds;
 
 namespace {
 
@@ -47,16 +47,18 @@ public:
 };
 
 struct EndScreens : ::testing::Test {
-    std::shared_ptr<ScriptedAds> ads = ScriptedAds::Install();
+    // What the player does with the videos of the missions a test makes next.
+    SimulatedAds::Rewarded rewarded = SimulatedAds::Rewarded::Watched;
     void TearDown() override {
-        ScriptedAds::Uninstall();
         engine::Platform::Uninstall();
         GameManager::ShowWinScreenNow = false;
         GameManager::ExtraGoldScreenActive = false;
     }
 
+    // The mission's facade: with the simulated networks when the harness has them, else a
+    // bare one (no advertisement is ever available).
     static CustomAdsScript* Facade(MissionHarness& m) {
-        return m.world().Add<CustomAdsScript>("CustomAdsScript");
+        return m.facade() ? m.facade() : m.world().Add<CustomAdsScript>("CustomAdsScript");
     }
     static engine::GameObject* Widget(const std::string& path) {
         return engine::UiAutomation::Get()->FindWidget("MissionCanvas/MissionUi/" + path);
@@ -102,11 +104,15 @@ TEST_F(EndScreens, BannersShowOnlyWhilePlayHasStoppedAndGoWithTheirScreen) {
     using NorvaneMediation::BannerPosition;
     using NorvaneMediation::BannerType;
     using Request = std::pair<BannerType, BannerPosition>;
-    auto last = [this] {
-        return ads->bannerRequests.empty() ? Request{BannerType::NONE, BannerPosition::TopCenter}
-                                           : ads->bannerRequests.back();
+    MissionHarness m({.mission = 0, .ads = true, .rewarded = rewarded});
+    // What the networks have on the screen, one banner at most here.
+    auto last = [&m] {
+        const auto shown = m.ads().ShownBanners();
+        if (shown.empty()) return Request{BannerType::NONE, BannerPosition::TopCenter};
+        EXPECT_EQ(shown.size(), 1u);
+        return Request{shown[0].square ? BannerType::SqaureBanner : BannerType::SimpleBanner,
+                       shown[0].top ? BannerPosition::TopCenter : BannerPosition::BottomCenter};
     };
-    MissionHarness m({.mission = 0});
     Facade(m);
     ASSERT_TRUE(m.StartPlay());
     EXPECT_EQ(last().first, BannerType::NONE) << "nothing over the play";
@@ -123,8 +129,12 @@ TEST_F(EndScreens, TheHardTargetPopupGivesItsFreeMedKitOnceThenAsksForAVideo) {
     const std::string popup = "HardTargetPopupObject/";
     for (bool laterRun : {false, true}) {
         SCOPED_TRACE(laterRun ? "free kit taken before" : "first hard mission");
-        MissionHarness m(
-            {.mission = 0, .style = MissionStyleType::Hard, .medKits = 3, .keepStore = laterRun});
+        MissionHarness m({.mission = 0,
+                          .style = MissionStyleType::Hard,
+                          .medKits = 3,
+                          .keepStore = laterRun,
+                          .ads = true,
+                          .rewarded = rewarded});
         Facade(m);
         ASSERT_TRUE(StepUntilVisible(m, "HardTargetPopupObject"));
         EXPECT_EQ(m.Visible(popup + "HardTargetPopup_ClaimBtn_Free"), !laterRun);
@@ -132,7 +142,7 @@ TEST_F(EndScreens, TheHardTargetPopupGivesItsFreeMedKitOnceThenAsksForAVideo) {
         EXPECT_EQ(m.Visible(popup + "HardTargetPopup_NoThanks"), laterRun);
         const int kits = m.store().GetHealthKitValue();
         Press(popup + (laterRun ? "HardTargetPopup_ClaimBtn" : "HardTargetPopup_ClaimBtn_Free"));
-        m.world().StepSeconds(0.5);
+        m.ads().AfterVideo();
         EXPECT_EQ(m.store().GetHealthKitValue(), kits + 1);
         EXPECT_EQ(engine::PlayerPrefs::GetInt("^_HardTargetFreeUsed"), 1);
         m.world().StepSeconds(3.0);
@@ -152,7 +162,7 @@ TEST_F(EndScreens, SpecialWinScreenOnMultiplesOnlyAndTheLevelAdvancesFirst) {
     for (const Case& c : cases) {
         SCOPED_TRACE("special case " + std::to_string(c.specialCase) + ", level " +
                      std::to_string(c.levelWon));
-        MissionHarness m({.mission = 2, .level = c.levelWon});
+        MissionHarness m({.mission = 2, .level = c.levelWon, .ads = true, .rewarded = rewarded});
         Facade(m)->WIN_SCREEN_SPECIAL_CASE = c.specialCase;
         Win(m);
         EXPECT_EQ(m.store().GetCurrentLevel(), c.levelWon + 1) << "before any screen";
@@ -166,7 +176,7 @@ TEST_F(EndScreens, SpecialWinScreenOnMultiplesOnlyAndTheLevelAdvancesFirst) {
 }
 
 TEST_F(EndScreens, QuittingDuringTheWinScreenKeepsTheLevelAndLosesTheEarnings) {
-    MissionHarness m({.mission = 2});
+    MissionHarness m({.mission = 2, .ads = true, .rewarded = rewarded});
     Facade(m);
     const int gold = m.store().GetGoldValue();
     Win(m);
@@ -181,7 +191,7 @@ TEST_F(EndScreens, QuittingDuringTheWinScreenKeepsTheLevelAndLosesTheEarnings) {
 }
 
 TEST_F(EndScreens, LinesCountUpFrameByFrameThenTheHeaderCountsUpForDisplayOnly) {
-    MissionHarness m({.mission = 0});
+    MissionHarness m({.mission = 0, .ads = true, .rewarded = rewarded});
     Facade(m);
     ASSERT_TRUE(m.StartPlay());
     GameManager& gm = m.game();
@@ -227,7 +237,7 @@ TEST_F(EndScreens, LinesCountUpFrameByFrameThenTheHeaderCountsUpForDisplayOnly) 
 }
 
 TEST_F(EndScreens, CoinBurstsOnlyForLinesThatEarned) {
-    MissionHarness m({.mission = 2});
+    MissionHarness m({.mission = 2, .ads = true, .rewarded = rewarded});
     Facade(m);
     Win(m);
     ASSERT_EQ(m.game().TotalHeadShot, 0);
@@ -251,8 +261,8 @@ TEST_F(EndScreens, WinProcessInterstitialOnlyWhenSwitchedOnAndNeverAfterABoss) {
                           Case{MissionStyleType::Normal, 2, false, false},
                           Case{MissionStyleType::Boss, 1, true, false}}) {
         SCOPED_TRACE(static_cast<int>(c.style));
-        ads->interstitialsShown.clear();
-        MissionHarness m({.mission = c.mission, .style = c.style});
+        MissionHarness m(
+            {.mission = c.mission, .style = c.style, .ads = true, .rewarded = rewarded});
         Facade(m)->WIN_SCREEN_AD_SHOW = c.adShow;
         Win(m);
         ASSERT_TRUE(StepUntilVisible(m, kRewardsPanel));
@@ -260,18 +270,19 @@ TEST_F(EndScreens, WinProcessInterstitialOnlyWhenSwitchedOnAndNeverAfterABoss) {
         if (c.style == MissionStyleType::Boss) {
             ASSERT_TRUE(StepUntilVisible(m, "ExtraGoldScreen"));
             Press("ExtraGoldScreen/BtnExtraGoldCollectReward");
-            m.world().StepSeconds(0.6);
+            m.ads().AfterVideo();
         }
         ASSERT_TRUE(StepUntilVisible(m, "WinScreen"));
-        const bool shown = std::find(ads->interstitialsShown.begin(), ads->interstitialsShown.end(),
-                                     "WinProcess") != ads->interstitialsShown.end();
-        EXPECT_EQ(shown, c.expected);
+        // Asked for; whether the pacing lets one through is the services' to decide.
+        const bool asked =
+            NorvaneMediation::AdsManager::Instance->InterstitialPlacement == "WinProcess";
+        EXPECT_EQ(asked, c.expected);
     }
 }
 
 TEST_F(EndScreens, RateUsIsHandedOverOnItsLevelWhenADialogueIsWired) {
     for (int levelWon : {4, 5}) {
-        MissionHarness m({.mission = 2, .level = levelWon});
+        MissionHarness m({.mission = 2, .level = levelWon, .ads = true, .rewarded = rewarded});
         Facade(m)->RATE_US_LEVEL = 5;
         int asked = 0;
         ASSERT_TRUE(m.StartPlay());
@@ -282,7 +293,7 @@ TEST_F(EndScreens, RateUsIsHandedOverOnItsLevelWhenADialogueIsWired) {
     }
     // The remote value is any int: one at the limit names no level the player reaches.
     {
-        MissionHarness m({.mission = 2, .level = 5});
+        MissionHarness m({.mission = 2, .level = 5, .ads = true, .rewarded = rewarded});
         Facade(m)->RATE_US_LEVEL = std::numeric_limits<int>::max();
         int asked = 0;
         ASSERT_TRUE(m.StartPlay());
@@ -292,7 +303,7 @@ TEST_F(EndScreens, RateUsIsHandedOverOnItsLevelWhenADialogueIsWired) {
         EXPECT_EQ(asked, 0);
     }
     // Without a dialogue the win screen goes on as usual.
-    MissionHarness m({.mission = 2, .level = 5});
+    MissionHarness m({.mission = 2, .level = 5, .ads = true, .rewarded = rewarded});
     Facade(m)->RATE_US_LEVEL = 5;
     Win(m);
     EXPECT_TRUE(ReachWinScreen(m));
@@ -303,22 +314,25 @@ TEST_F(EndScreens, RateUsIsHandedOverOnItsLevelWhenADialogueIsWired) {
 TEST_F(EndScreens, BossWinOffersGoldProByLevelPaidTruncatedAndDoubledByTheVideo) {
     struct Case {
         const char* how;
-        ScriptedAds::Rewarded video;
+        SimulatedAds::Rewarded video;
         int goldPro;  // paid
         int medKits;
         bool closed;
         bool interstitial;
     };
     const Case cases[] = {
-        {"collect", ScriptedAds::Rewarded::Grant, 104, 5, true, true},
-        {"video", ScriptedAds::Rewarded::Grant, 208, 5, true, false},
-        {"video closed early", ScriptedAds::Rewarded::Withhold, 0, 0, false, false},
+        {"collect", SimulatedAds::Rewarded::Watched, 104, 5, true, true},
+        {"video", SimulatedAds::Rewarded::Watched, 208, 5, true, false},
+        {"video closed early", SimulatedAds::Rewarded::ClosedEarly, 0, 0, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
-        ads->rewarded = c.video;
-        ads->interstitialsShown.clear();
-        MissionHarness m({.mission = 1, .style = MissionStyleType::Boss, .level = 13});
+        rewarded = c.video;
+        MissionHarness m({.mission = 1,
+                          .style = MissionStyleType::Boss,
+                          .level = 13,
+                          .ads = true,
+                          .rewarded = rewarded});
         Facade(m);
         Win(m);
         ASSERT_TRUE(StepUntilVisible(m, "ExtraGoldScreen", 1500));
@@ -332,13 +346,14 @@ TEST_F(EndScreens, BossWinOffersGoldProByLevelPaidTruncatedAndDoubledByTheVideo)
         Press(std::string("ExtraGoldScreen/") + (std::string(c.how) == "collect"
                                                      ? "BtnExtraGoldCollect"
                                                      : "BtnExtraGoldCollectReward"));
-        m.world().StepSeconds(0.6);
+        m.ads().AfterVideo();
         EXPECT_EQ(m.store().GetGoldProValue() - goldPro, c.goldPro);
         EXPECT_EQ(m.store().GetHealthKitValue() - medKits, c.medKits);
         EXPECT_EQ(m.Visible("ExtraGoldScreen"), !c.closed);
         EXPECT_EQ(GameManager::ExtraGoldScreenActive, !c.closed);
-        EXPECT_EQ(ads->interstitialsShown == std::vector<std::string>{"OnExtraGoldCollect"},
-                  c.interstitial);
+        EXPECT_EQ(
+            NorvaneMediation::AdsManager::Instance->InterstitialPlacement == "OnExtraGoldCollect",
+            c.interstitial);
         if (c.closed) {
             EXPECT_TRUE(StepUntilVisible(m, "WinScreen")) << "the win screen follows";
             m.world().StepSeconds(1.5);
@@ -353,32 +368,38 @@ TEST_F(EndScreens, ABossBonusBeyondAnIntFromADamagedLevelPaysNoDebt) {
     // more than an int holds. It must not turn into a debt, whichever button takes it.
     for (const char* button : {"BtnExtraGoldCollect", "BtnExtraGoldCollectReward"}) {
         SCOPED_TRACE(button);
-        ads->rewarded = ScriptedAds::Rewarded::Grant;
+        rewarded = SimulatedAds::Rewarded::Watched;
         MissionHarness m({.mission = 1,
                           .style = MissionStyleType::Boss,
-                          .level = std::numeric_limits<int>::max() - 1});
+                          .level = std::numeric_limits<int>::max() - 1,
+                          .ads = true,
+                          .rewarded = rewarded});
         Facade(m);
         Win(m);
         ASSERT_TRUE(StepUntilVisible(m, "ExtraGoldScreen", 1500));
         const int goldPro = m.store().GetGoldProValue();
         Press(std::string("ExtraGoldScreen/") + button);
-        m.world().StepSeconds(0.6);
+        m.ads().AfterVideo();
         EXPECT_EQ(m.store().GetGoldProValue(), std::numeric_limits<int>::max())
             << "was " << goldPro;
     }
 }
 
 TEST_F(EndScreens, BossBonusIsPaidOnceWhateverIsPressed) {
-    ads->rewarded = ScriptedAds::Rewarded::Hold;
-    MissionHarness m({.mission = 1, .style = MissionStyleType::Boss, .level = 13});
+    rewarded = SimulatedAds::Rewarded::Long;
+    MissionHarness m({.mission = 1,
+                      .style = MissionStyleType::Boss,
+                      .level = 13,
+                      .ads = true,
+                      .rewarded = rewarded});
     Facade(m);
     Win(m);
     ASSERT_TRUE(StepUntilVisible(m, "ExtraGoldScreen", 1500));
     const int goldPro = m.store().GetGoldProValue();
     Press("ExtraGoldScreen/BtnExtraGoldCollectReward");
     Press("ExtraGoldScreen/BtnExtraGoldCollect");
-    ads->Earn();  // the video's reward arrives after the plain collect
-    m.world().StepSeconds(0.6);
+    m.ads().FinishVideo();  // the video's reward arrives after the plain collect
+    m.ads().AfterVideo();
     EXPECT_EQ(m.store().GetGoldProValue() - goldPro, 104);
 }
 
@@ -387,7 +408,7 @@ TEST_F(EndScreens, BossBonusIsPaidOnceWhateverIsPressed) {
 TEST_F(EndScreens, RewardBoxFillsInTwoWinsAndMovesOnEvenWhenDeclined) {
     // First win: half full, then the panel closes by itself.
     {
-        MissionHarness m({.mission = 2});
+        MissionHarness m({.mission = 2, .ads = true, .rewarded = rewarded});
         Facade(m);
         Win(m);
         ASSERT_TRUE(StepUntilVisible(m, kRewardsPanel));
@@ -402,7 +423,7 @@ TEST_F(EndScreens, RewardBoxFillsInTwoWinsAndMovesOnEvenWhenDeclined) {
     }
     // Second win (the store starts fresh per mission here, so the first win's keys are put
     // back): full, the offer, and the index already moved on before any answer.
-    MissionHarness m({.mission = 2});
+    MissionHarness m({.mission = 2, .ads = true, .rewarded = rewarded});
     PlayerPrefs::SetFloat("_$FillUpValue", 0.5f);
     PlayerPrefs::SetInt("_$RewardsListValue", 0);
     Facade(m);
@@ -425,19 +446,19 @@ TEST_F(EndScreens, RewardBoxUnlockAndSelectOnlyFromACompletedVideoOrTheFreeButto
     struct Case {
         const char* how;
         bool freeFirst;
-        ScriptedAds::Rewarded video;
+        SimulatedAds::Rewarded video;
         bool granted;
     };
     const Case cases[] = {
-        {"video watched", false, ScriptedAds::Rewarded::Grant, true},
-        {"video closed early", false, ScriptedAds::Rewarded::Withhold, false},
-        {"no video", false, ScriptedAds::Rewarded::NoFill, false},
-        {"free first", true, ScriptedAds::Rewarded::NoFill, true},
+        {"video watched", false, SimulatedAds::Rewarded::Watched, true},
+        {"video closed early", false, SimulatedAds::Rewarded::ClosedEarly, false},
+        {"no video", false, SimulatedAds::Rewarded::NoFill, false},
+        {"free first", true, SimulatedAds::Rewarded::NoFill, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
-        ads->rewarded = c.video;
-        MissionHarness m({.mission = 2});
+        rewarded = c.video;
+        MissionHarness m({.mission = 2, .ads = true, .rewarded = rewarded});
         PlayerPrefs::SetFloat("_$FillUpValue", 0.5f);
         PlayerPrefs::SetInt("_$RewardsListValue", 0);
         Facade(m)->FILLER_FREE_FIRST = c.freeFirst;
@@ -447,7 +468,7 @@ TEST_F(EndScreens, RewardBoxUnlockAndSelectOnlyFromACompletedVideoOrTheFreeButto
         ASSERT_TRUE(StepUntilVisible(m, button, 1500));
         EXPECT_EQ(m.Visible("WinScreenRewardsPanel/BtnNoThanksUnlock"), !c.freeFirst);
         Press(button);
-        m.world().StepSeconds(0.6);
+        m.ads().AfterVideo();
         // The first reward is the second character.
         EXPECT_EQ(m.store().GetItemDataOf("Characters", 1), c.granted ? 1 : 0);
         EXPECT_EQ(m.store().GetSelectedItemDataOf("Characters"), c.granted ? 1 : 0);
@@ -456,7 +477,7 @@ TEST_F(EndScreens, RewardBoxUnlockAndSelectOnlyFromACompletedVideoOrTheFreeButto
 }
 
 TEST_F(EndScreens, RewardBoxPastItsLastRewardClosesAtOnce) {
-    MissionHarness m({.mission = 2});
+    MissionHarness m({.mission = 2, .ads = true, .rewarded = rewarded});
     Facade(m);
     Win(m);
     WinScreenRewardsScript* box = m.game().winScreenRewards.get();
@@ -471,7 +492,7 @@ TEST_F(EndScreens, RewardBoxPastItsLastRewardClosesAtOnce) {
 }
 
 TEST_F(EndScreens, ARewardNamingNoItemIsSkippedWithAnErrorAndTheFillKept) {
-    MissionHarness m({.mission = 2});
+    MissionHarness m({.mission = 2, .ads = true, .rewarded = rewarded});
     PlayerPrefs::SetFloat("_$FillUpValue", 0.25f);
     PlayerPrefs::SetInt("_$RewardsListValue", 0);
     Facade(m);
@@ -500,7 +521,7 @@ TEST_F(EndScreens, ADamagedStoredFillIsBroughtIntoTheBoxAndTheWinScreenStillCome
     for (Case c : {Case{std::numeric_limits<float>::quiet_NaN(), 0.0f}, Case{524288.0f, 1.0f},
                    Case{-0.5f, 0.0f}}) {
         PlayerPrefs::UseFreshMemoryStore();
-        MissionHarness m({.mission = 2});
+        MissionHarness m({.mission = 2, .ads = true, .rewarded = rewarded});
         PlayerPrefs::SetFloat("_$FillUpValue", c.stored);
         PlayerPrefs::SetInt("_$RewardsListValue", 0);
         Facade(m);
@@ -526,15 +547,15 @@ TEST_F(EndScreens, ADamagedStoredFillIsBroughtIntoTheBoxAndTheWinScreenStillCome
 TEST_F(EndScreens, ClaimPaysTheZoneUnderThePointerOnlyFromACompletedVideo) {
     struct Case {
         const char* how;
-        ScriptedAds::Rewarded video;
+        SimulatedAds::Rewarded video;
         bool paid;
     };
-    for (const Case& c : {Case{"watched", ScriptedAds::Rewarded::Grant, true},
-                          Case{"closed early", ScriptedAds::Rewarded::Withhold, false},
-                          Case{"no video", ScriptedAds::Rewarded::NoFill, false}}) {
+    for (const Case& c : {Case{"watched", SimulatedAds::Rewarded::Watched, true},
+                          Case{"closed early", SimulatedAds::Rewarded::ClosedEarly, false},
+                          Case{"no video", SimulatedAds::Rewarded::NoFill, false}}) {
         SCOPED_TRACE(c.how);
-        ads->rewarded = c.video;
-        MissionHarness m({.mission = 2});
+        rewarded = c.video;
+        MissionHarness m({.mission = 2, .ads = true, .rewarded = rewarded});
         Facade(m);
         Win(m);
         ASSERT_TRUE(ReachWinScreen(m));
@@ -556,7 +577,7 @@ TEST_F(EndScreens, ClaimPaysTheZoneUnderThePointerOnlyFromACompletedVideo) {
         EXPECT_FALSE(scroller->IsScrolling());
         m.world().StepFrames(30);
         EXPECT_EQ(scroller->MultiValue, 5) << "the pointer stays where it was stopped";
-        m.world().StepSeconds(0.6);
+        m.ads().AfterVideo();
         EXPECT_EQ(m.store().GetGoldValue(), gold + (c.paid ? earning * 5 : 0));
         EXPECT_EQ(m.Visible("WinScreen/WinScreenBlock"), c.paid);
         if (c.paid) {
@@ -571,8 +592,8 @@ TEST_F(EndScreens, ClaimPaysTheZoneUnderThePointerOnlyFromACompletedVideo) {
 }
 
 TEST_F(EndScreens, NextWhileTheClaimVideoRunsPaysOnce) {
-    ads->rewarded = ScriptedAds::Rewarded::Hold;
-    MissionHarness m({.mission = 2});
+    rewarded = SimulatedAds::Rewarded::Long;
+    MissionHarness m({.mission = 2, .ads = true, .rewarded = rewarded});
     Facade(m);
     Win(m);
     ASSERT_TRUE(ReachWinScreen(m));
@@ -580,8 +601,8 @@ TEST_F(EndScreens, NextWhileTheClaimVideoRunsPaysOnce) {
     const int earning = m.game().TotalEarning;
     Press(kClaimNormal);
     Press("WinScreen/BtnWinNext");
-    ads->Earn();
-    m.world().StepSeconds(0.6);
+    m.ads().FinishVideo();
+    m.ads().AfterVideo();
     EXPECT_EQ(m.store().GetGoldValue(), gold + earning);
 }
 
@@ -615,25 +636,25 @@ TEST_F(EndScreens, ClaimReviveAndSkipNeedTheNetwork) {
         Press(style == MissionStyleType::VIP ? "LoseScreen/BtnLoseSkip"
                                              : "LoseScreen/BtnLoseRevive");
         m.world().StepSeconds(1.0);
-        EXPECT_TRUE(ads->rewardedShown.empty()) << "an offline press does nothing";
+        EXPECT_TRUE(m.Visible("LoseScreen")) << "an offline press does nothing";
         EXPECT_EQ(m.game().gameplayState, GameplayState::Lose);
     }
 }
 
 TEST_F(EndScreens, ReviveResumesOnlyAfterACompletedVideoAndSkipAdvancesTheLevel) {
-    for (auto video : {ScriptedAds::Rewarded::Grant, ScriptedAds::Rewarded::Withhold}) {
-        const bool watched = video == ScriptedAds::Rewarded::Grant;
+    for (auto video : {SimulatedAds::Rewarded::Watched, SimulatedAds::Rewarded::ClosedEarly}) {
+        const bool watched = video == SimulatedAds::Rewarded::Watched;
         SCOPED_TRACE(watched ? "watched" : "closed early");
-        ads->rewarded = video;
+        rewarded = video;
         {
-            MissionHarness m({.mission = 0});
+            MissionHarness m({.mission = 0, .ads = true, .rewarded = rewarded});
             Facade(m);
             ASSERT_TRUE(m.StepUntilReady());
             m.player().CurrentHealth = 0.0f;
             m.game().GameEnd_Lose();
             ASSERT_TRUE(StepUntilVisible(m, "LoseScreen"));
             Press("LoseScreen/BtnLoseRevive");
-            m.world().StepSeconds(0.6);
+            m.ads().AfterVideo();
             EXPECT_EQ(m.game().gameplayState,
                       watched ? GameplayState::OnGoing : GameplayState::Revive);
             EXPECT_EQ(m.Visible("LoseScreen"), !watched);
@@ -642,13 +663,17 @@ TEST_F(EndScreens, ReviveResumesOnlyAfterACompletedVideoAndSkipAdvancesTheLevel)
             }
         }
         {
-            MissionHarness m({.mission = 0, .style = MissionStyleType::VIP, .level = 4});
+            MissionHarness m({.mission = 0,
+                              .style = MissionStyleType::VIP,
+                              .level = 4,
+                              .ads = true,
+                              .rewarded = rewarded});
             Facade(m);
             ASSERT_TRUE(m.StepUntilReady());
             m.game().GameEnd_Lose();
             ASSERT_TRUE(StepUntilVisible(m, "LoseScreen/BtnLoseSkip"));
             Press("LoseScreen/BtnLoseSkip");
-            m.world().StepSeconds(0.6);
+            m.ads().AfterVideo();
             EXPECT_EQ(m.store().GetCurrentLevel(), watched ? 5 : 4);
         }
     }
@@ -656,7 +681,7 @@ TEST_F(EndScreens, ReviveResumesOnlyAfterACompletedVideoAndSkipAdvancesTheLevel)
 
 TEST_F(EndScreens, HeaderRefreshedAtWinAndAtLose) {
     for (bool won : {true, false}) {
-        MissionHarness m({.mission = 2});
+        MissionHarness m({.mission = 2, .ads = true, .rewarded = rewarded});
         Facade(m);
         ASSERT_TRUE(m.StartPlay());
         m.store().AddGoldValue(1234);

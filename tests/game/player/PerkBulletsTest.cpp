@@ -17,14 +17,13 @@
 #include "game/player/WeaponData.h"
 #include "scenes/prefabs/Prefabs.h"
 #include "services/CustomAdsScript.h"
-#include "tests/game/core/ScriptedAds.h"
 #include "tests/support/game/MissionHarness.h"
 
 using engine::Vector3;
 using NorvaneMediation::CustomAdsScript;
 using testing_support::LogCapture;
 using testing_support::MissionHarness;
-using testing_support::ScriptedAds;
+using testing_support::SimulatedAds;
 
 namespace {
 
@@ -34,16 +33,16 @@ constexpr const char* kVideoInfo = "PerkPopupBase/PerkInfo_Rewarded";
 constexpr const char* kNoThanks = "PerkPopupBase/PerkNoThanks";
 
 struct Perks : ::testing::Test {
-    std::shared_ptr<ScriptedAds> ads = ScriptedAds::Install();
-    void TearDown() override { ScriptedAds::Uninstall(); }
+    // What the player does with the videos of the missions a test settles next.
+    SimulatedAds::Rewarded rewarded = SimulatedAds::Rewarded::Watched;
 
     // A mission settled at its first point, with the perk switch as given.
-    static std::unique_ptr<MissionHarness> Settle(int level,
-                                                  MissionStyleType style = MissionStyleType::Normal,
-                                                  bool perksOn = true) {
-        auto m = std::make_unique<MissionHarness>(
-            MissionHarness::Options{.mission = 0, .style = style, .level = level});
-        m->world().Add<CustomAdsScript>("CustomAdsScript")->BULLET_PERKS = perksOn;
+    std::unique_ptr<MissionHarness> Settle(int level,
+                                           MissionStyleType style = MissionStyleType::Normal,
+                                           bool perksOn = true) const {
+        auto m = std::make_unique<MissionHarness>(MissionHarness::Options{
+            .mission = 0, .style = style, .level = level, .ads = true, .rewarded = rewarded});
+        m->facade()->BULLET_PERKS = perksOn;
         // A hard mission first offers its med kit; take it and play on.
         constexpr const char* kHardFree = "HardTargetPopupObject/HardTargetPopup_ClaimBtn_Free";
         m->world().StepUntil(
@@ -119,7 +118,8 @@ TEST_F(Perks, AFreePerkGoesToBothManagersAndChangesTheShotSound) {
     EXPECT_FALSE(m->Visible(kPopup));
     EXPECT_EQ(Bullets(), PerkBulletType::Ice);
     EXPECT_EQ(Impacts(), PerkBulletType::Ice);
-    EXPECT_TRUE(ads->rewardedShown.empty()) << "free means no video";
+    m->world().StepSeconds(1.0);
+    EXPECT_TRUE(m->ads().RewardedShown().empty()) << "free means no video";
     EXPECT_EQ(LastShotSound(*m), "SniperShot");
     EXPECT_NE(plain, "SniperShot");
 }
@@ -139,16 +139,15 @@ TEST_F(Perks, AVideoPerkIsAppliedOnlyWhenEarnedWhileTheSoundFollowsTheTappedPerk
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.placement);
-        ads->rewarded = ScriptedAds::Rewarded::Hold;
-        ads->rewardedShown.clear();
+        rewarded = SimulatedAds::Rewarded::Long;
         auto m = Settle(6);
         Press(c.button);
-        ASSERT_EQ(ads->rewardedShown, std::vector<std::string>{c.placement});
+        m->world().StepSeconds(1.0);
+        ASSERT_EQ(m->ads().RewardedShown(), std::vector<std::string>{c.placement});
         EXPECT_TRUE(m->Visible(kPopup)) << "open until the video pays";
         EXPECT_EQ(Bullets(), PerkBulletType::None);
         EXPECT_EQ(LastShotSound(*m), c.sound);
-        ads->Earn();
-        m->world().StepSeconds(0.6);  // the facade hands rewards over a moment later
+        m->ads().FinishVideo();  // the facade hands rewards over a moment later
         EXPECT_FALSE(m->Visible(kPopup));
         EXPECT_EQ(Bullets(), c.perk);
         EXPECT_EQ(Impacts(), c.perk);
@@ -156,7 +155,7 @@ TEST_F(Perks, AVideoPerkIsAppliedOnlyWhenEarnedWhileTheSoundFollowsTheTappedPerk
 }
 
 TEST_F(Perks, NoThanksAfterAnUnfinishedVideoLeavesPlainBulletsWithThePerksSound) {
-    ads->rewarded = ScriptedAds::Rewarded::Withhold;
+    rewarded = SimulatedAds::Rewarded::ClosedEarly;
     auto m = Settle(8);
     Press("PerkPopupBase/PerkBullet_Fire");
     Press(kNoThanks);

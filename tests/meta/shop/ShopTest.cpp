@@ -18,7 +18,7 @@ using engine::PlayerPrefs;
 using shop_testing::kAgents;
 using shop_testing::kWeapons;
 using shop_testing::ShopWorld;
-using Rewarded = testing_support::ScriptedAds::Rewarded;
+using Rewarded = ShopWorld::Rewarded;
 
 namespace {
 
@@ -246,17 +246,17 @@ TEST(ShopUpgrade, ShortOfGoldTheVideoUpgradesForFreeAndAnUnfinishedVideoChangesN
         Rewarded outcome;
         int level;  // the sniper's level afterwards
     };
-    const Case cases[] = {{Rewarded::Grant, 1}, {Rewarded::Withhold, 0}, {Rewarded::NoFill, 0}};
+    const Case cases[] = {
+        {Rewarded::Watched, 1}, {Rewarded::ClosedEarly, 0}, {Rewarded::NoFill, 0}};
     for (const Case& c : cases) {
-        ShopWorld w({.gold = 100});  // the first sniper step costs 600
+        ShopWorld w({.gold = 100, .rewarded = c.outcome});  // the first sniper step costs 600
         Heard heard;
         heard.Listen(w.shop);
-        w.ads->rewarded = c.outcome;
         w.Open(true);
         ASSERT_TRUE(w.Tap(kWeapons + "PanelButtons/SniperPanalButton"));
         EXPECT_EQ(ShopWorld::Action(true), "BtnUpgradeFree");
         ASSERT_TRUE(w.Tap(kWeapons + "Actions/BtnUpgradeFree"));
-        w.world->StepSeconds(1.0);  // the reward arrives half a second after the video
+        w.ads->AfterVideo();  // the reward arrives half a second after the video
         BtnShopDataSet* longbow = w.Button(ShopItemTypes::Sniper, 0);
         EXPECT_EQ(longbow->BtnLevelNumber, c.level);
         EXPECT_EQ(PlayerPrefs::GetInt("#weaponData_Longbow R1"), c.level);
@@ -264,19 +264,17 @@ TEST(ShopUpgrade, ShortOfGoldTheVideoUpgradesForFreeAndAnUnfinishedVideoChangesN
         EXPECT_EQ(heard.shopTabs, 0);
         EXPECT_EQ(heard.reports.size(), static_cast<size_t>(c.level));
         if (c.outcome != Rewarded::NoFill) {
-            EXPECT_EQ(w.ads->rewardedShown, std::vector<std::string>{"Upgrade Item"});
+            EXPECT_EQ(w.ads->RewardedShown(), std::vector<std::string>{"Upgrade Item"});
         }
     }
 }
 
 TEST(ShopUpgrade, TheRewardUpgradesTheItemTheVideoWasAskedFor) {
-    ShopWorld w({.gold = 0});
-    w.ads->rewarded = Rewarded::Hold;
+    ShopWorld w({.gold = 0, .rewarded = Rewarded::Long});
     w.Open(false);
     ASSERT_TRUE(w.Tap(kAgents + "Actions/BtnUpgradeFree"));  // for Nova
     w.shop->ShowingWeaponsScreen();                          // the view moves meanwhile
-    w.ads->Earn();
-    w.world->StepSeconds(1.0);
+    w.ads->FinishVideo();
     EXPECT_EQ(PlayerPrefs::GetInt("#CharacterData_Nova"), 1);
     EXPECT_EQ(PlayerPrefs::GetInt("#weaponData_Viper 9"), 0);
 }
@@ -293,7 +291,7 @@ TEST(ShopTestBuyMode, TakesNoCurrencyAndReportsNothing) {
     EXPECT_EQ(w.store->GetItemDataOf("Characters", 1), 1);
     // With no gold the video button shows; a granted video upgrades, still without a report.
     ASSERT_TRUE(w.Tap(kAgents + "Actions/BtnUpgradeFree"));
-    w.world->StepSeconds(1.0);
+    w.ads->AfterVideo();
     w.shop->OnBtnUpgradeItem();
     EXPECT_EQ(PlayerPrefs::GetInt("#CharacterData_Rook"), 2);
     EXPECT_EQ(w.store->GetGoldValue(), 0);

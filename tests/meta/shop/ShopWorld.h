@@ -15,8 +15,8 @@
 #include "scenes/GameContent.h"
 #include "scenes/SceneBuilders.h"
 #include "services/CustomAdsScript.h"
-#include "tests/game/core/ScriptedAds.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support/game/SimulatedAds.h"
 
 namespace shop_testing {
 
@@ -24,13 +24,16 @@ inline const std::string kWeapons = "MainMenuCanvas/MainMenu/WeaponScreen/Weapon
 inline const std::string kAgents = "MainMenuCanvas/MainMenu/AgentsScreen/AgentsShop/";
 
 // The main menu as the game builds it, on a store that started with the given amounts, with
-// the facade and a scripted ad provider. The store is fresh unless `keepStore` (a later run).
+// the facade and the simulated ad networks behind the real services. The store is fresh unless
+// `keepStore` (a later run).
 struct ShopWorld {
+    using Rewarded = testing_support::SimulatedAds::Rewarded;
     struct Options {
         int gold = 500;
         int goldPro = 20;
         int level = 1;
         bool keepStore = false;
+        Rewarded rewarded = Rewarded::Watched;  // what the player does with every video
     };
     explicit ShopWorld(Options o) {
         engine::Application::Reset_();
@@ -40,8 +43,8 @@ struct ShopWorld {
             engine::content::ContentErrors errors;
             GameContent::Load(errors);
         }
-        ads = testing_support::ScriptedAds::Install();
         world = std::make_unique<testing_support::TestWorld>(engine::WorldConfig{.seed = 3});
+        ads = std::make_unique<testing_support::SimulatedAds>(*world, o.rewarded);
         scenes::RegisterScenes();
         world->BeginBuild(nullptr);
         store = world->Add<GameDataHandler>("GameDataHandler");
@@ -53,6 +56,7 @@ struct ShopWorld {
         world->EndBuild();
         world->Step();
         if (!o.keepStore) store->SetCurrentLevel(o.level);
+        ads->Start(*facade);
         engine::SceneManager::LoadScene(ToInt(SceneNames::MainMenu));
         world->StepFrames(2);
         shop = ShopMenuHandler::instance.get();
@@ -61,8 +65,9 @@ struct ShopWorld {
     }
     ShopWorld() : ShopWorld(Options{}) {}
     ~ShopWorld() {
+        world->Shutdown();
         world.reset();
-        testing_support::ScriptedAds::Uninstall();
+        ads.reset();
         engine::Application::Reset_();
     }
 
@@ -120,8 +125,8 @@ struct ShopWorld {
                    : "";
     }
 
-    std::shared_ptr<testing_support::ScriptedAds> ads;
     std::unique_ptr<testing_support::TestWorld> world;
+    std::unique_ptr<testing_support::SimulatedAds> ads;
     GameDataHandler* store = nullptr;
     NorvaneMediation::CustomAdsScript* facade = nullptr;
     ShopMenuHandler* shop = nullptr;

@@ -16,6 +16,7 @@
 #include "game/player/ControllerManager.h"
 #include "scenes/GameContent.h"
 #include "scenes/SceneBuilders.h"
+#include "services/CustomAdsScript.h"
 
 namespace testing_support {
 
@@ -55,6 +56,7 @@ MissionHarness::MissionHarness(Options options) {
     if (!options.keepStore) engine::PlayerPrefs::UseFreshMemoryStore();
     InstallFixtureContent(options.style, options.mission);
     world_ = std::make_unique<TestWorld>(engine::WorldConfig{.seed = options.seed});
+    if (options.ads) ads_ = std::make_unique<SimulatedAds>(*world_, options.rewarded);
     scenes::RegisterScenes();
 
     world_->BeginBuild(nullptr);
@@ -67,14 +69,18 @@ MissionHarness::MissionHarness(Options options) {
     if (options.chestAndKey)
         if (engine::GameObject* keys = scenes::BuildChestAndKeyFeature())
             keys->SetActive(options.chestAndKeyOn);
+    if (ads_) facade_ = world_->Add<NorvaneMediation::CustomAdsScript>("CustomAdsScript");
     world_->EndBuild();
     world_->Step();
+    if (ads_) ads_->Start(*facade_);
     store->SetCurrentLevel(options.level);
     missions->ActivateLevel();
 }
 
 MissionHarness::~MissionHarness() {
+    if (ads_) world_->Shutdown();
     world_.reset();
+    ads_.reset();
 }
 
 GameManager& MissionHarness::game() const {

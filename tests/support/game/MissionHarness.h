@@ -6,12 +6,16 @@
 
 #include "common/GameEnums.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support/game/SimulatedAds.h"
 
 class AiScriptBase;
 class ControllerManager;
 class GameDataHandler;
 class GameManager;
 class MissionDataManager;
+namespace NorvaneMediation {
+class CustomAdsScript;
+}
 
 namespace testing_support {
 
@@ -31,12 +35,20 @@ public:
         // The persistent chest-and-key feature, as the splash makes it, switched on or off.
         bool chestAndKey = false;
         bool chestAndKeyOn = true;
+        // The facade with the simulated ad networks behind the real services, started before
+        // the mission as the splash starts them; `rewarded` says what the player does with
+        // every video.
+        bool ads = false;
+        SimulatedAds::Rewarded rewarded = SimulatedAds::Rewarded::Watched;
     };
     explicit MissionHarness(Options options);
     MissionHarness() : MissionHarness(Options{}) {}
     ~MissionHarness();
 
     TestWorld& world() { return *world_; }
+    // With `ads` only.
+    SimulatedAds& ads() { return *ads_; }
+    NorvaneMediation::CustomAdsScript* facade() const { return facade_; }
     GameManager& game() const;
     ControllerManager& player() const;
     GameDataHandler& store() const;
@@ -57,6 +69,8 @@ public:
 
 private:
     std::unique_ptr<TestWorld> world_;
+    std::unique_ptr<SimulatedAds> ads_;
+    NorvaneMediation::CustomAdsScript* facade_ = nullptr;
 };
 
 }  // namespace testing_support
