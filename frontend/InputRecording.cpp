@@ -273,8 +273,25 @@ enum Record : uint8_t {
     kMouse = 6,  // the window's pointer: d, m, u, p
 };
 // How a look axis is stored: not set, the same as its last value, or its bits XOR those of the
-// value PredictLook expects, in the fewest low bytes that hold them (4, 3 or 2).
+// value PredictLook expects, in the fewest low bytes that hold them (4, 3 or 2). Version 3 gives
+// up the 2-byte form for a whole number of counts: a device's look input is whole pixels.
 enum LookCode : uint8_t { kNotSet = 0, kSame = 1, kXor4 = 2, kXor3 = 3, kXor2 = 4, kLookCodes = 5 };
+constexpr LookCode kCounts = kXor2;  // version 3: a signed varint n, the value n × kLookCount
+
+// One count of the look axes in version 3: what one pixel of a swipe on the game's look pads
+// adds to an axis. A value that is not a whole number of them is kept as its bits.
+constexpr float kLookCount = 0.5f;
+constexpr int64_t kMostCounts = 1 << 20;
+
+// The counts `bits` is, exactly (-0 and anything off the grid are not).
+bool AsCounts(uint32_t bits, int64_t& n) {
+    const float v = FromBits(bits);
+    if (!std::isfinite(v) || std::fabs(v) >= kMostCounts * kLookCount) return false;
+    const float c = v / kLookCount;
+    if (c != std::trunc(c)) return false;
+    n = static_cast<int64_t>(c);
+    return FloatBits(static_cast<float>(n) * kLookCount) == bits;
+}
 
 }  // namespace
 
@@ -306,13 +323,14 @@ public:
         markPending_ = false;
         uint8_t code[2];
         uint32_t x[2];
+        int64_t n[2] = {0, 0};
         for (int i = 0; i < 2; ++i) {
             x[i] = bits[i] ^ PredictLook(look_[i], before_[i]);
-            code[i] = !set[i]               ? kNotSet
-                      : bits[i] == look_[i] ? kSame
-                      : (x[i] >> 24) != 0   ? kXor4
-                      : (x[i] >> 16) != 0   ? kXor3
-                                            : kXor2;
+            code[i] = !set[i]                   ? kNotSet
+                      : bits[i] == look_[i]     ? kSame
+                      : AsCounts(bits[i], n[i]) ? kCounts
+                      : (x[i] >> 24) != 0       ? kXor4
+                                                : kXor3;
             if (set[i]) {
                 before_[i] = look_[i];
                 look_[i] = bits[i];
@@ -322,13 +340,14 @@ public:
         const bool one = delta == 1;
         out_.push_back(static_cast<char>(((code[0] * kLookCodes + code[1]) * 2 + carry) * 2 + one));
         if (!one) Varint(static_cast<uint64_t>(delta));
-        for (int i = 0; i < 2; ++i)
-            for (int n = code[i] == kXor4   ? 4
-                         : code[i] == kXor3 ? 3
-                         : code[i] == kXor2 ? 2
-                                            : 0;
-                 n > 0; --n)
-                out_.push_back(static_cast<char>(x[i] >> (8 * (n - 1))));
+        for (int i = 0; i < 2; ++i) {
+            if (code[i] == kCounts) {
+                Varint(Zigzag(n[i]));
+                continue;
+            }
+            for (int k = code[i] == kXor4 ? 4 : code[i] == kXor3 ? 3 : 0; k > 0; --k)
+                out_.push_back(static_cast<char>(x[i] >> (8 * (k - 1))));
+        }
         if (carry) out_.push_back(static_cast<char>(mark_));
     }
 
@@ -583,6 +602,8 @@ private:
 };
 
 bool ReadBinaryBody(std::istream& in, Recording& r, const std::string& name, std::string& error) {
+    // Version 3 keeps a whole number of look counts where version 2 kept two bytes of bits.
+    const bool counts = r.version >= 3;
     const size_t offset = static_cast<size_t>(in.tellg());
     const std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     BodyReader read(body, offset);
@@ -616,18 +637,24 @@ bool ReadBinaryBody(std::istream& in, Recording& r, const std::string& name, std
             const int code[2] = {combo / kLookCodes, combo % kLookCodes};
             for (int i = 0; i < 2; ++i) {
                 if (code[i] == kNotSet) continue;
-                const int n = code[i] == kXor4   ? 4
-                              : code[i] == kXor3 ? 3
-                              : code[i] == kXor2 ? 2
-                                                 : 0;
-                uint32_t x = 0;
-                for (int k = 0; k < n; ++k) {
-                    uint8_t c;
-                    if (!read.Byte(c)) return fail();
-                    x = (x << 8) | c;
+                uint32_t value = look[i];
+                if (counts && code[i] == kCounts) {
+                    uint64_t z;
+                    if (!read.Varint(z)) return fail();
+                    const int64_t n = Unzigzag(z);
+                    if (n <= -kMostCounts || n >= kMostCounts)
+                        return read.Damaged("a look value out of range"), fail();
+                    value = FloatBits(static_cast<float>(n) * kLookCount);
+                } else if (code[i] != kSame) {
+                    const int n = code[i] == kXor4 ? 4 : code[i] == kXor3 ? 3 : 2;
+                    uint32_t x = 0;
+                    for (int k = 0; k < n; ++k) {
+                        uint8_t c;
+                        if (!read.Byte(c)) return fail();
+                        x = (x << 8) | c;
+                    }
+                    value = PredictLook(look[i], before[i]) ^ x;
                 }
-                const uint32_t value =
-                    code[i] == kSame ? look[i] : PredictLook(look[i], before[i]) ^ x;
                 before[i] = look[i];
                 look[i] = value;
                 InputEvent e;
