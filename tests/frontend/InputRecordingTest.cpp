@@ -335,7 +335,7 @@ TEST_F(ScriptedRecording, ReplaysToTheHashItRecorded) {
 TEST_F(ScriptedRecording, ScriptedPlayStaysSmall) {
     const double minutes = recording_->frames / 60.0 / 60.0;
     const auto bytes = static_cast<double>(fs::file_size(File()));
-    EXPECT_LT(bytes, 500.0) << bytes / minutes << " bytes a minute";
+    EXPECT_LT(bytes, 400.0) << bytes / minutes << " bytes a minute";
 }
 
 // One input left out or changed: the replay names the frame that first took the difference,
