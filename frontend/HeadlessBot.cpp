@@ -831,13 +831,9 @@ float HeadlessBot::AimAlong(engine::Camera* camera, Vector3 direction, Vector2 o
         const float want = step / gain;
         if (want * carry < 0) carry = 0;  // the mark is the other way now
         const float total = engine::Mathf::Clamp(want + carry, -kMostCounts, kMostCounts);
-        float counts = std::round(total);
-        // Rounding up must not take the hand past its fastest turn.
-        if (cap > 0) {
-            const float most = std::max(1.0f, std::floor(cap / std::fabs(gain)));
-            counts = engine::Mathf::Clamp(counts, -most, most);
-        }
-        carry = engine::Mathf::Clamp(total - counts, -0.5f, 0.5f);
+        // A capped turn keeps the cap's pace on average, each frame within half a count of it.
+        const float counts = std::round(total);
+        carry = total - counts;
         return counts;
     };
     lastCounts_ =
