@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/input/TouchPad.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
@@ -799,15 +800,15 @@ void HeadlessBot::ReadHealth() {
 float HeadlessBot::AimAlong(engine::Camera* camera, Vector3 direction, Vector2 offset) {
     const Vector3 f = camera->transform()->forward();
     const Vector2 view(YawOf(f), PitchOf(f));
-    // Learn how far one unit of each axis turned the view last frame.
+    // Learn how far one count of each axis turned the view last frame.
     if (haveView_) {
         const Vector2 moved(WrapDegrees(view.x - lastView_.x), view.y - lastView_.y);
         // Pushing with nothing turning: the view is at the end of its range.
-        const bool pushed = std::fabs(lastAxis_.x) > 0.05f || std::fabs(lastAxis_.y) > 0.05f;
+        const bool pushed = lastCounts_.x != 0.0f || lastCounts_.y != 0.0f;
         const bool turned = std::fabs(moved.x) > 0.01f || std::fabs(moved.y) > 0.01f;
         stuckFrames_ = pushed && !turned ? stuckFrames_ + 1 : 0;
-        yawGain_.Learn(lastAxis_.x, moved.x);
-        pitchGain_.Learn(lastAxis_.y, moved.y);
+        yawGain_.Learn(lastCounts_.x, moved.x);
+        pitchGain_.Learn(lastCounts_.y, moved.y);
     }
     lastView_ = view;
     haveView_ = true;
@@ -816,24 +817,39 @@ float HeadlessBot::AimAlong(engine::Camera* camera, Vector3 direction, Vector2 o
     const float ePitch = PitchOf(direction) + offset.y - view.y;
     // A hand turns the view only so fast.
     const float cap = skill_.turnRate > 0 ? skill_.turnRate * engine::Time::unscaledDeltaTime : 0;
-    auto push = [cap](float error, float gain) {
-        if (std::fabs(gain) < 1e-4f) return 0.0f;
+    // The hand's move this frame in whole counts of the device, as a finger on the look pad
+    // reports whole pixels. What rounding leaves of a move is carried to the next frame's, so
+    // slow turns keep their pace; within half a count of the mark the hand rests, and nothing
+    // is carried, so the aim neither creeps past the mark nor hunts around it.
+    auto push = [cap](float error, float gain, float& carry) {
+        if (std::fabs(gain) < 1e-4f || std::fabs(error / gain) < 0.5f) {
+            carry = 0;
+            return 0.0f;
+        }
         float step = 0.7f * error;
         if (cap > 0) step = engine::Mathf::Clamp(step, -cap, cap);
-        return engine::Mathf::Clamp(step / gain, -60.0f, 60.0f);
+        const float want = step / gain;
+        if (want * carry < 0) carry = 0;  // the mark is the other way now
+        const float total = engine::Mathf::Clamp(want + carry, -kMostCounts, kMostCounts);
+        // A capped turn keeps the cap's pace on average, each frame within half a count of it.
+        const float counts = std::round(total);
+        carry = total - counts;
+        return counts;
     };
-    lastAxis_ = Vector2(push(eYaw, yawGain_.value()), push(ePitch, pitchGain_.value()));
-    engine::Input::SetAxis("Mouse X", lastAxis_.x);
-    engine::Input::SetAxis("Mouse Y", lastAxis_.y);
+    lastCounts_ =
+        Vector2(push(eYaw, yawGain_.value(), carry_.x), push(ePitch, pitchGain_.value(), carry_.y));
+    engine::Input::SetAxis("Mouse X", lastCounts_.x * engine::kLookPadSensitivity);
+    engine::Input::SetAxis("Mouse Y", lastCounts_.y * engine::kLookPadSensitivity);
     return std::max(std::fabs(eYaw), std::fabs(ePitch));
 }
 
 void HeadlessBot::StopLooking() {
-    if (lastAxis_.x != 0.0f || lastAxis_.y != 0.0f) {
+    if (lastCounts_.x != 0.0f || lastCounts_.y != 0.0f) {
         engine::Input::SetAxis("Mouse X", 0.0f);
         engine::Input::SetAxis("Mouse Y", 0.0f);
     }
-    lastAxis_ = Vector2();
+    lastCounts_ = Vector2();
+    carry_ = Vector2();
     haveView_ = false;
     stuckFrames_ = 0;
 }

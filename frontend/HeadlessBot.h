@@ -52,8 +52,9 @@ struct MissionLine {
 //   - the platform's system dialogs that are open, with their buttons;
 //   - the simulated clock, as a player's own sense of time.
 // What it may do: taps and holds on widgets (UiAutomation), the touch kit's look axes
-// ("Mouse X", "Mouse Y") and pressing a system dialog's button. It never reads game state
-// (agents, health, controller flags) and never sets anything but those controls.
+// ("Mouse X", "Mouse Y"), given as a device gives them (whole pixels of a swipe on the look
+// pad, times the pad's sensitivity), and pressing a system dialog's button. It never reads game
+// state (agents, health, controller flags) and never sets anything but those controls.
 //
 // It plays with the rifle, switching from the pistol a mission starts with. Targets are the
 // agents the HUD marks; the head drawn just under an on-screen marker is where to aim, and a
@@ -190,12 +191,17 @@ private:
     bool givingUp_ = false;   // the pause screen is opened to start the mission again
     std::unordered_map<int, int> missesAt_;
 
-    // The look controls as learned: degrees the view turns per frame for one unit of axis.
-    LookGain yawGain_{1.0f};
-    LookGain pitchGain_{-1.0f};
+    // The look controls as learned: degrees the view turns for one count of the device (a
+    // pixel of a swipe on the look pad). The first guess is wide of the mark on purpose, as a
+    // player's is; a few turns put it right.
+    LookGain yawGain_{0.5f};
+    LookGain pitchGain_{-0.5f};
     int stuckFrames_ = 0;  // frames the axes were pushed and the view did not turn
-    engine::Vector2 lastAxis_;
-    engine::Vector2 lastView_;  // yaw and pitch of the view after the last frame, degrees
+    // The largest move of the hand in one frame, counts (120 pixels: a fast swipe).
+    static constexpr float kMostCounts = 120.0f;
+    engine::Vector2 lastCounts_;  // the counts given last frame, yaw and pitch
+    engine::Vector2 carry_;       // what rounding to whole counts left of the hand's move
+    engine::Vector2 lastView_;    // yaw and pitch of the view after the last frame, degrees
     bool haveView_ = false;
 
     // The skill's limits and what they keep track of.

@@ -242,13 +242,14 @@ public:
         markPending_ = false;
         uint8_t code[2];
         uint32_t x[2];
+        int64_t n[2] = {0, 0};
         for (int i = 0; i < 2; ++i) {
             x[i] = bits[i] ^ PredictLook(look_[i], before_[i]);
-            code[i] = !set[i]               ? kNotSet
-                      : bits[i] == look_[i] ? kSame
-                      : (x[i] >> 24) != 0   ? kXor4
-                      : (x[i] >> 16) != 0   ? kXor3
-                                            : kXor2;
+            code[i] = !set[i]                   ? kNotSet
+                      : bits[i] == look_[i]     ? kSame
+                      : AsCounts(bits[i], n[i]) ? kCounts
+                      : (x[i] >> 24) != 0       ? kXor4
+                                                : kXor3;
             if (set[i]) {
                 before_[i] = look_[i];
                 look_[i] = bits[i];
@@ -258,13 +259,14 @@ public:
         const bool one = delta == 1;
         out_.push_back(static_cast<char>(((code[0] * kLookCodes + code[1]) * 2 + carry) * 2 + one));
         if (!one) Varint(static_cast<uint64_t>(delta));
-        for (int i = 0; i < 2; ++i)
-            for (int n = code[i] == kXor4   ? 4
-                         : code[i] == kXor3 ? 3
-                         : code[i] == kXor2 ? 2
-                                            : 0;
-                 n > 0; --n)
-                out_.push_back(static_cast<char>(x[i] >> (8 * (n - 1))));
+        for (int i = 0; i < 2; ++i) {
+            if (code[i] == kCounts) {
+                Varint(Zigzag(n[i]));
+                continue;
+            }
+            for (int k = code[i] == kXor4 ? 4 : code[i] == kXor3 ? 3 : 0; k > 0; --k)
+                out_.push_back(static_cast<char>(x[i] >> (8 * (k - 1))));
+        }
         if (carry) out_.push_back(static_cast<char>(mark_));
     }
 

@@ -20,9 +20,9 @@ class DesktopPlatform;
 
 namespace frontend {
 
-// The recording format this build writes; it reads this one and the one before
+// The recording format this build writes; it reads this one and every one before
 // (docs/recordings.md).
-inline constexpr int kRecordingVersion = 2;
+inline constexpr int kRecordingVersion = 3;
 
 // A fingerprint of a run as the game shows it, taken on the simulated clock: a hash of the
 // game's state every kCheckpointFrames frames, and at the end the frames played and the store
@@ -80,10 +80,11 @@ struct Checkpoint {
 };
 
 // A recorded run: what it started from and every input it was given. The file (docs/recordings.md)
-// is the line "sniper-recording 2", a JSON line of the start (seed, frame time, screen, store,
+// is the line "sniper-recording 3", a JSON line of the start (seed, frame time, screen, store,
 // profile, device id), then a compact binary body: the events, a digest after every frame that
 // took input, a checkpoint every kCheckpointFrames frames, and an end record with the frame
-// count and the run's hash. Version 1 files (text, one line per event) are still read.
+// count and the run's hash. Version 1 files (text, one line per event) and version 2 (look values
+// as bits only) are still read.
 struct Recording {
     static constexpr int kVersion = kRecordingVersion;
 

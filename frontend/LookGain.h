@@ -2,10 +2,11 @@
 
 namespace frontend {
 
-// How far the view turns per frame for one unit of one look axis, learned from what the view
-// did. The answer changes under the bot's feet (the scope has its own sensitivity, a setting
-// may invert an axis), and the view also turns by itself (recoil, sway, the walk to the next
-// firing point), so the estimate must follow real changes quickly and shrug off the rest.
+// How far the view turns for one unit of one look axis (the bot gives a count of its device),
+// learned from what the view did. The answer changes under the bot's feet (the scope has its own
+// sensitivity, a setting may invert an axis), and the view also turns by itself (recoil, sway, the
+// walk to the next firing point), so the estimate must follow real changes quickly and shrug off
+// the rest.
 class LookGain {
 public:
     explicit LookGain(float initial) : gain_(initial) {}

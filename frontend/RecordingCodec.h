@@ -73,8 +73,24 @@ enum Record : uint8_t {
     kMouse = 6,  // the window's pointer: d, m, u, p
 };
 // How a look axis is stored: not set, the same as its last value, or its bits XOR those of the
-// value PredictLook expects, in the fewest low bytes that hold them (4, 3 or 2).
+// value PredictLook expects, in the fewest low bytes that hold them (4, 3 or 2). Version 3 gives
+// up the 2-byte form for a whole number of counts: a device's look input is whole pixels.
 enum LookCode : uint8_t { kNotSet = 0, kSame = 1, kXor4 = 2, kXor3 = 3, kXor2 = 4, kLookCodes = 5 };
+constexpr LookCode kCounts = kXor2;  // version 3: a signed varint n, the value n × kLookCount
 
+// One count of the look axes in version 3: what one pixel of a swipe on the game's look pads
+// adds to an axis. A value that is not a whole number of them is kept as its bits.
+constexpr float kLookCount = 0.5f;
+constexpr int64_t kMostCounts = 1 << 20;
+
+// The counts `bits` is, exactly (-0 and anything off the grid are not).
+inline bool AsCounts(uint32_t bits, int64_t& n) {
+    const float v = FromBits(bits);
+    if (!std::isfinite(v) || std::fabs(v) >= kMostCounts * kLookCount) return false;
+    const float c = v / kLookCount;
+    if (c != std::trunc(c)) return false;
+    n = static_cast<int64_t>(c);
+    return FloatBits(static_cast<float>(n) * kLookCount) == bits;
+}
 
 }  // namespace frontend::recording_codec

@@ -144,6 +144,8 @@ private:
 };
 
 bool ReadBinaryBody(std::istream& in, Recording& r, const std::string& name, std::string& error) {
+    // Version 3 keeps a whole number of look counts where version 2 kept two bytes of bits.
+    const bool counts = r.version >= 3;
     const size_t offset = static_cast<size_t>(in.tellg());
     const std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     BodyReader read(body, offset);
@@ -177,18 +179,24 @@ bool ReadBinaryBody(std::istream& in, Recording& r, const std::string& name, std
             const int code[2] = {combo / kLookCodes, combo % kLookCodes};
             for (int i = 0; i < 2; ++i) {
                 if (code[i] == kNotSet) continue;
-                const int n = code[i] == kXor4   ? 4
-                              : code[i] == kXor3 ? 3
-                              : code[i] == kXor2 ? 2
-                                                 : 0;
-                uint32_t x = 0;
-                for (int k = 0; k < n; ++k) {
-                    uint8_t c;
-                    if (!read.Byte(c)) return fail();
-                    x = (x << 8) | c;
+                uint32_t value = look[i];
+                if (counts && code[i] == kCounts) {
+                    uint64_t z;
+                    if (!read.Varint(z)) return fail();
+                    const int64_t n = Unzigzag(z);
+                    if (n <= -kMostCounts || n >= kMostCounts)
+                        return read.Damaged("a look value out of range"), fail();
+                    value = FloatBits(static_cast<float>(n) * kLookCount);
+                } else if (code[i] != kSame) {
+                    const int n = code[i] == kXor4 ? 4 : code[i] == kXor3 ? 3 : 2;
+                    uint32_t x = 0;
+                    for (int k = 0; k < n; ++k) {
+                        uint8_t c;
+                        if (!read.Byte(c)) return fail();
+                        x = (x << 8) | c;
+                    }
+                    value = PredictLook(look[i], before[i]) ^ x;
                 }
-                const uint32_t value =
-                    code[i] == kSame ? look[i] : PredictLook(look[i], before[i]) ^ x;
                 before[i] = look[i];
                 look[i] = value;
                 InputEvent e;

@@ -614,7 +614,7 @@ void BuildController(engine::Scene&) {
 
     // The touch-controls kit: the fire control holds "Fire1" and aims while dragged; the look
     // pad turns the view when not aiming; the cancel area and the edge zones listen to pointers.
-    const float padSensitivity = 0.5f;
+    const float padSensitivity = engine::kLookPadSensitivity;
     if (GameObject* face = go("ControllerCanves/ControllerHudBase/MainFireBtn/FireButtonFace")) {
         face->AddComponent<engine::TouchButton>();
         face->AddComponent<engine::TouchPad>()->sensitivity = padSensitivity;

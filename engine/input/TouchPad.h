@@ -7,6 +7,11 @@
 
 namespace engine {
 
+// Axis units per pixel of the look pads the game's controls put on screen: a swipe of n pixels
+// turns the view as n times this on the look axes. A look input that does not come from the pad
+// (the bot's) gives whole pixels through the same factor.
+inline constexpr float kLookPadSensitivity = 0.5f;
+
 // An on-screen swipe area of the touch-controls kit: the movement of the finger on it, in
 // pixels times `sensitivity`, is added to the named axes each frame ("Mouse X" and "Mouse Y");
 // a finger resting still gives 0. Only the first finger on the pad counts. It follows from the

@@ -119,8 +119,8 @@ TEST_F(RecordingCommand, FilesThatAreNotWholeRecordingsAreRefused) {
     const std::vector<Case> cases = {
         {"cut.rec", whole.substr(0, whole.size() - 3), "cut short: the end record is missing"},
         {"deep.rec", deep, "damaged: line 2 is not the start of a run: nested deeper than 64"},
-        {"newer.rec", "sniper-recording 3" + whole.substr(startLine - 1),
-         "made by a newer version of the game (recording version 3"},
+        {"newer.rec", "sniper-recording 4" + whole.substr(startLine - 1),
+         "made by a newer version of the game (recording version 4"},
         {"foreign.rec", "{\"steps\": []}\n", "not a recording of this game"},
         {"damaged.rec", damaged, "damaged: byte " + std::to_string(body) + ": unknown record 7"},
         {"store.rec", badStore, "damaged: line 2: a store entry is not {key, type, value}"},
@@ -142,11 +142,12 @@ TEST_F(RecordingCommand, FilesThatAreNotWholeRecordingsAreRefused) {
     EXPECT_NE(dir.err.find("is a folder, not a recording"), std::string::npos) << dir.err;
 }
 
-// The bot's mission, its look axes set every frame it turns, stays near its present size: a
-// regression bound in bytes on this fixed seeded run, about 1,800 bytes when written (the text
-// form took 15,000), with room for the bot's play to change (docs/recordings.md has figures).
+// The bot's mission, its look axes set in whole device counts every frame it turns, stays near
+// its present size: a regression bound in bytes on this fixed seeded run of 65 s, about 600
+// bytes when written (the look axes as floats took 1,650, the text form 15,000), with room for
+// the bot's play to change (docs/recordings.md has figures).
 TEST_F(RecordingCommand, ABotMissionRecordingStaysSmall) {
-    EXPECT_LT(fs::file_size(Rec()), 3000u);
+    EXPECT_LT(fs::file_size(Rec()), 1000u);
 }
 
 // A player's recording becomes a QA scenario: it plays to a frame, then the steps check.

@@ -24,6 +24,7 @@ const std::set<std::string> kAllowed = {
     "engine/core/Time.h",
     "engine/core/Transform.h",
     "engine/input/Input.h",
+    "engine/input/TouchPad.h",
     "engine/math/Mathf.h",
     "engine/math/Vector2.h",
     "engine/math/Vector3.h",

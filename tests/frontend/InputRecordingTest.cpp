@@ -124,6 +124,15 @@ Recording EveryKindOfInput() {
         Event(27, 'a', 0, nan, 0, "Mouse X"),
         Event(28, 'a', 0, 3.0f, 0, "Mouse X"),
         Event(29, 'a', 0, 3.0f, 0, "Mouse X"),
+        // Whole counts of a device (half units) and what is just off them or past their range.
+        Event(30, 'a', 0, 1.5f, 0, "Mouse X"),
+        Event(30, 'a', 0, -60.0f, 0, "Mouse Y"),
+        Event(31, 'a', 0, 524287.5f, 0, "Mouse X"),
+        Event(31, 'a', 0, -524288.0f, 0, "Mouse Y"),
+        Event(32, 'a', 0, std::nextafter(1.5f, 2.0f), 0, "Mouse X"),
+        Event(32, 'a', 0, 0.5f, 0, "Mouse Y"),
+        Event(33, 'a', 0, 1e9f, 0, "Mouse X"),
+        Event(33, 'a', 0, -0.0f, 0, "Mouse Y"),
         Event(100000, 'r', 800, 600, 0, "0 0 800 600"),
         Event(100000, 'q', 3, 1),
         Event(100001, 'k', -5, 0),
@@ -159,6 +168,54 @@ TEST(RecordingFormat, EveryInputSurvivesWritingAndReadingBitForBit) {
     EXPECT_EQ(back->hash, r.hash);
 }
 
+// A device's look input is whole counts: each axis of a frame costs the record's byte and a
+// byte of counts, where a float of the same aim cost three or four bytes.
+TEST(RecordingFormat, WholeCountsOfTheLookAxesCostAByteEach) {
+    testing_support::TempFolder folder("sniper-recording-counts");
+    Recording r = EveryKindOfInput();
+    r.events.clear();
+    r.marks.clear();
+    r.checkpoints.clear();
+    const int counts[] = {-120, 63, -64, 40, 28, 19, 13, 9, 6, 4, 3, 2, 1, -1, 1};
+    int frame = 0;
+    for (int c : counts) {
+        ++frame;
+        r.events.push_back(Event(frame, 'a', 0, 0.5f * static_cast<float>(c), 0, "Mouse X"));
+        r.events.push_back(Event(frame, 'a', 0, -0.5f * static_cast<float>(c), 0, "Mouse Y"));
+    }
+    r.frames = frame + 1;
+    std::string error;
+    ASSERT_TRUE(r.Write(folder / "counts.rec", error)) << error;
+    const std::string whole = ReadBytes(folder / "counts.rec");
+    const size_t body = whole.find('\n', whole.find('\n') + 1) + 1;
+    // A record byte and a byte an axis, but two for the counts from 64 and below -64 (three of
+    // them), and the end record's nine bytes.
+    EXPECT_EQ(whole.size() - body, std::size(counts) * 3 + 3 + 9);
+    const std::unique_ptr<Recording> back = Recording::Read(folder / "counts.rec", error);
+    ASSERT_TRUE(back) << error;
+    ExpectSameEvents(back->events, r.events);
+}
+
+// A version 2 file keeps reading as it did: its 2-byte look form is not version 3's counts.
+TEST(RecordingFormat, AVersion2LookRecordReadsAsBits) {
+    testing_support::TempFolder folder("sniper-recording-v2");
+    std::string bytes = "sniper-recording 2\n" + EveryKindOfInput().start.dump() + "\n";
+    // Mouse X in the 2-byte form (code 4), 5 frames in; then the end record at frame 5.
+    bytes += {static_cast<char>((4 * 5 + 0) * 2 * 2), 5, 0x12, 0x34};
+    bytes += static_cast<char>(0x80);
+    bytes += std::string(8, '\0');
+    WriteBytes(folder / "v2.rec", bytes);
+    std::string error;
+    const std::unique_ptr<Recording> r = Recording::Read(folder / "v2.rec", error);
+    ASSERT_TRUE(r) << error;
+    EXPECT_EQ(r->version, 2);
+    ASSERT_EQ(r->events.size(), 1u);
+    EXPECT_EQ(r->events[0].frame, 5);
+    EXPECT_EQ(r->events[0].name, "Mouse X");
+    EXPECT_EQ(Bits(r->events[0].x), 0x1234u);
+    EXPECT_EQ(r->frames, 5);
+}
+
 // Whatever is cut off or spoilt, the file is refused with the reason and the byte, never read
 // as a shorter run.
 TEST(RecordingFormat, ACutOrDamagedBodyIsRefusedAtTheByte) {
@@ -188,8 +245,8 @@ TEST(RecordingFormat, ACutOrDamagedBodyIsRefusedAtTheByte) {
         {"unknown.rec", unknown, "damaged: byte " + std::to_string(body) + ": unknown record 7"},
         {"look.rec", badLook,
          "damaged: byte " + std::to_string(body) + ": not a record of the look axes"},
-        {"newer.rec", "sniper-recording 3" + whole.substr(whole.find('\n')),
-         "made by a newer version of the game (recording version 3; this one reads version 2)"},
+        {"newer.rec", "sniper-recording 4" + whole.substr(whole.find('\n')),
+         "made by a newer version of the game (recording version 4; this one reads version 3)"},
     };
     for (const Case& c : cases) {
         WriteBytes(folder / c.name, c.bytes);
@@ -278,7 +335,7 @@ TEST_F(ScriptedRecording, ReplaysToTheHashItRecorded) {
 TEST_F(ScriptedRecording, ScriptedPlayStaysSmall) {
     const double minutes = recording_->frames / 60.0 / 60.0;
     const auto bytes = static_cast<double>(fs::file_size(File()));
-    EXPECT_LT(bytes, 500.0) << bytes / minutes << " bytes a minute";
+    EXPECT_LT(bytes, 400.0) << bytes / minutes << " bytes a minute";
 }
 
 // One input left out or changed: the replay names the frame that first took the difference,
