@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@ namespace engine {
 
 class ModelTable;
 class Scene;
+class Transform;
 
 // A model file read into what a renderer draws: its nodes, each with its placement in the
 // model and its triangles grouped by colour.
@@ -22,15 +24,31 @@ struct ModelData {
     struct Surface {
         Color color;
         std::vector<float> vertices;  // x y z nx ny nz per vertex, three per triangle, node frame
+        // A skinned surface's four joints (indices into `joints`) and their weights per
+        // vertex, the weights summing to one; empty for a rigid one.
+        std::vector<uint8_t> jointIndices;
+        std::vector<float> jointWeights;
+    };
+    // A joint of the model's skin, parents before children. The bind pose is the model's
+    // rest: `inverseBind` takes the model frame to the joint's, `rest` places the joint in
+    // its parent joint's frame (the model's for the root).
+    struct Joint {
+        std::string name;
+        int parent = -1;
+        Matrix4x4 rest = Matrix4x4::identity;
+        Matrix4x4 inverseBind = Matrix4x4::identity;
     };
     struct Node {
         std::string name;
         Matrix4x4 placement = Matrix4x4::identity;  // node frame to model frame
         std::vector<Surface> surfaces;
     };
-    std::vector<Node> nodes;  // only nodes with triangles
+    std::vector<Node> nodes;    // only nodes with triangles
+    std::vector<Joint> joints;  // empty for a model without a skin
 
+    bool skinned() const { return !joints.empty(); }
     const Node* FindNode(std::string_view name) const;
+    int FindJoint(std::string_view name) const;  // -1 when none
     size_t triangles() const;
 };
 
@@ -55,6 +73,20 @@ private:
     };
     std::unordered_map<std::string, Entry> models_;
 };
+
+// Poses a skinned model by the bones of a body: fills `out` (one per joint; no allocation
+// once it has the size) with the matrices that take a bind-pose vertex of the model to the
+// world. A joint takes the world placement of the transform of its name under `body` (the
+// first found, depth first); one the body has none for keeps its rest place under its parent
+// joint, and the root joint without a transform stands where `modelToWorld` puts it.
+void PoseJoints(const ModelData& model, const Transform& body, const Matrix4x4& modelToWorld,
+                std::vector<Matrix4x4>& out);
+// The rest pose: every joint where the model places it, moved by `modelToWorld`.
+void RestJoints(const ModelData& model, const Matrix4x4& modelToWorld, std::vector<Matrix4x4>& out);
+// Skins one surface by posed joint matrices into `out` (resized to the surface's vertex
+// floats, world positions and normals); no allocation once it has the size.
+void SkinSurface(const ModelData::Surface& surface, const std::vector<Matrix4x4>& joints,
+                 std::vector<float>& out);
 
 // `sniper content check`'s demand: every file of the table reads as a model; each that does
 // not is an error naming the file and why.

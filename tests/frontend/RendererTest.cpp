@@ -424,7 +424,7 @@ TEST_F(RendererTest, ASoldiersSilhouetteCoversItsHeadBodyAndLegs) {
     Soldier(*world_, engine::Vector3::zero);
     Draw();
     engine::ModelTable::Default().Clear();
-    EXPECT_EQ(shots_->renderer().meshesDrawn(), 5) << "one model node per bone";
+    EXPECT_EQ(shots_->renderer().meshesDrawn(), 1) << "one skinned mesh, drawn from the hips";
     EXPECT_EQ(shots_->renderer().modelError(), "");
     const float ppm = static_cast<float>(kH) * 0.5f / (5.0f * std::tan(30.0f * 3.14159265f / 180));
     auto px = [&](float x, float y) {
