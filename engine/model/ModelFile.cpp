@@ -9,6 +9,8 @@
 #include <assimp/scene.h>
 #include <assimp/Importer.hpp>
 
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorHash.h"
 #include "engine/content/ContentFiles.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -175,6 +177,43 @@ bool MeshWeights(const aiMesh& mesh, unsigned meshIndex, const ModelData& model,
     return true;
 }
 
+// The skin's clips: rotation keys per joint, in seconds. A channel on a node that is no joint,
+// or keys out of time order, make the file unreadable rather than a pose that jumps.
+bool ReadClips(const aiScene& scene, ModelData& out, std::string& error) {
+    for (unsigned a = 0; a < scene.mNumAnimations; ++a) {
+        const aiAnimation& anim = *scene.mAnimations[a];
+        ModelData::Clip clip;
+        clip.name = anim.mName.C_Str();
+        clip.nameHash = AnimatorHash(clip.name);
+        const double ticks = anim.mTicksPerSecond > 0.0 ? anim.mTicksPerSecond : 1.0;
+        for (unsigned c = 0; c < anim.mNumChannels; ++c) {
+            const aiNodeAnim& ch = *anim.mChannels[c];
+            ModelData::Clip::Channel channel;
+            channel.joint = out.FindJoint(ch.mNodeName.C_Str());
+            if (channel.joint < 0) {
+                error = "its clip \"" + clip.name + "\" turns \"" + ch.mNodeName.C_Str() +
+                        "\", which is no joint of its skin";
+                return false;
+            }
+            for (unsigned k = 0; k < ch.mNumRotationKeys; ++k) {
+                const aiQuatKey& key = ch.mRotationKeys[k];
+                const float t = static_cast<float>(key.mTime / ticks);
+                if (!channel.keys.empty() && t < channel.keys.back().time) {
+                    error = "its clip \"" + clip.name + "\" has keys out of time order";
+                    return false;
+                }
+                channel.keys.push_back(
+                    {t, Quaternion(key.mValue.x, key.mValue.y, key.mValue.z, key.mValue.w)
+                            .normalized()});
+                clip.duration = std::max(clip.duration, t);
+            }
+            if (!channel.keys.empty()) clip.channels.push_back(std::move(channel));
+        }
+        out.clips.push_back(std::move(clip));
+    }
+    return true;
+}
+
 bool Collect(const aiScene& scene, const aiNode& node, const aiMatrix4x4& parent, ModelData& out,
              std::string& error) {
     const aiMatrix4x4 placement = parent * node.mTransformation;
@@ -234,6 +273,28 @@ const ModelData::Node* ModelData::FindNode(std::string_view name) const {
     return nullptr;
 }
 
+Quaternion ModelData::Clip::Sample(int joint, float time) const {
+    for (const Channel& c : channels) {
+        if (c.joint != joint) continue;
+        const std::vector<Key>& k = c.keys;
+        if (time <= k.front().time) return k.front().rotation;
+        for (size_t i = 1; i < k.size(); ++i) {
+            if (time > k[i].time) continue;
+            const float span = k[i].time - k[i - 1].time;
+            const float t = span > 0.0f ? (time - k[i - 1].time) / span : 1.0f;
+            return Quaternion::Slerp(k[i - 1].rotation, k[i].rotation, t);
+        }
+        return k.back().rotation;
+    }
+    return Quaternion::identity;
+}
+
+const ModelData::Clip* ModelData::FindClip(int nameHash) const {
+    for (const Clip& c : clips)
+        if (c.nameHash == nameHash) return &c;
+    return nullptr;
+}
+
 int ModelData::FindJoint(std::string_view name) const {
     for (size_t i = 0; i < joints.size(); ++i)
         if (joints[i].name == name) return static_cast<int>(i);
@@ -268,7 +329,7 @@ std::shared_ptr<const ModelData> LoadModelFile(const std::filesystem::path& file
         return nullptr;
     }
     auto data = std::make_shared<ModelData>();
-    if (!ReadSkin(*scene, *data, error) ||
+    if (!ReadSkin(*scene, *data, error) || !ReadClips(*scene, *data, error) ||
         !Collect(*scene, *scene->mRootNode, aiMatrix4x4(), *data, error))
         return nullptr;
     if (data->nodes.empty()) {
@@ -321,7 +382,7 @@ void RestJoints(const ModelData& model, const Matrix4x4& modelToWorld,
 }
 
 void PoseJoints(const ModelData& model, const Transform& body, const Matrix4x4& modelToWorld,
-                std::vector<Matrix4x4>& out) {
+                std::vector<Matrix4x4>& out, const ModelData::Clip* clip, float time) {
     out.resize(model.joints.size());
     for (size_t j = 0; j < model.joints.size(); ++j) {
         const ModelData::Joint& joint = model.joints[j];
@@ -330,9 +391,26 @@ void PoseJoints(const ModelData& model, const Transform& body, const Matrix4x4& 
             out[j] = bone->localToWorldMatrix();
         else
             out[j] = (joint.parent < 0 ? modelToWorld : out[joint.parent]) * joint.rest;
+        if (clip != nullptr)
+            out[j] = out[j] * Matrix4x4::Rotate(clip->Sample(static_cast<int>(j), time));
     }
     for (size_t j = 0; j < model.joints.size(); ++j)
         out[j] = out[j] * model.joints[j].inverseBind;
+}
+
+const ModelData::Clip* AnimatorClip(const ModelData& model, const Transform& body, float& time) {
+    time = 0.0f;
+    if (model.clips.empty()) return nullptr;
+    const Animator* animator = body.gameObject()->GetComponent<Animator>();
+    if (animator == nullptr || !animator->enabled() || !animator->runtimeAnimatorController())
+        return nullptr;
+    const AnimatorStateInfo info = animator->GetCurrentAnimatorStateInfo(0);
+    const ModelData::Clip* clip = model.FindClip(info.shortNameHash);
+    if (clip == nullptr) return nullptr;
+    const float t = info.loop ? info.normalizedTime - std::floor(info.normalizedTime)
+                              : std::min(info.normalizedTime, 1.0f);
+    time = std::max(0.0f, t) * clip->duration;
+    return clip;
 }
 
 void SkinSurface(const ModelData::Surface& surface, const std::vector<Matrix4x4>& joints,

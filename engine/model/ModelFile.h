@@ -11,6 +11,7 @@
 #include "engine/content/ContentError.h"
 #include "engine/math/Color.h"
 #include "engine/math/Matrix4x4.h"
+#include "engine/math/Quaternion.h"
 
 namespace engine {
 
@@ -43,8 +44,29 @@ struct ModelData {
         Matrix4x4 placement = Matrix4x4::identity;  // node frame to model frame
         std::vector<Surface> surfaces;
     };
+    // A clip of a skinned model: rotation keys per joint, turning it from its rest pose.
+    struct Clip {
+        struct Key {
+            float time;  // seconds
+            Quaternion rotation;
+        };
+        struct Channel {
+            int joint = -1;
+            std::vector<Key> keys;  // by time
+        };
+        std::string name;
+        int nameHash = 0;  // the animator's hash of the name, as its states are found
+        float duration = 0.0f;
+        std::vector<Channel> channels;
+
+        // The joint's turn at `time` (clamped to the keys), identity without a channel.
+        Quaternion Sample(int joint, float time) const;
+    };
     std::vector<Node> nodes;    // only nodes with triangles
     std::vector<Joint> joints;  // empty for a model without a skin
+    std::vector<Clip> clips;
+
+    const Clip* FindClip(int nameHash) const;
 
     bool skinned() const { return !joints.empty(); }
     const Node* FindNode(std::string_view name) const;
@@ -79,8 +101,15 @@ private:
 // world. A joint takes the world placement of the transform of its name under `body` (the
 // first found, depth first); one the body has none for keeps its rest place under its parent
 // joint, and the root joint without a transform stands where `modelToWorld` puts it.
+// With a clip, every joint it has a channel for is turned by the clip's key at `time` on top:
+// the pose is drawn, the bones (and what hangs on them) stay where the game put them.
 void PoseJoints(const ModelData& model, const Transform& body, const Matrix4x4& modelToWorld,
-                std::vector<Matrix4x4>& out);
+                std::vector<Matrix4x4>& out, const ModelData::Clip* clip = nullptr,
+                float time = 0.0f);
+// The clip the body's animator plays on its first layer and the time into it (a looping
+// state's wrapped, another's held at its end); null when the animator is off (a dead body's
+// ragdoll poses it) or plays a state the model has no clip for.
+const ModelData::Clip* AnimatorClip(const ModelData& model, const Transform& body, float& time);
 // The rest pose: every joint where the model places it, moved by `modelToWorld`.
 void RestJoints(const ModelData& model, const Matrix4x4& modelToWorld, std::vector<Matrix4x4>& out);
 // Skins one surface by posed joint matrices into `out` (resized to the surface's vertex

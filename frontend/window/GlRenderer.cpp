@@ -994,7 +994,11 @@ bool GlRenderer::DrawSkinned(const GpuModel& gm, const engine::MeshRenderer& mr,
         body = self->parent();
         modelToWorld = body->localToWorldMatrix();
     }
-    engine::PoseJoints(skin, *body, modelToWorld, skinJoints_);
+    // While the body's animator runs, its state's clip poses the drawn mesh; once it is off
+    // (a dead body) the ragdoll's bones alone do.
+    float clipTime = 0.0f;
+    const engine::ModelData::Clip* clip = engine::AnimatorClip(skin, *body, clipTime);
+    engine::PoseJoints(skin, *body, modelToWorld, skinJoints_, clip, clipTime);
     Lit* lit = nullptr;
     if (shadowPass) {
         glUniformMatrix4fv(uDepthMvp_, 1, GL_FALSE, viewProj.m);

@@ -10,6 +10,9 @@
 #include <optional>
 #include <string>
 
+#include "engine/anim/AnimationContent.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/content/ContentFiles.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -437,4 +440,72 @@ TEST(SkinnedModels, TheLoaderReadsSkinsAndRefusesBrokenWeights) {
         EXPECT_NE(all.find("models/soldier.gltf"), std::string::npos) << c.what << ": " << all;
         EXPECT_NE(all.find(c.reason), std::string::npos) << c.what << ": " << all;
     }
+}
+
+// The clips play under the animator's state names: a walking civilian's right hand is where
+// the Walk clip's keys put its arm at half a stride, and once the animator is off (a dead
+// body) the bones alone pose the mesh again.
+TEST(SkinnedModels, ASkinnedHandFollowsItsClip) {
+    engine::content::ContentErrors errors;
+    ASSERT_TRUE(engine::LoadAnimationContent(kContent / "anim/animation.json", errors))
+        << errors.ToString();
+    std::string error;
+    auto model = engine::LoadModelFile(kContent / "models/civilian.gltf", error);
+    ASSERT_TRUE(model) << error;
+    testing_support::TestWorld world;
+    engine::GameObject* root = world.Create("CivilianBody");
+    root->transform()->SetPosition(engine::Vector3(1, 0, 4));
+    // The ragdoll's bones where the model's joints stand.
+    std::vector<engine::GameObject*> bones(model->joints.size(), nullptr);
+    for (size_t j = 0; j < model->joints.size(); ++j) {
+        const auto& joint = model->joints[j];
+        if (joint.name != "Hips" && joint.name != "Spine" && joint.name != "Head" &&
+            joint.name != "LeftLeg" && joint.name != "RightLeg")
+            continue;
+        engine::GameObject* parent = joint.parent < 0 ? root : bones[joint.parent];
+        ASSERT_NE(parent, nullptr) << joint.name;
+        bones[j] = engine::GameObject::Create(joint.name, parent->transform());
+        bones[j]->transform()->SetLocalPosition(
+            engine::Vector3(joint.rest(0, 3), joint.rest(1, 3), joint.rest(2, 3)));
+    }
+    auto* animator = root->AddComponent<engine::Animator>();
+    animator->SetRuntimeAnimatorController(engine::AnimatorController::Find("Agent"));
+    animator->Play("Walk", 0, 0.5f);
+    animator->Update(0.0f);
+
+    float time = -1;
+    const engine::ModelData::Clip* clip = engine::AnimatorClip(*model, *root->transform(), time);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->name, "Walk");
+    EXPECT_NEAR(time, 0.5f, 1e-4f) << "half of the one-second stride";
+    std::vector<engine::Matrix4x4> joints;
+    const engine::Matrix4x4 place = root->transform()->localToWorldMatrix();
+    engine::PoseJoints(*model, *root->transform(), place, joints, clip, time);
+
+    const int spine = model->FindJoint("Spine"), upper = model->FindJoint("RightUpperArm");
+    const int lower = model->FindJoint("RightLowerArm"), hand = model->FindJoint("RightHand");
+    auto rest = [&](int j) {
+        const auto& r = model->joints[j].rest;
+        return engine::Matrix4x4::Translate(engine::Vector3(r(0, 3), r(1, 3), r(2, 3)));
+    };
+    auto bind = [&](int j) { return model->joints[j].inverseBind.inverse(); };
+    // The clip's keys at 0.5 s: the spine turned 4° with the stride, the upper arm swung 25°
+    // forward, the forearm bent 15°.
+    const engine::Matrix4x4 expected =
+        bones[spine]->transform()->localToWorldMatrix() *
+        engine::Matrix4x4::Rotate(engine::Quaternion::Euler(0, 4, 0)) * rest(upper) *
+        engine::Matrix4x4::Rotate(engine::Quaternion::Euler(25, 0, 0)) * rest(lower) *
+        engine::Matrix4x4::Rotate(engine::Quaternion::Euler(-15, 0, 0)) * rest(hand);
+    const engine::Vector3 want = expected.MultiplyPoint3x4(engine::Vector3::zero);
+    const engine::Vector3 got = (joints[hand] * bind(hand)).MultiplyPoint3x4(engine::Vector3::zero);
+    EXPECT_LT((got - want).magnitude(), 1e-3f) << got.x << " " << got.y << " " << got.z;
+    const engine::Vector3 atRest = (place * bind(hand)).MultiplyPoint3x4(engine::Vector3::zero);
+    EXPECT_GT((got - atRest).magnitude(), 0.1f) << "the swing moves the hand";
+
+    animator->SetEnabled(false);
+    EXPECT_EQ(engine::AnimatorClip(*model, *root->transform(), time), nullptr);
+    engine::PoseJoints(*model, *root->transform(), place, joints);
+    EXPECT_LT(
+        ((joints[hand] * bind(hand)).MultiplyPoint3x4(engine::Vector3::zero) - atRest).magnitude(),
+        1e-4f);
 }
