@@ -207,7 +207,21 @@ bool ReadClips(const aiScene& scene, ModelData& out, std::string& error) {
                             .normalized()});
                 clip.duration = std::max(clip.duration, t);
             }
-            if (!channel.keys.empty()) clip.channels.push_back(std::move(channel));
+            const Matrix4x4& rest = out.joints[channel.joint].rest;
+            const Vector3 restAt(rest(0, 3), rest(1, 3), rest(2, 3));
+            for (unsigned k = 0; k < ch.mNumPositionKeys; ++k) {
+                const aiVectorKey& key = ch.mPositionKeys[k];
+                const float t = static_cast<float>(key.mTime / ticks);
+                if (!channel.moves.empty() && t < channel.moves.back().time) {
+                    error = "its clip \"" + clip.name + "\" has keys out of time order";
+                    return false;
+                }
+                channel.moves.push_back(
+                    {t, Vector3(key.mValue.x, key.mValue.y, key.mValue.z) - restAt});
+                clip.duration = std::max(clip.duration, t);
+            }
+            if (!channel.keys.empty() || !channel.moves.empty())
+                clip.channels.push_back(std::move(channel));
         }
         out.clips.push_back(std::move(clip));
     }
@@ -273,20 +287,43 @@ const ModelData::Node* ModelData::FindNode(std::string_view name) const {
     return nullptr;
 }
 
-Quaternion ModelData::Clip::Sample(int joint, float time) const {
+namespace {
+
+// Where `time` falls between two keys of a list by time: the pair and how far along.
+template <class K>
+void Between(const std::vector<K>& k, float time, size_t& a, size_t& b, float& t) {
+    a = b = 0;
+    t = 0.0f;
+    if (k.empty() || time <= k.front().time) return;
+    for (size_t i = 1; i < k.size(); ++i) {
+        if (time > k[i].time) continue;
+        const float span = k[i].time - k[i - 1].time;
+        a = i - 1, b = i;
+        t = span > 0.0f ? (time - k[i - 1].time) / span : 1.0f;
+        return;
+    }
+    a = b = k.size() - 1;
+}
+
+}  // namespace
+
+void ModelData::Clip::Sample(int joint, float time, Quaternion& rotation, Vector3& offset) const {
+    rotation = Quaternion::identity;
+    offset = Vector3::zero;
     for (const Channel& c : channels) {
         if (c.joint != joint) continue;
-        const std::vector<Key>& k = c.keys;
-        if (time <= k.front().time) return k.front().rotation;
-        for (size_t i = 1; i < k.size(); ++i) {
-            if (time > k[i].time) continue;
-            const float span = k[i].time - k[i - 1].time;
-            const float t = span > 0.0f ? (time - k[i - 1].time) / span : 1.0f;
-            return Quaternion::Slerp(k[i - 1].rotation, k[i].rotation, t);
+        size_t a = 0, b = 0;
+        float t = 0.0f;
+        if (!c.keys.empty()) {
+            Between(c.keys, time, a, b, t);
+            rotation = Quaternion::Slerp(c.keys[a].rotation, c.keys[b].rotation, t);
         }
-        return k.back().rotation;
+        if (!c.moves.empty()) {
+            Between(c.moves, time, a, b, t);
+            offset = c.moves[a].offset + (c.moves[b].offset - c.moves[a].offset) * t;
+        }
+        return;
     }
-    return Quaternion::identity;
 }
 
 const ModelData::Clip* ModelData::FindClip(int nameHash) const {
@@ -391,8 +428,12 @@ void PoseJoints(const ModelData& model, const Transform& body, const Matrix4x4& 
             out[j] = bone->localToWorldMatrix();
         else
             out[j] = (joint.parent < 0 ? modelToWorld : out[joint.parent]) * joint.rest;
-        if (clip != nullptr)
-            out[j] = out[j] * Matrix4x4::Rotate(clip->Sample(static_cast<int>(j), time));
+        if (clip != nullptr) {
+            Quaternion turn;
+            Vector3 move;
+            clip->Sample(static_cast<int>(j), time, turn, move);
+            out[j] = out[j] * Matrix4x4::Translate(move) * Matrix4x4::Rotate(turn);
+        }
     }
     for (size_t j = 0; j < model.joints.size(); ++j)
         out[j] = out[j] * model.joints[j].inverseBind;

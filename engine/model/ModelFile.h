@@ -50,17 +50,22 @@ struct ModelData {
             float time;  // seconds
             Quaternion rotation;
         };
+        struct Move {
+            float time;      // seconds
+            Vector3 offset;  // from the joint's rest place, in its parent's frame
+        };
         struct Channel {
             int joint = -1;
-            std::vector<Key> keys;  // by time
+            std::vector<Key> keys;    // by time
+            std::vector<Move> moves;  // by time; a turn about a pivot off the joint moves it
         };
         std::string name;
         int nameHash = 0;  // the animator's hash of the name, as its states are found
         float duration = 0.0f;
         std::vector<Channel> channels;
 
-        // The joint's turn at `time` (clamped to the keys), identity without a channel.
-        Quaternion Sample(int joint, float time) const;
+        // The joint's turn and move at `time` (clamped to the keys); none without a channel.
+        void Sample(int joint, float time, Quaternion& rotation, Vector3& offset) const;
     };
     std::vector<Node> nodes;    // only nodes with triangles
     std::vector<Joint> joints;  // empty for a model without a skin

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/AnimationContent.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/content/ContentFiles.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
@@ -486,4 +489,45 @@ TEST_F(RendererTest, ADeadSoldiersSkinFollowsItsBones) {
     EXPECT_NE(covered(0.41f, 1.22f), covered(-0.41f, 1.22f)) << "to one side only";
     EXPECT_TRUE(covered(0, 0.95f)) << "the belt stays on the hips";
     EXPECT_TRUE(covered(-0.12f, 0.45f) && covered(0.12f, 0.45f)) << "the legs stand";
+}
+
+// A living soldier's animator poses the drawn mesh: seen from the side at mid-stride of its
+// Walk, its feet stand apart with the ground clear between them, where standing (Idle) they
+// are together; the pictures of each pose are kept for a look.
+TEST_F(RendererTest, ALivingSoldierIsDrawnInItsAnimatorsPose) {
+    engine::content::ContentErrors errors;
+    ASSERT_TRUE(engine::ModelTable::Default().LoadFile(engine::ModelTable::kPath, errors))
+        << errors.ToString();
+    ASSERT_TRUE(
+        engine::LoadAnimationContent(engine::content::ContentPath("anim/animation.json"), errors))
+        << errors.ToString();
+    engine::Camera* cam = MakeCamera();
+    cam->transform()->SetPosition(engine::Vector3(0, 0.9f, -5));
+    engine::GameObject* soldier = Soldier(*world_, engine::Vector3::zero);
+    soldier->transform()->SetRotation(engine::Quaternion::Euler(0, 90, 0));  // side on
+    auto* animator = soldier->AddComponent<engine::Animator>();
+    animator->SetRuntimeAnimatorController(engine::AnimatorController::Find("Agent"));
+    const float ppm = static_cast<float>(kH) * 0.5f / (5.0f * std::tan(30.0f * 3.14159265f / 180));
+    auto covered = [&](float x, float y) {
+        const int px = static_cast<int>(std::lround(kW * 0.5f + x * ppm));
+        const int py = static_cast<int>(std::lround(kH * 0.5f + (y - 0.9f) * ppm));
+        return !Near(At(px, py), Rgb{0, 0, 255}, 30);
+    };
+    struct Pose {
+        const char* state;
+        float at;
+        bool gapBetweenFeet;
+    };
+    for (const Pose& pose : {Pose{"Idle", 0.0f, false}, Pose{"Walk", 0.0f, true},
+                             Pose{"Aim", 0.0f, false}, Pose{"Run", 0.5f, true}}) {
+        animator->Play(pose.state, 0, pose.at);
+        Draw();
+        EXPECT_EQ(shots_->renderer().modelError(), "");
+        EXPECT_EQ(!covered(0, 0.12f), pose.gapBetweenFeet) << pose.state;
+        EXPECT_TRUE(covered(0, 1.25f)) << pose.state << ": the chest";
+        std::string error;
+        EXPECT_TRUE(frontend::WritePng(::testing::TempDir() + "soldier_" + pose.state + ".png", kW,
+                                       kH, pixels_, error));
+    }
+    engine::ModelTable::Default().Clear();
 }
