@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <unordered_set>
 
@@ -127,6 +128,12 @@ bool ReadSkin(const aiScene& scene, ModelData& out, std::string& error) {
     return true;
 }
 
+std::string Figure(float x) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(x));
+    return text;
+}
+
 // One skinned mesh's weights per vertex, checked: four joints and weights per vertex.
 bool MeshWeights(const aiMesh& mesh, unsigned meshIndex, const ModelData& model,
                  std::vector<uint8_t>& joints, std::vector<float>& weights, std::string& error) {
@@ -170,7 +177,7 @@ bool MeshWeights(const aiMesh& mesh, unsigned meshIndex, const ModelData& model,
         }
         if (std::fabs(sum - 1.0f) > 0.01f) {
             error = where + ": the joint weights of vertex " + std::to_string(v) + " sum to " +
-                    std::to_string(sum) + ", not 1";
+                    Figure(sum) + ", not 1";
             return false;
         }
     }
