@@ -12,6 +12,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorHash.h"
+#include "engine/anim/HumanBodyBones.h"
 #include "engine/content/ContentFiles.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -428,9 +429,18 @@ void RestJoints(const ModelData& model, const Matrix4x4& modelToWorld,
 void PoseJoints(const ModelData& model, const Transform& body, const Matrix4x4& modelToWorld,
                 std::vector<Matrix4x4>& out, const ModelData::Clip* clip, float time) {
     out.resize(model.joints.size());
+    // A rig that maps its own bone names to the human bones (the player's character) is
+    // posed through that map; other bodies by name.
+    const Animator* rig = body.gameObject()->GetComponent<Animator>();
+    if (rig == nullptr && body.parent() != nullptr)
+        rig = body.parent()->gameObject()->GetComponent<Animator>();
     for (size_t j = 0; j < model.joints.size(); ++j) {
         const ModelData::Joint& joint = model.joints[j];
-        const Transform* bone = FindUnder(body, joint.name);
+        const Transform* bone = nullptr;
+        HumanBodyBones human = HumanBodyBones::LastBone;
+        if (rig != nullptr && TryParseHumanBodyBone(joint.name, human))
+            bone = rig->GetBoneTransform(human);
+        if (bone == nullptr) bone = FindUnder(body, joint.name);
         if (bone != nullptr)
             out[j] = bone->localToWorldMatrix();
         else

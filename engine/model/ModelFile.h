@@ -103,7 +103,8 @@ private:
 
 // Poses a skinned model by the bones of a body: fills `out` (one per joint; no allocation
 // once it has the size) with the matrices that take a bind-pose vertex of the model to the
-// world. A joint takes the world placement of the transform of its name under `body` (the
+// world. A joint takes the world placement of the bone the body's animator (on `body` or its
+// parent) maps its human bone name to, else of the transform of its name under `body` (the
 // first found, depth first); one the body has none for keeps its rest place under its parent
 // joint, and the root joint without a transform stands where `modelToWorld` puts it.
 // With a clip, every joint it has a channel for is turned by the clip's key at `time` on top:
