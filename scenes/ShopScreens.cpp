@@ -128,12 +128,13 @@ GameObject* CharacterModel(GameObject* parent, int index, const std::string& ite
         body->GetComponent<engine::MeshRenderer>()->model = itemName;
         body->transform()->SetLocalRotation(engine::Quaternion::Euler(0, 180, 0));
         body->transform()->SetLocalPosition(Vector3(0, -0.2f, 0));  // centred in the frame
-        // The agent shows off the first pistol in its right hand, where the body models put
-        // the hand (0.68 of a 1.78 m height, plus the hand's offset from the spine).
+        // The agent shows off the first pistol in its right hand, where the agents' models
+        // put it: the player's rig's rest hand, 0.05 m above and 0.25 m beside and 0.3 m
+        // ahead of its spine 1.25 m up.
         if (engine::ModelTable::Default().Has(pistolName)) {
             GameObject* gun =
                 Shape("Pistol", body, engine::PrimitiveType::Cube, Vector3(0.04f, 0.1f, 0.2f),
-                      Vector3(0.1375f, 1.32f, 0.3f), Color(0.2f, 0.2f, 0.2f, 1.0f));
+                      Vector3(0.25f, 1.3f, 0.3f), Color(0.2f, 0.2f, 0.2f, 1.0f));
             gun->GetComponent<engine::MeshRenderer>()->model = pistolName;
         }
         model->SetActive(false);

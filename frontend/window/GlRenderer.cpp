@@ -963,6 +963,7 @@ const GlRenderer::GpuModel* GlRenderer::ModelOf(const std::string& thing) {
         if (modelError_.empty()) modelError_ = *file + ": " + error;
         return &gm;
     }
+    if (data->skinned()) gm.skin = std::make_shared<engine::ModelData>(*data);
     for (const engine::ModelData::Node& n : data->nodes) {
         GpuModel::Node node;
         node.name = n.name;
@@ -979,6 +980,53 @@ const GlRenderer::GpuModel* GlRenderer::ModelOf(const std::string& thing) {
         gm.nodes.push_back(std::move(node));
     }
     return &gm;
+}
+
+bool GlRenderer::DrawSkinned(const GpuModel& gm, const engine::MeshRenderer& mr,
+                             const engine::Matrix4x4& viewProj, bool shadowPass, float alpha) {
+    const engine::ModelData& skin = *gm.skin;
+    const engine::Transform* self = mr.transform();
+    const engine::Transform* body = self;
+    engine::Matrix4x4 modelToWorld = self->localToWorldMatrix();
+    if (!mr.modelNode.empty()) {
+        // A body's bones each name their node; the root's bone draws the whole skin.
+        if (mr.modelNode != skin.joints.front().name || self->parent() == nullptr) return false;
+        body = self->parent();
+        modelToWorld = body->localToWorldMatrix();
+    }
+    // While the body's animator runs, its state's clip poses the drawn mesh; once it is off
+    // (a dead body) the ragdoll's bones alone do.
+    float clipTime = 0.0f;
+    const engine::ModelData::Clip* clip = engine::AnimatorClip(skin, *body, clipTime);
+    engine::PoseJoints(skin, *body, modelToWorld, skinJoints_, clip, clipTime);
+    Lit* lit = nullptr;
+    if (shadowPass) {
+        glUniformMatrix4fv(uDepthMvp_, 1, GL_FALSE, viewProj.m);
+    } else {
+        // The skinned vertices are in the world already.
+        lit = &UseLit(0);
+        static constexpr float kIdentity3[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+        glUniformMatrix4fv(lit->uMvp, 1, GL_FALSE, viewProj.m);
+        glUniformMatrix4fv(lit->uWorld, 1, GL_FALSE, engine::Matrix4x4::identity.m);
+        glUniformMatrix3fv(lit->uModel, 1, GL_FALSE, kIdentity3);
+    }
+    for (size_t n = 0; n < gm.nodes.size() && n < skin.nodes.size(); ++n) {
+        const GpuModel::Node& node = gm.nodes[n];
+        for (size_t k = 0; k < node.surfaces.size() && k < skin.nodes[n].surfaces.size(); ++k) {
+            const GpuModel::Surface& surface = node.surfaces[k];
+            engine::SkinSurface(skin.nodes[n].surfaces[k], skinJoints_, skinVertices_);
+            glBindBuffer(GL_ARRAY_BUFFER, surface.mesh.vbo);
+            glBufferSubData(GL_ARRAY_BUFFER, 0,
+                            static_cast<GLsizeiptr>(skinVertices_.size() * sizeof(float)),
+                            skinVertices_.data());
+            if (lit != nullptr)
+                glUniform4f(lit->uColor, surface.color[0], surface.color[1], surface.color[2],
+                            alpha);
+            glBindVertexArray(surface.mesh.vao);
+            glDrawArrays(GL_TRIANGLES, 0, surface.mesh.count);
+        }
+    }
+    return true;
 }
 
 void GlRenderer::DrawRenderers(const engine::Camera& cam, const engine::Matrix4x4& viewProj,
@@ -1036,6 +1084,11 @@ void GlRenderer::DrawRenderers(const engine::Camera& cam, const engine::Matrix4x
             if (gm != nullptr && mr->drawOnlyWithoutModel) continue;
             if (gm != nullptr && !mr->drawOnlyWithoutModel) {
                 if (gm->failed) continue;
+                if (gm->skin) {
+                    if (DrawSkinned(*gm, *mr, viewProj, shadowPass, color.a) && !shadowPass)
+                        ++meshesDrawn_;
+                    continue;
+                }
                 // The model's own colours; the name's surface pattern would paint over them.
                 if (!shadowPass) lit = &UseLit(0);
                 // A bone draws its own node in its own frame; otherwise the model's nodes

@@ -15,6 +15,8 @@ struct ImDrawList;
 struct ImFont;
 
 namespace engine {
+struct ModelData;
+class MeshRenderer;
 class Camera;
 class DesktopPlatform;
 class Text;
@@ -144,12 +146,23 @@ private:
         };
         std::vector<Node> nodes;
         bool failed = false;
+        // A skinned model's joints and bind-pose surfaces (in the order of `nodes` and their
+        // surfaces), whose meshes are rewritten with the posed vertices at each draw.
+        std::shared_ptr<const engine::ModelData> skin;
     };
     // The model a renderer names, uploaded on first use; null when the content has none for it
     // (the shape is drawn) and failed when its file does not read (nothing is drawn).
     const GpuModel* ModelOf(const std::string& thing);
     std::unordered_map<std::string, GpuModel> models_;  // by content-relative file
     std::string modelError_;
+    // Draws a skinned model posed by the bones of its body and its animator's clip: a renderer
+    // naming one node draws the whole skin from the root joint's bone and nothing from the others;
+    // one naming none poses it by the bones under its own object, at rest where it has none. False
+    // when it drew nothing.
+    bool DrawSkinned(const GpuModel& gm, const engine::MeshRenderer& mr,
+                     const engine::Matrix4x4& viewProj, bool shadowPass, float alpha);
+    std::vector<engine::Matrix4x4> skinJoints_;  // scratch, kept so a warm frame allocates nothing
+    std::vector<float> skinVertices_;
     // Sizes the multisampled scene target; false leaves the frame single-sampled.
     bool SceneTarget(int width, int height);
     bool ShadowTarget();

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/AnimationContent.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/content/ContentFiles.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
@@ -390,7 +393,8 @@ namespace {
 
 // The body's bones where the soldier's body template puts them (height 1.8 m, feet at the
 // root), each drawing its node of the soldier's model.
-engine::GameObject* Soldier(testing_support::TestWorld& world, engine::Vector3 at) {
+engine::GameObject* Soldier(testing_support::TestWorld& world, engine::Vector3 at,
+                            engine::GameObject** spineOut = nullptr) {
     const float h = 1.8f;
     engine::GameObject* root = world.Create("Enemy");
     root->transform()->SetPosition(at);
@@ -405,6 +409,7 @@ engine::GameObject* Soldier(testing_support::TestWorld& world, engine::Vector3 a
     };
     engine::GameObject* hips = bone("Hips", root, engine::Vector3(0, h * 0.5f, 0));
     engine::GameObject* spine = bone("Spine", hips, engine::Vector3(0, h * 0.18f, 0));
+    if (spineOut != nullptr) *spineOut = spine;
     bone("Head", spine, engine::Vector3(0, h * 0.23f, 0));
     bone("LeftLeg", hips, engine::Vector3(-0.12f, -h * 0.27f, 0));
     bone("RightLeg", hips, engine::Vector3(0.12f, -h * 0.27f, 0));
@@ -424,7 +429,7 @@ TEST_F(RendererTest, ASoldiersSilhouetteCoversItsHeadBodyAndLegs) {
     Soldier(*world_, engine::Vector3::zero);
     Draw();
     engine::ModelTable::Default().Clear();
-    EXPECT_EQ(shots_->renderer().meshesDrawn(), 5) << "one model node per bone";
+    EXPECT_EQ(shots_->renderer().meshesDrawn(), 1) << "one skinned mesh, drawn from the hips";
     EXPECT_EQ(shots_->renderer().modelError(), "");
     const float ppm = static_cast<float>(kH) * 0.5f / (5.0f * std::tan(30.0f * 3.14159265f / 180));
     auto px = [&](float x, float y) {
@@ -451,4 +456,78 @@ TEST_F(RendererTest, ASoldiersSilhouetteCoversItsHeadBodyAndLegs) {
         auto [x, y] = px(p.x, p.y);
         EXPECT_EQ(!Near(At(x, y), sky, 30), p.covered) << p.what << " at " << x << "," << y;
     }
+}
+
+// A dead soldier's ragdoll throws its spine over sideways: the skinned mesh goes with it (the
+// head and chest now lie to the side, the air where the head stood is clear) and bends at the
+// waist rather than tearing there.
+TEST_F(RendererTest, ADeadSoldiersSkinFollowsItsBones) {
+    engine::content::ContentErrors errors;
+    ASSERT_TRUE(engine::ModelTable::Default().LoadFile(engine::ModelTable::kPath, errors))
+        << errors.ToString();
+    engine::Camera* cam = MakeCamera();
+    cam->transform()->SetPosition(engine::Vector3(0, 0.9f, -5));
+    engine::GameObject* spine = nullptr;
+    Soldier(*world_, engine::Vector3::zero, &spine);
+    spine->transform()->SetLocalRotation(engine::Quaternion::Euler(0, 0, 90));
+    Draw();
+    engine::ModelTable::Default().Clear();
+    EXPECT_EQ(shots_->renderer().modelError(), "");
+    std::string error;
+    EXPECT_TRUE(
+        frontend::WritePng(::testing::TempDir() + "dead_soldier.png", kW, kH, pixels_, error));
+    const float ppm = static_cast<float>(kH) * 0.5f / (5.0f * std::tan(30.0f * 3.14159265f / 180));
+    auto covered = [&](float x, float y) {
+        const int px = static_cast<int>(std::lround(kW * 0.5f + x * ppm));
+        const int py = static_cast<int>(std::lround(kH * 0.5f + (y - 0.9f) * ppm));
+        return !Near(At(px, py), Rgb{0, 0, 255}, 30);
+    };
+    EXPECT_FALSE(covered(0, 1.64f)) << "the head left where it stood";
+    EXPECT_FALSE(covered(0, 1.54f)) << "so did the neck";
+    // The spine turned about the view's axis: the head went 0.41 m to one side.
+    EXPECT_TRUE(covered(0.41f, 1.22f) || covered(-0.41f, 1.22f)) << "the head lies to the side";
+    EXPECT_NE(covered(0.41f, 1.22f), covered(-0.41f, 1.22f)) << "to one side only";
+    EXPECT_TRUE(covered(0, 0.95f)) << "the belt stays on the hips";
+    EXPECT_TRUE(covered(-0.12f, 0.45f) && covered(0.12f, 0.45f)) << "the legs stand";
+}
+
+// A living soldier's animator poses the drawn mesh: seen from the side at mid-stride of its
+// Walk, its feet stand apart with the ground clear between them, where standing (Idle) they
+// are together; the pictures of each pose are kept for a look.
+TEST_F(RendererTest, ALivingSoldierIsDrawnInItsAnimatorsPose) {
+    engine::content::ContentErrors errors;
+    ASSERT_TRUE(engine::ModelTable::Default().LoadFile(engine::ModelTable::kPath, errors))
+        << errors.ToString();
+    ASSERT_TRUE(
+        engine::LoadAnimationContent(engine::content::ContentPath("anim/animation.json"), errors))
+        << errors.ToString();
+    engine::Camera* cam = MakeCamera();
+    cam->transform()->SetPosition(engine::Vector3(0, 0.9f, -5));
+    engine::GameObject* soldier = Soldier(*world_, engine::Vector3::zero);
+    soldier->transform()->SetRotation(engine::Quaternion::Euler(0, 90, 0));  // side on
+    auto* animator = soldier->AddComponent<engine::Animator>();
+    animator->SetRuntimeAnimatorController(engine::AnimatorController::Find("Agent"));
+    const float ppm = static_cast<float>(kH) * 0.5f / (5.0f * std::tan(30.0f * 3.14159265f / 180));
+    auto covered = [&](float x, float y) {
+        const int px = static_cast<int>(std::lround(kW * 0.5f + x * ppm));
+        const int py = static_cast<int>(std::lround(kH * 0.5f + (y - 0.9f) * ppm));
+        return !Near(At(px, py), Rgb{0, 0, 255}, 30);
+    };
+    struct Pose {
+        const char* state;
+        float at;
+        bool gapBetweenFeet;
+    };
+    for (const Pose& pose : {Pose{"Idle", 0.0f, false}, Pose{"Walk", 0.0f, true},
+                             Pose{"Aim", 0.0f, false}, Pose{"Run", 0.5f, true}}) {
+        animator->Play(pose.state, 0, pose.at);
+        Draw();
+        EXPECT_EQ(shots_->renderer().modelError(), "");
+        EXPECT_EQ(!covered(0, 0.12f), pose.gapBetweenFeet) << pose.state;
+        EXPECT_TRUE(covered(0, 1.25f)) << pose.state << ": the chest";
+        std::string error;
+        EXPECT_TRUE(frontend::WritePng(::testing::TempDir() + "soldier_" + pose.state + ".png", kW,
+                                       kH, pixels_, error));
+    }
+    engine::ModelTable::Default().Clear();
 }

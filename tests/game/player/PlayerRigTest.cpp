@@ -7,10 +7,13 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/content/ContentError.h"
+#include "engine/content/ContentFiles.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/model/ModelFile.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ModelTable.h"
 #include "game/core/GameManager.h"
 #include "game/player/CharacterIK.h"
 #include "game/player/CharacterInGameData.h"
@@ -89,6 +92,73 @@ TEST(PlayerRig, AimingWithThePistolPutsBothHandsOnTheGripsOfTheCoverSide) {
     EXPECT_LT((character->mySpineBone->InverseTransformPoint(right->position()) - restRightInSpine)
                   .magnitude(),
               0.01f);
+}
+
+// The equipped character's model has the rig's arms: at rest every joint stands on the rig's
+// bone of its name (the model's hands are the rig's hands), and with the pistol aimed the
+// skinned hands go where the two-bone IK put the rig's hands, onto the grips.
+TEST(PlayerRig, TheCharactersSkinnedArmsAreTheRigsArms) {
+    MissionHarness m;
+    ASSERT_TRUE(m.StepUntilReady());
+    CharacterInGameData* character = Equipped();
+    engine::Animator* a = character->myAnimator.get();
+    engine::Transform* body = character->transform()->Find("Body");
+    ASSERT_NE(body, nullptr);
+    auto* shape = body->gameObject()->GetComponent<engine::MeshRenderer>();
+    ASSERT_NE(shape, nullptr);
+    engine::ModelTable table;
+    engine::content::ContentErrors errors;
+    ASSERT_TRUE(table.LoadFile(engine::ModelTable::kPath, errors)) << errors.ToString();
+    ASSERT_NE(table.FileFor(shape->model), nullptr) << shape->model;
+    std::string error;
+    auto model =
+        engine::LoadModelFile(engine::content::ContentPath(*table.FileFor(shape->model)), error);
+    ASSERT_TRUE(model) << error;
+    const engine::Matrix4x4 place = body->localToWorldMatrix();
+    auto jointAt = [&](const std::vector<engine::Matrix4x4>& joints, const char* name) {
+        const int j = model->FindJoint(name);
+        return (joints[static_cast<size_t>(j)] *
+                model->joints[static_cast<size_t>(j)].inverseBind.inverse())
+            .MultiplyPoint3x4(Vector3::zero);
+    };
+    const std::pair<const char*, HumanBodyBones> arms[] = {
+        {"Spine", HumanBodyBones::Spine},
+        {"RightUpperArm", HumanBodyBones::RightUpperArm},
+        {"RightLowerArm", HumanBodyBones::RightLowerArm},
+        {"RightHand", HumanBodyBones::RightHand},
+        {"LeftUpperArm", HumanBodyBones::LeftUpperArm},
+        {"LeftLowerArm", HumanBodyBones::LeftLowerArm},
+        {"LeftHand", HumanBodyBones::LeftHand}};
+    std::vector<engine::Matrix4x4> joints;
+    engine::RestJoints(*model, place, joints);
+    for (const auto& [name, bone] : arms)
+        EXPECT_LT((jointAt(joints, name) - a->GetBoneTransform(bone)->position()).magnitude(),
+                  0.005f)
+            << name << " at rest";
+
+    m.player().DrawWeapon();
+    m.world().StepFrames(150);
+    engine::PoseJoints(*model, *body, place, joints);
+    const int side = static_cast<int>(a->GetFloat("cover_direction"));
+    const CharacterIKForm& form =
+        character->GetComponent<CharacterIK>()->CharacterIKSideWise[static_cast<size_t>(side)];
+    EXPECT_LT((jointAt(joints, "RightHand") - form.RightHandObj->position()).magnitude(), 0.01f);
+    EXPECT_LT((jointAt(joints, "LeftHand") - form.LeftHandObj->position()).magnitude(), 0.01f);
+    // The hands' own vertices went with them.
+    const int hand = model->FindJoint("RightHand");
+    std::vector<float> skinned;
+    int moved = 0;
+    for (const auto& node : model->nodes)
+        for (const auto& s : node.surfaces) {
+            engine::SkinSurface(s, joints, skinned);
+            for (size_t i = 0; i < s.vertices.size() / 6; ++i) {
+                if (s.jointIndices[i * 4] != hand || s.jointWeights[i * 4] < 0.999f) continue;
+                const Vector3 v(skinned[i * 6], skinned[i * 6 + 1], skinned[i * 6 + 2]);
+                EXPECT_LT((v - form.RightHandObj->position()).magnitude(), 0.08f);
+                ++moved;
+            }
+        }
+    EXPECT_GT(moved, 0);
 }
 
 // Where the look pivot is at each firing position of the shipped maps, with the mission's
