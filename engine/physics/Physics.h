@@ -34,7 +34,8 @@ public:
     // Whether anyone can see how a ragdoll falls. A front end that neither shows frames nor
     // takes pictures (the headless bot, a benchmark) clears it: a body joined to others (a
     // ragdoll's part) is then held where it is, once no longer kinematic and slower than 1 m/s,
-    // instead of settling, which no play reads and which took a third of such a run's physics.
+    // instead of settling, which no play reads and which cost a headless campaign an eighth
+    // of its time.
     // Queries and contacts still find it there.
     static inline bool ragdollsSeen = true;
 
