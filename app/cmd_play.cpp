@@ -27,6 +27,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavMeshBuilder.h"
+#include "engine/physics/Physics.h"
 #include "engine/platform/DesktopPlatform.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/PrefsStore.h"
@@ -146,6 +147,7 @@ private:
 
 int RunAuto(const GlobalOptions& globalOptions, const AutoOptions& autoOptions) {
     StopSignals signals;
+    const engine::RagdollsUnseen unseen;  // the bot plays with nothing shown
     GlobalOptions options = globalOptions;
     options.fps = autoOptions.fps;
     const auto wallStart = std::chrono::steady_clock::now();

@@ -13,6 +13,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <vector>
@@ -31,6 +32,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
 #include "engine/platform/DesktopPlatform.h"
 #include "engine/platform/DesktopPlatformSystem.h"
 #include "engine/platform/DeviceClock.h"
@@ -923,6 +925,9 @@ const std::map<std::string, StepKind>& ScenarioRun::Kinds() {
 
 ScenarioOutcome ScenarioRunner::Run(const json& scenario, const std::string& source,
                                     const ScenarioOptions& options) {
+    // A run with no window and no pictures to take shows nobody a falling body.
+    std::optional<engine::RagdollsUnseen> unseen;
+    if (!options.afterFrame && !options.openCamera) unseen.emplace();
     ScenarioRun run(scenario, source, options);
     return run.Go();
 }
@@ -943,6 +948,8 @@ ScenarioOutcome ScenarioRunner::Replay(const std::filesystem::path& file, int un
     // Always a folder of its own: a replay never touches the player's data.
     ScenarioOptions own = options;
     own.dataFolder.clear();
+    std::optional<engine::RagdollsUnseen> unseen;
+    if (!options.afterFrame && !options.openCamera) unseen.emplace();
     ScenarioRun run(none, Printable(file.string()), own);
     run.SetRecording(recording.get(), Printable(file.string()));
     return run.ReplayOnly(until);

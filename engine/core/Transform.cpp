@@ -12,6 +12,14 @@ namespace {
 float SafeDiv(float a, float b) {
     return b == 0.0f ? 0.0f : a / b;
 }
+
+// Exact, unlike the vectors' own tolerant comparison: the smallest change is still a change.
+bool Same(const Vector3& a, const Vector3& b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+bool Same(const Quaternion& a, const Quaternion& b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+}
 }  // namespace
 
 void Transform::MarkWorldDirty_() {
@@ -22,27 +30,36 @@ void Transform::MarkWorldDirty_() {
         c->MarkWorldDirty_();
 }
 
+// Setting the values a transform already has changes no world pose, so it marks nothing: a
+// pose set again every frame (a body framed on a still pivot) no longer re-marks its whole
+// subtree, which was 3 % of the headless campaign.
 void Transform::SetLocalPosition(const Vector3& p) {
+    if (Same(p, localPosition_)) return;
     localPosition_ = p;
     ++globalVersion_;
     MarkWorldDirty_();
 }
 
 void Transform::SetLocalRotation(const Quaternion& q) {
-    localRotation_ = Quaternion::Normalize(q);
+    const Quaternion n = Quaternion::Normalize(q);
+    if (Same(n, localRotation_)) return;
+    localRotation_ = n;
     ++globalVersion_;
     MarkWorldDirty_();
 }
 
 void Transform::SetLocalScale(const Vector3& s) {
+    if (Same(s, localScale_)) return;
     localScale_ = s;
     ++globalVersion_;
     MarkWorldDirty_();
 }
 
 void Transform::SetLocalPositionAndRotation(const Vector3& p, const Quaternion& q) {
+    const Quaternion n = Quaternion::Normalize(q);
+    if (Same(p, localPosition_) && Same(n, localRotation_)) return;
     localPosition_ = p;
-    localRotation_ = Quaternion::Normalize(q);
+    localRotation_ = n;
     ++globalVersion_;
     MarkWorldDirty_();
 }

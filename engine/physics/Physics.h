@@ -31,6 +31,13 @@ public:
     // Mesh colliders are one-sided for queries unless this is set: a triangle's front is the
     // side its clockwise winding faces, i.e. Cross(b - a, c - a).
     static inline bool queriesHitBackfaces = false;
+    // Whether anyone can see how a ragdoll falls. A front end that neither shows frames nor
+    // takes pictures (the headless bot, a benchmark) clears it: a body joined to others (a
+    // ragdoll's part) is then held where it is, once no longer kinematic and slower than 1 m/s,
+    // instead of settling, which no play reads and which cost a headless campaign an eighth
+    // of its time.
+    // Queries and contacts still find it there.
+    static inline bool ragdollsSeen = true;
 
     // The closest hit along the ray within maxDistance on the layers of layerMask. A ray that
     // starts inside a collider does not hit that collider; a zero direction hits nothing.
@@ -72,6 +79,18 @@ public:
 
     // Back to the engine defaults (tests).
     static void ResetSettings_();
+};
+
+// Physics::ragdollsSeen cleared while it lives (a run nobody watches), then put back.
+class RagdollsUnseen {
+public:
+    RagdollsUnseen() : was_(Physics::ragdollsSeen) { Physics::ragdollsSeen = false; }
+    ~RagdollsUnseen() { Physics::ragdollsSeen = was_; }
+    RagdollsUnseen(const RagdollsUnseen&) = delete;
+    RagdollsUnseen& operator=(const RagdollsUnseen&) = delete;
+
+private:
+    bool was_;
 };
 
 }  // namespace engine

@@ -458,7 +458,9 @@ void WorldImpl::ApplyMode(BodyState* bs) {
     if (rb->isKinematic()) {
         b->setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
         b->setMassProps(0.0f, btVector3(0, 0, 0));
-        // Awake until a step finds it still; then it sleeps until its transform moves it.
+        // Awake until a step finds it still; then it sleeps until its transform moves it. A part
+        // held while nobody saw it fall takes part again.
+        if (b->getActivationState() == DISABLE_SIMULATION) b->forceActivationState(ACTIVE_TAG);
         b->activate(true);
         bs->moved = true;
     } else {
@@ -669,6 +671,8 @@ void WorldImpl::BuildJoint(JointState* js) {
     js->constraint = std::move(c);
     js->a = a;
     js->b = b;
+    a->jointed = true;
+    if (b != nullptr) b->jointed = true;
 }
 
 // ---------------------------------------------------------------- sync and step
@@ -766,6 +770,7 @@ void WorldImpl::Step(float dt) {
         dynamics_->updateSingleAabb(bs->body.get());
     }
     SleepStillKinematics();
+    if (!Physics::ragdollsSeen) HoldUnseenRagdolls();
     if (AnythingAwake()) {
         dynamics_->stepSimulation(dt, 0);
     } else {
@@ -801,6 +806,24 @@ void WorldImpl::SleepStillKinematics() {
         b->setInterpolationLinearVelocity(btVector3(0, 0, 0));
         b->setInterpolationAngularVelocity(btVector3(0, 0, 0));
         b->setActivationState(ISLAND_SLEEPING);
+    }
+}
+
+void WorldImpl::HoldUnseenRagdolls() {
+    // Out of the simulation, a part neither moves nor wakes for what touches it, and Bullet
+    // skips the islands made only of such parts; its colliders stay for queries and contacts.
+    for (BodyState* bs : bodies_) {
+        if (!bs->inWorld || !bs->jointed || bs->owner->isKinematic()) continue;
+        btRigidBody* b = bs->body.get();
+        if (b->getActivationState() == DISABLE_SIMULATION) continue;
+        // Held once slower than 1 m/s and 2 rad/s: a part the shot throws flies first and is
+        // held near where it comes down. Holding every part where the body died changed the
+        // seeded campaign's play in one mission of 36; this keeps it as it was.
+        if (b->getLinearVelocity().length2() > 1.0f || b->getAngularVelocity().length2() > 4.0f)
+            continue;
+        b->setLinearVelocity(btVector3(0, 0, 0));
+        b->setAngularVelocity(btVector3(0, 0, 0));
+        b->forceActivationState(DISABLE_SIMULATION);
     }
 }
 

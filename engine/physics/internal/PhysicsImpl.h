@@ -125,8 +125,9 @@ struct BodyState : Tag {
     uint64_t syncedVersion = 0;
     bool dirty = true;
     bool inWorld = false;
-    bool placed = false;  // set once the body has had a pose
-    bool moved = false;   // kinematic: its pose changed since the last step
+    bool placed = false;   // set once the body has had a pose
+    bool moved = false;    // kinematic: its pose changed since the last step
+    bool jointed = false;  // a joint holds it to another body (a ragdoll's part)
     bool hasPendingPosition = false;
     bool hasPendingRotation = false;
     Vector3 pendingPosition;
@@ -230,6 +231,7 @@ private:
     void PurgePairs(const ColliderState* cs);
     void WriteBack();
     void SleepStillKinematics();
+    void HoldUnseenRagdolls();
     bool AnythingAwake() const;
     void CollectContacts();
     void DeliverEvents();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
@@ -115,6 +117,28 @@ TEST_F(Transforms, VersionsRiseForMovedSubtreeOnly) {
     p->SetLocalPosition(Vector3(1, 0, 0));
     EXPECT_GT(c->worldVersion(), cv);
     EXPECT_EQ(other->worldVersion(), ov);
+
+    // Setting what is already there moves nothing; the smallest change still counts.
+    const Quaternion turn = Quaternion::Euler(0, 30, 0);
+    p->SetLocalPositionAndRotation(Vector3(1, 0, 0), turn);
+    cv = c->worldVersion();
+    const auto pv = p->worldVersion();
+    const auto global = Transform::globalVersion();
+    p->SetLocalPosition(Vector3(1, 0, 0));
+    p->SetLocalRotation(turn);
+    p->SetLocalPositionAndRotation(Vector3(1, 0, 0), turn);
+    p->SetLocalScale(Vector3(1, 1, 1));
+    p->SetPositionAndRotation(Vector3(1, 0, 0), turn);
+    EXPECT_EQ(p->worldVersion(), pv);
+    EXPECT_EQ(c->worldVersion(), cv);
+    EXPECT_EQ(Transform::globalVersion(), global);
+    p->SetLocalPosition(Vector3(std::nextafter(1.0f, 2.0f), 0, 0));
+    EXPECT_GT(c->worldVersion(), cv);
+    EXPECT_GT(Transform::globalVersion(), global);
+    cv = c->worldVersion();
+    p->SetLocalScale(Vector3(1, 1, 2));
+    EXPECT_GT(c->worldVersion(), cv);
+    ExpectNear(c->lossyScale(), Vector3(1, 1, 2));
 }
 
 }  // namespace

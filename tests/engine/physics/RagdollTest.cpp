@@ -5,6 +5,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/physics/CharacterJoint.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Ragdoll.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
@@ -107,6 +108,54 @@ TEST_F(PhysicsTest, RagdollPartsFallTogetherOnceSimulated) {
         }
         EXPECT_LT(WorstJointGap(body), 0.05f);
     }
+}
+
+// Nobody watching: a released body's parts are held once slow instead of settling, a part
+// thrown by the shot flies first, a free body falls as ever, and an animated part follows its
+// bone again.
+TEST_F(PhysicsTest, UnseenRagdollPartsAreHeldOnceSlow) {
+    Box("ground", Vector3(0, -0.5f, 0), Vector3(40, 1, 40));
+    Body still = MakeBody(world, Vector3(0, 2.0f, 0));
+    Body thrown = MakeBody(world, Vector3(10, 2.0f, 0));
+    auto* crate = Box("crate", Vector3(-10, 3, 0), Vector3(0.5f, 0.5f, 0.5f));
+    crate->gameObject()->AddComponent<Rigidbody>();
+    StepSeconds(0.1);
+    {
+        const engine::RagdollsUnseen unseen;
+        EXPECT_FALSE(engine::Physics::ragdollsSeen);
+        engine::Ragdoll::SetKinematic(still.root, false);
+        engine::Ragdoll::SetKinematic(thrown.root, false);
+        for (Rigidbody* rb : thrown.parts)
+            rb->SetVelocity(Vector3(6, 0, 0));
+        StepSeconds(0.5);
+        EXPECT_NEAR(still.parts[0]->transform()->position().y, 2.0f, 1e-3f);
+        EXPECT_NEAR(still.parts[2]->transform()->position().y, 3.1f, 1e-3f);
+        EXPECT_GT(thrown.parts[0]->transform()->position().x, 11.0f);
+
+        // Once down and slow, the thrown body is held too: nothing of it moves any more.
+        StepSeconds(3.0);
+        std::vector<Vector3> thrownAt;
+        for (Rigidbody* rb : thrown.parts)
+            thrownAt.push_back(rb->transform()->position());
+        StepSeconds(0.5);
+        for (size_t i = 0; i < thrown.parts.size(); ++i)
+            EXPECT_EQ(Vector3::Distance(thrown.parts[i]->transform()->position(), thrownAt[i]),
+                      0.0f)
+                << thrown.parts[i]->name();
+        EXPECT_LT(thrown.parts[0]->transform()->position().y, 1.0f);
+        EXPECT_NEAR(still.parts[0]->transform()->position().y, 2.0f, 1e-3f);
+        EXPECT_LT(crate->transform()->position().y, 0.5f);
+
+        // Animated again, the part is where its bone puts it and takes part in the world.
+        still.parts[0]->SetIsKinematic(true);
+        still.parts[0]->transform()->SetPosition(Vector3(0, 4.0f, 0));
+        StepSeconds(0.1);
+        EXPECT_NEAR(still.parts[0]->transform()->position().y, 4.0f, 1e-4f);
+        engine::RaycastHit hit;
+        ASSERT_TRUE(engine::Physics::Raycast(Vector3(-5, 4, 0), Vector3(1, 0, 0), hit, 10.0f));
+        EXPECT_NEAR(hit.point.x, -0.2f, 1e-3f);
+    }
+    EXPECT_TRUE(engine::Physics::ragdollsSeen);
 }
 
 TEST_F(PhysicsTest, JointHoldsAPartToTheWorldWithoutAConnectedBody) {
