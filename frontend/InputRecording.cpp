@@ -20,6 +20,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/KeyCode.h"
+#include "engine/physics/Physics.h"
 #include "engine/platform/DesktopPlatform.h"
 #include "engine/render/Camera.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -652,6 +653,8 @@ json RecordingStart(unsigned seed, double frameTime, const json& profile,
     }
     start["store"] = store;
     start["profile"] = profile.is_object() ? profile : json::object();
+    // Bodies nobody watches settle sooner; a replay must settle them as this run does.
+    start["ragdollsSeen"] = engine::Physics::ragdollsSeen;
     if (platform != nullptr) start["deviceId"] = platform->deviceUniqueIdentifier();
     return start;
 }

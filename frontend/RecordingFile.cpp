@@ -406,6 +406,10 @@ std::unique_ptr<Recording> Recording::Parse(std::istream& in, const std::string&
         error = name + ": damaged: line 2: the profile is not an object";
         return nullptr;
     }
+    if (r->start.contains("ragdollsSeen") && !r->start["ragdollsSeen"].is_boolean()) {
+        error = name + ": damaged: line 2: ragdollsSeen is not true or false";
+        return nullptr;
+    }
     r->version = version;
     const bool read =
         version == 1 ? ReadTextBody(in, *r, name, error) : ReadBinaryBody(in, *r, name, error);

@@ -185,9 +185,13 @@ public:
           afterFrame_(options.afterFrame),
           recordFile_(options.record) {}
     // A replay, or a scenario that starts from one.
+    // Bodies settle as they did in the recorded run (recordings made before runs nobody watched
+    // settled them sooner saw them all); the caller's RagdollSight puts the setting back.
     void SetRecording(const Recording* recording, std::string file) {
         recording_ = recording;
         recordingFile_ = std::move(file);
+        if (recording != nullptr)
+            engine::Physics::ragdollsSeen = recording->start.value("ragdollsSeen", true);
     }
     ~ScenarioRun() { Close(); }
 
@@ -926,8 +930,8 @@ const std::map<std::string, StepKind>& ScenarioRun::Kinds() {
 ScenarioOutcome ScenarioRunner::Run(const json& scenario, const std::string& source,
                                     const ScenarioOptions& options) {
     // A run with no window and no pictures to take shows nobody a falling body.
-    std::optional<engine::RagdollsUnseen> unseen;
-    if (!options.afterFrame && !options.openCamera) unseen.emplace();
+    const bool shown = options.afterFrame || options.openCamera;
+    const engine::RagdollSight sight(shown && engine::Physics::ragdollsSeen);
     ScenarioRun run(scenario, source, options);
     return run.Go();
 }
@@ -948,8 +952,7 @@ ScenarioOutcome ScenarioRunner::Replay(const std::filesystem::path& file, int un
     // Always a folder of its own: a replay never touches the player's data.
     ScenarioOptions own = options;
     own.dataFolder.clear();
-    std::optional<engine::RagdollsUnseen> unseen;
-    if (!options.afterFrame && !options.openCamera) unseen.emplace();
+    const engine::RagdollSight sight(engine::Physics::ragdollsSeen);  // the recording's, below
     ScenarioRun run(none, Printable(file.string()), own);
     run.SetRecording(recording.get(), Printable(file.string()));
     return run.ReplayOnly(until);

@@ -81,16 +81,22 @@ public:
     static void ResetSettings_();
 };
 
-// Physics::ragdollsSeen cleared while it lives (a run nobody watches), then put back.
-class RagdollsUnseen {
+// Physics::ragdollsSeen set while it lives, then put back: cleared for a run nobody watches, or
+// set as a recording says its run had it, since a replay must settle bodies as the run did.
+class RagdollSight {
 public:
-    RagdollsUnseen() : was_(Physics::ragdollsSeen) { Physics::ragdollsSeen = false; }
-    ~RagdollsUnseen() { Physics::ragdollsSeen = was_; }
-    RagdollsUnseen(const RagdollsUnseen&) = delete;
-    RagdollsUnseen& operator=(const RagdollsUnseen&) = delete;
+    explicit RagdollSight(bool seen) : was_(Physics::ragdollsSeen) { Physics::ragdollsSeen = seen; }
+    ~RagdollSight() { Physics::ragdollsSeen = was_; }
+    RagdollSight(const RagdollSight&) = delete;
+    RagdollSight& operator=(const RagdollSight&) = delete;
 
 private:
     bool was_;
+};
+
+class RagdollsUnseen : public RagdollSight {
+public:
+    RagdollsUnseen() : RagdollSight(false) {}
 };
 
 }  // namespace engine

@@ -61,6 +61,11 @@ TEST_F(RecordingCommand, AReplayEndsWithTheHashTheRunPrinted) {
     EXPECT_EQ(j["hash"], hash_);
     EXPECT_EQ(j["frames"], j["recordedFrames"]);
     EXPECT_GT(j["checkpointsCompared"].get<int>(), 5);
+    // The bot's run showed nobody its falling bodies; its replay must settle them the same way.
+    std::string error;
+    const std::unique_ptr<frontend::Recording> rec = frontend::Recording::Read(Rec(), error);
+    ASSERT_TRUE(rec) << error;
+    EXPECT_EQ(rec->start.value("ragdollsSeen", true), false);
 
     const Result part = RunSniper({"replay", Rec().string(), "--until", "900"});
     EXPECT_EQ(part.code, 0) << part.err;
@@ -124,6 +129,11 @@ TEST_F(RecordingCommand, FilesThatAreNotWholeRecordingsAreRefused) {
         {"foreign.rec", "{\"steps\": []}\n", "not a recording of this game"},
         {"damaged.rec", damaged, "damaged: byte " + std::to_string(body) + ": unknown record 7"},
         {"store.rec", badStore, "damaged: line 2: a store entry is not {key, type, value}"},
+        {"sight.rec",
+         whole.substr(0, startLine) +
+             R"({"seed": 1, "frameTime": 0.0166, "store": [], "ragdollsSeen": 1})" +
+             whole.substr(body - 1),
+         "damaged: line 2: ragdollsSeen is not true or false"},
         {"text.rec", whole.substr(0, body) + "3 D 20 640 170\n2 Z 1\nend 9 0000000000000000\n",
          "damaged: line 4: unknown event kind 'Z'"},
     };
