@@ -1,11 +1,14 @@
 // bench-deps: sniper_scenes sniper_window sniper_bench_mission
 // Drawing one frame at 1280x720 with the window renderer: the main menu, and a mission with
-// 20 agents on a street, each at the low (argument 0) and high (1) picture quality. Needs a
+// 20 agents on a street seen from its firing position (the program fails when they are not all
+// in the frame), each at the low (argument 0) and high (1) picture quality. Needs a
 // display: run under
 //   xvfb-run -a -s '-screen 0 1280x720x24' build/release/bench/bench_render
 // (Mesa's software renderer there). Without one the benchmarks report the reason and skip.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -18,6 +21,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
+#include "engine/render/Camera.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "frontend/window/Offscreen.h"
 #include "game/player/ControllerManager.h"
@@ -27,13 +31,21 @@
 namespace {
 
 constexpr int kW = 1280, kH = 720;
+constexpr int kAgents = 20;
+
+// A scene that is not what the benchmark claims to measure fails the program, not only the
+// one benchmark, so `make bench` cannot pass over it.
+bool g_failed = false;
+void Fail(benchmark::State& state, const std::string& why) {
+    g_failed = true;
+    state.SkipWithError(why.c_str());
+}
 
 // The shipped content, with the street as the only mission when `street` is set.
 bool LoadContent(benchmark::State& state, bool street) {
     std::string error;
     if (street) {
-        if (bench_support::InstallBenchMission(bench_support::StreetWithCrates(31), error))
-            return true;
+        if (bench_support::InstallBenchMission(bench_support::StreetFight(), error)) return true;
     } else {
         engine::Debug::SetMinimumLevel(engine::LogLevel::Error);
         engine::PlayerPrefs::UseFreshMemoryStore();
@@ -47,12 +59,28 @@ bool LoadContent(benchmark::State& state, bool street) {
 
 // Times the draw of the world's current frame, waiting for the GPU (llvmpipe: the CPU) to
 // finish it, since the figure that matters is the frame the player sees.
-void MeasureFrames(benchmark::State& state, frontend::OffscreenRenderer& shots) {
+// `minMeshes` is what the frame must draw at least (the agents' meshes); a frame with fewer
+// fails the program. With BENCH_RENDER_PICTURES set to a folder, each benchmark's frame is also
+// written there as a PNG, to look at what was measured.
+void MeasureFrames(benchmark::State& state, frontend::OffscreenRenderer& shots, const char* scene,
+                   int minMeshes = 0) {
     std::string error;
     std::vector<uint8_t> pixels;
     // Warm: buffers, the font atlas, the framebuffer.
     if (!shots.Render(kW, kH, pixels, error)) {
         state.SkipWithError(error.c_str());
+        return;
+    }
+    if (const char* folder = std::getenv("BENCH_RENDER_PICTURES")) {
+        const std::string file =
+            std::string(folder) + "/" + scene + (state.range(0) != 0 ? "-high" : "-low") + ".png";
+        if (!frontend::WritePng(file, kW, kH, pixels, error))
+            std::fprintf(stderr, "bench_render: %s\n", error.c_str());
+    }
+    if (shots.renderer().meshesDrawn() < minMeshes) {
+        Fail(state, "the agents have " + std::to_string(minMeshes) +
+                        " meshes in view but the frame drew " +
+                        std::to_string(shots.renderer().meshesDrawn()) + " in all");
         return;
     }
     uint64_t allocations = 0, frames = 0;
@@ -87,7 +115,7 @@ void BM_RenderMenuFrame(benchmark::State& state) {
     engine::SceneManager::LoadScene(ToInt(SceneNames::MainMenu));
     for (int i = 0; i < 120; ++i)
         world.Step();
-    MeasureFrames(state, *shots);
+    MeasureFrames(state, *shots, "menu");
 }
 BENCHMARK(BM_RenderMenuFrame)
     ->ArgName("high")
@@ -104,16 +132,27 @@ void BM_RenderMissionFrameWith20Agents(benchmark::State& state) {
     engine::Screen::SetResolution(kW, kH);
     engine::World world;
     bench_support::StartBenchMission(world);
-    int frames = 0;
-    while (!(ControllerManager::instance && ControllerManager::instance->Moving) && frames++ < 2000)
-        world.Step();
-    for (int i = 0; i < 60; ++i)
-        world.Step();
-    if (!ControllerManager::instance) {
-        state.SkipWithError("the mission did not start");
+    if (!bench_support::StepUntilAtFiringPosition(world, 4000)) {
+        Fail(state, "the player never reached the firing position");
         return;
     }
-    MeasureFrames(state, *shots);
+    for (int i = 0; i < 60; ++i)
+        world.Step();
+    // The figure is only worth having for the fight it is named for: every soldier alive in
+    // the player's view and drawn, not an empty street.
+    const engine::Camera* camera = engine::Camera::main();
+    if (camera == nullptr) {
+        Fail(state, "the mission has no main camera");
+        return;
+    }
+    const bench_support::AgentsInView seen = bench_support::CountAgentsInView(world, *camera);
+    if (seen.alive != kAgents || seen.inView != kAgents) {
+        Fail(state, std::to_string(seen.alive) + " agents alive and " +
+                        std::to_string(seen.inView) + " in view, not " + std::to_string(kAgents));
+        return;
+    }
+    MeasureFrames(state, *shots, "mission", seen.renderers);
+    state.counters["agents"] = seen.inView;
 }
 BENCHMARK(BM_RenderMissionFrameWith20Agents)
     ->ArgName("high")
@@ -124,4 +163,10 @@ BENCHMARK(BM_RenderMissionFrameWith20Agents)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return g_failed ? 1 : 0;
+}

@@ -9,7 +9,12 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ModelTable.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "game/ai/AiScriptBase.h"
+#include "game/player/ControllerManager.h"
 #include "scenes/GameContent.h"
 #include "scenes/SceneBuilders.h"
 
@@ -71,6 +76,18 @@ mapfile::Map StreetWithCrates(float firstSoldierZ) {
     return map;
 }
 
+mapfile::Map StreetFight() {
+    mapfile::Map map = StreetWithCrates(0);
+    mapfile::Mission& m = map.missions.front();
+    m.playerRoute.front().pose.position = engine::Vector3(0, 0, 10);
+    m.cameraRoute = {
+        mapfile::CameraSegment::Straight(m.cameraStart.position, engine::Vector3(1, 1.8f, 7))};
+    // Rows 5 apart fall between the crates that stand every 16 units from z = 20.
+    m.soldiers.points.clear();
+    AddSoldierRows(m, 20, 24, 5);
+    return map;
+}
+
 bool InstallBenchMission(mapfile::Map map, std::string& error, MissionStyleType style) {
     engine::Debug::SetMinimumLevel(engine::LogLevel::Error);
     engine::PlayerPrefs::UseFreshMemoryStore();
@@ -101,6 +118,45 @@ void StartBenchMission(engine::World& world) {
     world.EndBuild();
     world.Step();
     missions->ActivateLevel();
+}
+
+namespace {
+
+// A look part the body's model already shows: a front end with models does not draw it.
+bool ShownByItsModel(const engine::MeshRenderer& r) {
+    return r.drawOnlyWithoutModel && !r.model.empty() &&
+           engine::ModelTable::Default().FileFor(r.model) != nullptr;
+}
+
+}  // namespace
+
+AgentsInView CountAgentsInView(const engine::World& world, const engine::Camera& camera) {
+    AgentsInView seen;
+    for (AiScriptBase* ai : world.FindObjectsOfType<AiScriptBase>()) {
+        if (!ai->isSetUp() || ai->IsDead) continue;
+        ++seen.alive;
+        // The chest: a soldier counts as seen when the middle of his body is on the screen.
+        const engine::Vector3 v =
+            camera.WorldToViewportPoint(ai->transform()->position() + engine::Vector3(0, 1.0f, 0));
+        if (v.z <= camera.nearClipPlane || v.x < 0 || v.x > 1 || v.y < 0 || v.y > 1) continue;
+        ++seen.inView;
+        for (const engine::MeshRenderer* r :
+             ai->gameObject()->GetComponentsInChildren<engine::MeshRenderer>())
+            if (r->isActiveAndEnabled() && camera.DrawsLayer(r->gameObject()->layer) &&
+                !ShownByItsModel(*r))
+                ++seen.renderers;
+    }
+    return seen;
+}
+
+bool StepUntilAtFiringPosition(engine::World& world, int maxFrames) {
+    auto ready = [] {
+        const ControllerManager* c = ControllerManager::instance.get();
+        return c != nullptr && !c->Moving && c->CanShoot && c->MoveIndex > 0;
+    };
+    for (int frames = 0; !ready() && frames < maxFrames; ++frames)
+        world.Step();
+    return ready();
 }
 
 }  // namespace bench_support

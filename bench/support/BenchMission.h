@@ -7,8 +7,9 @@
 #include "scenes/MapFile.h"
 
 namespace engine {
+class Camera;
 class World;
-}
+}  // namespace engine
 
 // The small levels the mission benchmarks play: a flat ground, one firing position, and the
 // shipped content around them, started the way the menu starts a mission.
@@ -32,6 +33,11 @@ void AddSoldierRows(mapfile::Mission& mission, int count, float firstZ, float ro
 // asking for 20 kills; the 20 soldiers stand in rows from `firstSoldierZ` on.
 mapfile::Map StreetWithCrates(float firstSoldierZ);
 
+// The same street seen from a firing position near its start (z = 10, looking down the street)
+// with the 20 soldiers in rows 14 to 29 units ahead among the crates: the busiest fight the
+// window draws.
+mapfile::Map StreetFight();
+
 // Installs the shipped content with `map` as the city map and its first mission as the whole
 // campaign, of `style`. False with the reason when the shipped content does not load.
 bool InstallBenchMission(mapfile::Map map, std::string& error,
@@ -40,5 +46,18 @@ bool InstallBenchMission(mapfile::Map map, std::string& error,
 // Builds the persistent managers the splash would have made in `world` and loads the installed
 // mission; the caller steps the world until the state it measures.
 void StartBenchMission(engine::World& world);
+
+// The mission's agents as a camera sees them: how many are set up and alive, how many of those
+// stand inside its view, and how many mesh renderers those have.
+struct AgentsInView {
+    int alive = 0;
+    int inView = 0;
+    int renderers = 0;
+};
+AgentsInView CountAgentsInView(const engine::World& world, const engine::Camera& camera);
+
+// Steps the world until the player stands at the first firing position, ready to shoot; false
+// when that does not happen within `maxFrames`.
+bool StepUntilAtFiringPosition(engine::World& world, int maxFrames);
 
 }  // namespace bench_support

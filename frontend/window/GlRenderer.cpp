@@ -373,7 +373,8 @@ std::vector<float> SphereVertices() {
     for (int r = 0; r < kRings; ++r)
         for (int s = 0; s < kSegments; ++s) {
             const engine::Vector3 p[4] = {at(r, s), at(r + 1, s), at(r + 1, s + 1), at(r, s + 1)};
-            for (int i : {0, 1, 2, 0, 2, 3})
+            // Counter-clockwise seen from outside, as every mesh here, for back-face culling.
+            for (int i : {0, 2, 1, 0, 3, 2})
                 Push(v, p[i] * 0.5f, p[i]);
         }
     return v;
@@ -436,6 +437,77 @@ struct Frustum {
         return true;
     }
 };
+
+// The world box of a mesh's local box [lo, hi] under `m`: what the eye must be outside of for
+// the mesh's back faces to be hidden.
+struct WorldBox {
+    engine::Vector3 centre, half;
+    bool Contains(engine::Vector3 p, float margin) const {
+        return std::fabs(p.x - centre.x) <= half.x + margin &&
+               std::fabs(p.y - centre.y) <= half.y + margin &&
+               std::fabs(p.z - centre.z) <= half.z + margin;
+    }
+};
+WorldBox BoxAround(const engine::Matrix4x4& m, engine::Vector3 lo, engine::Vector3 hi) {
+    const engine::Vector3 c = (lo + hi) * 0.5f, h = (hi - lo) * 0.5f;
+    WorldBox box{m.MultiplyPoint3x4(c), {}};
+    for (int r = 0; r < 3; ++r)
+        box.half[r] =
+            std::fabs(m(r, 0)) * h.x + std::fabs(m(r, 1)) * h.y + std::fabs(m(r, 2)) * h.z;
+    return box;
+}
+
+// Whether the triangles (position and normal a vertex) close a volume (every edge met once each
+// way) and wind counter-clockwise seen from the side their normals face. Culling the back faces
+// of such a mesh seen from outside hides nothing.
+bool ClosedAndFacingOut(const std::vector<float>& vertices) {
+    struct Edge {
+        int32_t a[3], b[3];
+        bool operator==(const Edge& o) const {
+            return std::equal(a, a + 3, o.a) && std::equal(b, b + 3, o.b);
+        }
+        bool operator<(const Edge& o) const {
+            return std::lexicographical_compare(a, a + 3, o.a, o.a + 3) ||
+                   (std::equal(a, a + 3, o.a) &&
+                    std::lexicographical_compare(b, b + 3, o.b, o.b + 3));
+        }
+    };
+    auto at = [&vertices](size_t vertex, int32_t* out) {
+        // Shared corners of flat-shaded faces are separate vertices: matched by position.
+        for (int k = 0; k < 3; ++k)
+            out[k] = static_cast<int32_t>(
+                std::lround(vertices[vertex * 6 + static_cast<size_t>(k)] * 1e4f));
+    };
+    const size_t count = vertices.size() / 6;
+    if (count == 0 || count % 3 != 0) return false;
+    auto point = [&vertices](size_t vertex, size_t offset) {
+        const float* v = &vertices[vertex * 6 + offset];
+        return engine::Vector3(v[0], v[1], v[2]);
+    };
+    std::vector<Edge> edges, reversed;
+    edges.reserve(count);
+    reversed.reserve(count);
+    for (size_t t = 0; t < count; t += 3) {
+        const engine::Vector3 p0 = point(t, 0), p1 = point(t + 1, 0), p2 = point(t + 2, 0);
+        const engine::Vector3 face = engine::Vector3::Cross(p1 - p0, p2 - p0);
+        const engine::Vector3 normal = point(t, 3) + point(t + 1, 3) + point(t + 2, 3);
+        if (face.sqrMagnitude() > 1e-12f && engine::Vector3::Dot(face, normal) <= 0.0f)
+            return false;
+        for (size_t k = 0; k < 3; ++k) {
+            Edge e, r;
+            at(t + k, e.a);
+            at(t + (k + 1) % 3, e.b);
+            std::copy(e.a, e.a + 3, r.b);
+            std::copy(e.b, e.b + 3, r.a);
+            if (e == r) continue;  // a corner of a degenerate triangle
+            edges.push_back(e);
+            reversed.push_back(r);
+        }
+    }
+    std::sort(edges.begin(), edges.end());
+    std::sort(reversed.begin(), reversed.end());
+    return edges == reversed;
+}
 
 // Parses one rich-text colour: "#RRGGBB", "#RRGGBBAA" or a few names.
 bool ParseColor(std::string_view s, engine::Color& out) {
@@ -751,6 +823,13 @@ void GlRenderer::BuildMesh(Mesh& mesh, const std::vector<float>& vertices) {
                           reinterpret_cast<void*>(3 * sizeof(float)));
     glBindVertexArray(0);
     mesh.count = static_cast<int>(vertices.size() / 6);
+    mesh.lo = mesh.hi = engine::Vector3::zero;
+    for (size_t i = 0; i + 2 < vertices.size(); i += 6) {
+        const engine::Vector3 p(vertices[i], vertices[i + 1], vertices[i + 2]);
+        mesh.lo = i == 0 ? p : engine::Vector3::Min(mesh.lo, p);
+        mesh.hi = i == 0 ? p : engine::Vector3::Max(mesh.hi, p);
+    }
+    mesh.closed = ClosedAndFacingOut(vertices);
 }
 
 unsigned GlRenderer::Texture(const std::string& contentPath) {
@@ -968,14 +1047,26 @@ const GlRenderer::GpuModel* GlRenderer::ModelOf(const std::string& thing) {
         GpuModel::Node node;
         node.name = n.name;
         node.placement = n.placement;
+        std::vector<float> whole;
         for (const engine::ModelData::Surface& s : n.surfaces) {
             GpuModel::Surface surface;
             BuildMesh(surface.mesh, s.vertices);
+            whole.insert(whole.end(), s.vertices.begin(), s.vertices.end());
             surface.color[0] = s.color.r;
             surface.color[1] = s.color.g;
             surface.color[2] = s.color.b;
             surface.color[3] = 1.0f;
             node.surfaces.push_back(surface);
+        }
+        // A node's colours split its closed parts between surfaces: whether its back faces
+        // may be culled, and the box the eye must be outside of, are the node's as a whole.
+        const bool closed = ClosedAndFacingOut(whole);
+        for (GpuModel::Surface& surface : node.surfaces) {
+            surface.mesh.closed = closed;
+            for (const GpuModel::Surface& other : node.surfaces) {
+                surface.mesh.lo = engine::Vector3::Min(surface.mesh.lo, other.mesh.lo);
+                surface.mesh.hi = engine::Vector3::Max(surface.mesh.hi, other.mesh.hi);
+            }
         }
         gm.nodes.push_back(std::move(node));
     }
@@ -1029,36 +1120,86 @@ bool GlRenderer::DrawSkinned(const GpuModel& gm, const engine::MeshRenderer& mr,
     return true;
 }
 
-void GlRenderer::DrawRenderers(const engine::Camera& cam, const engine::Matrix4x4& viewProj,
-                               int pass, bool shadowPass) {
+void GlRenderer::CollectRenderers(const engine::Camera& cam, const engine::Matrix4x4& viewProj,
+                                  int pass, bool shadowPass) {
+    drawList_.clear();
     engine::RenderSystem* rs = engine::RenderSystem::Find();
     const Frustum frustum(viewProj);
     // What lies outside the sun's depth map can receive no shadow from it: the plain shader
     // draws it the same without the lookups.
     const Frustum sunMap(lightViewProj_);
     const bool shadowed = !shadowPass && litState_.variant == kShadowed;
+    const engine::Vector3 eye = cam.transform()->position();
     for (const engine::Renderer* r : rs->renderers()) {
         const auto* mr = dynamic_cast<const engine::MeshRenderer*>(r);
         if (mr == nullptr) continue;
         const engine::Color& color = mr->material.color;
         if ((color.a < 0.999f) != (pass == 1) || color.a <= 0.0f) continue;
         if (!cam.DrawsLayer(mr->gameObject()->layer)) continue;
-        if (!frustum.Sees(mr->bounds())) continue;
+        const engine::Bounds bounds = mr->bounds();
+        if (!frustum.Sees(bounds)) continue;
+        DrawItem item;
+        item.renderer = mr;
+        item.surface = SurfaceOf(mr->gameObject()->name);
         // Ground and roads only receive: they lie under everything, and leaving them out of
         // the sun's depth map saves filling it edge to edge.
-        if (shadowPass) {
-            const int kind = SurfaceOf(mr->gameObject()->name);
-            if (kind == 2 || kind == 3) continue;
-        }
+        const bool floor = item.surface == 2 || item.surface == 3;
+        if (shadowPass && floor) continue;
+        item.inSunMap = !shadowed || sunMap.Sees(bounds);
+        // Opaque things nearest first and the floors under them last, so that the rasteriser
+        // rejects by depth the pixels of whatever lies behind instead of shading them twice.
+        // See-through ones keep their order.
+        item.key = pass == 1 || shadowPass ? static_cast<float>(drawList_.size())
+                                           : bounds.SqrDistance(eye) + (floor ? 1e30f : 0.0f);
+        drawList_.push_back(item);
+    }
+    if (pass == 0 && !shadowPass)
+        std::sort(drawList_.begin(), drawList_.end(),
+                  [](const DrawItem& a, const DrawItem& b) { return a.key < b.key; });
+}
+
+void GlRenderer::SetCulling(bool cull, bool clockwiseFronts) {
+    const int state = cull ? (clockwiseFronts ? 2 : 1) : 0;
+    if (state == cullState_) return;
+    if (state == 0) {
+        glDisable(GL_CULL_FACE);
+    } else {
+        if (cullState_ <= 0) glEnable(GL_CULL_FACE);
+        glFrontFace(clockwiseFronts ? GL_CW : GL_CCW);
+    }
+    cullState_ = state;
+}
+
+void GlRenderer::DrawRenderers(const engine::Camera& cam, const engine::Matrix4x4& viewProj,
+                               int pass, bool shadowPass) {
+    CollectRenderers(cam, viewProj, pass, shadowPass);
+    const engine::Vector3 eye = cam.transform()->position();
+    // Back faces of a closed mesh lie behind its front faces whenever the eye is outside it;
+    // the margin keeps them where the near plane could cut a front face open. See-through
+    // meshes show their back faces, and the sun's map keeps the nearest faces either way.
+    const bool mayCull = pass == 0;
+    const float margin = cam.nearClipPlane * 2.0f;
+    cullState_ = -1;
+    SetCulling(false, false);
+    for (const DrawItem& item : drawList_) {
+        const engine::MeshRenderer* mr = item.renderer;
+        const engine::Color& color = mr->material.color;
         const engine::Matrix4x4& world = mr->transform()->localToWorldMatrix();
         Lit* lit = nullptr;
         if (!shadowPass) {
-            lit =
-                &UseLit(SurfaceOf(mr->gameObject()->name), !shadowed || sunMap.Sees(mr->bounds()));
+            lit = &UseLit(item.surface, item.inSunMap);
             glUniform4f(lit->uColor, color.r, color.g, color.b, color.a);
         }
         auto drawMatrix = [&](const Mesh& mesh, const engine::Matrix4x4& model) {
             const engine::Matrix4x4 mvp = viewProj * model;
+            bool cull = false;
+            if (mayCull && mesh.closed) {
+                cull = shadowPass || !BoxAround(model, mesh.lo, mesh.hi).Contains(eye, margin);
+            }
+            // Counter-clockwise meshes face the eye clockwise on the screen wherever the
+            // whole transform keeps the sign of a right-handed view's (the engine's camera
+            // flips its z, a mirrored object flips again).
+            SetCulling(cull, mvp.determinant() > 0.0f);
             if (shadowPass) {
                 glUniformMatrix4fv(uDepthMvp_, 1, GL_FALSE, mvp.m);
             } else {
@@ -1085,6 +1226,9 @@ void GlRenderer::DrawRenderers(const engine::Camera& cam, const engine::Matrix4x
             if (gm != nullptr && !mr->drawOnlyWithoutModel) {
                 if (gm->failed) continue;
                 if (gm->skin) {
+                    // Posed vertices carry no closed-mesh promise: both faces, whatever the
+                    // draw before this one culled.
+                    SetCulling(false, false);
                     if (DrawSkinned(*gm, *mr, viewProj, shadowPass, color.a) && !shadowPass)
                         ++meshesDrawn_;
                     continue;
@@ -1141,6 +1285,7 @@ void GlRenderer::DrawRenderers(const engine::Camera& cam, const engine::Matrix4x
         }
         if (!shadowPass) ++meshesDrawn_;
     }
+    SetCulling(false, false);
 }
 
 void GlRenderer::SortCameras() {

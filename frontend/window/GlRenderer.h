@@ -19,6 +19,7 @@ struct ModelData;
 class MeshRenderer;
 class Camera;
 class DesktopPlatform;
+class MeshRenderer;
 class Text;
 class Image;
 }  // namespace engine
@@ -131,6 +132,10 @@ private:
     struct Mesh {
         unsigned vao = 0, vbo = 0;
         int count = 0;
+        // Its vertices' box, and whether it closes a volume wound outwards (back faces may be
+        // culled while the eye is outside the box).
+        engine::Vector3 lo, hi;
+        bool closed = false;
     };
     void BuildMesh(Mesh& mesh, const std::vector<float>& vertices);
     // A content model on the GPU: per node, one mesh per colour.
@@ -172,6 +177,20 @@ private:
     // `shadowPass` into the sun's depth map instead.
     void DrawRenderers(const engine::Camera& cam, const engine::Matrix4x4& viewProj, int pass,
                        bool shadowPass);
+    // One renderer a pass draws: its surface pattern, whether the sun's map covers it, and the
+    // key the pass draws in the order of.
+    struct DrawItem {
+        const engine::MeshRenderer* renderer;
+        float key;
+        int surface;
+        bool inSunMap;
+    };
+    std::vector<DrawItem> drawList_;  // the pass being drawn; kept to stay allocated
+    // The renderers of a pass inside its view, in drawing order, into drawList_.
+    void CollectRenderers(const engine::Camera& cam, const engine::Matrix4x4& viewProj, int pass,
+                          bool shadowPass);
+    void SetCulling(bool cull, bool clockwiseFronts);
+    int cullState_ = -1;  // -1 unknown, 0 off, 1 counter-clockwise fronts, 2 clockwise
 
     // The lit shader, one variant per surface pattern and shadow use, linked on first use.
     struct Lit {
