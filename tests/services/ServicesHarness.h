@@ -24,6 +24,7 @@
 #include "services/PluginsInitializerScript.h"
 #include "services/SDKManager.h"
 #include "services/ServicesRoot.h"
+#include "tests/support/EventLines.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestWorld.h"
 
@@ -84,13 +85,7 @@ public:
     // The lines of the event log from `source` (and `event`, when given).
     std::vector<nlohmann::json> Events(const std::string& source,
                                        const std::string& event = {}) const {
-        engine::content::ContentErrors errors;
-        std::vector<nlohmann::json> out;
-        for (const nlohmann::json& line : engine::EventLog::ReadFile(log_->file(), errors))
-            if (line.value("source", "") == source &&
-                (event.empty() || line.value("event", "") == event))
-                out.push_back(line);
-        return out;
+        return testing_support::EventLines(log_->file(), source, event);
     }
 
     double deviceEpoch = 1.8e9;  // seconds since the Unix epoch at the start of the launch

@@ -22,6 +22,7 @@
 #include "services/CustomAdsScript.h"
 #include "services/SDKManager.h"
 #include "services/ServicesRoot.h"
+#include "tests/support/EventLines.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestWorld.h"
 
@@ -122,13 +123,7 @@ public:
     // The event log's lines from `source` (and `event`, when given).
     std::vector<nlohmann::json> Events(const std::string& source,
                                        const std::string& event = {}) const {
-        engine::content::ContentErrors errors;
-        std::vector<nlohmann::json> out;
-        for (const nlohmann::json& line : engine::EventLog::ReadFile(log_->file(), errors))
-            if (line.value("source", "") == source &&
-                (event.empty() || line.value("event", "") == event))
-                out.push_back(line);
-        return out;
+        return testing_support::EventLines(log_->file(), source, event);
     }
 
     // The banners the two networks have on the screen.
