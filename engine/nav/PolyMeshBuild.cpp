@@ -205,7 +205,8 @@ bool BuildPolyMesh(rcContext& ctx, rcContourSet& cset, int nvp, rcPolyMesh& mesh
         triangleCount += c.nverts - 2;
         // Vertices on a tile's border are removed after merging, which is not done here.
         for (int j = 0; j < c.nverts; ++j)
-            if (c.verts[j * 4 + 3] & RC_BORDER_VERTEX) return rcBuildPolyMesh(&ctx, cset, nvp, mesh);
+            if (c.verts[j * 4 + 3] & RC_BORDER_VERTEX)
+                return rcBuildPolyMesh(&ctx, cset, nvp, mesh);
     }
     rcPolyMesh triangles;
     if (!rcBuildPolyMesh(&ctx, cset, 3, triangles)) return false;

@@ -72,8 +72,8 @@ protected:
     void ExpectSameMesh(const NavMeshBuildSettings& settings, const std::string& what) {
         std::vector<Vector3> vertices;
         std::vector<int> triangles;
-        engine::NavMeshBuilder::CollectColliderGeometry(level, engine::Physics::AllLayers,
-                                                        vertices, triangles);
+        engine::NavMeshBuilder::CollectColliderGeometry(level, engine::Physics::AllLayers, vertices,
+                                                        triangles);
         const std::vector<unsigned char> recasts =
             BuildTileBytes(vertices, triangles, settings, PolygonStep::Recasts);
         const std::vector<unsigned char> ours =
@@ -83,8 +83,8 @@ protected:
         size_t firstDifference = 0;
         while (firstDifference < ours.size() && ours[firstDifference] == recasts[firstDifference])
             ++firstDifference;
-        EXPECT_EQ(firstDifference, ours.size()) << what << ": tiles differ from byte "
-                                                << firstDifference << " of " << ours.size();
+        EXPECT_EQ(firstDifference, ours.size())
+            << what << ": tiles differ from byte " << firstDifference << " of " << ours.size();
     }
 };
 
