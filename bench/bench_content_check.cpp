@@ -1,7 +1,7 @@
 // bench-deps: sniper_scenes engine_nav
 // `sniper content check` on the shipped content: every file loaded and validated as the game
 // loads it, then every scene built (the three maps with their navigation meshes and the checks
-// of every mission's points against them). The goal is well under a second for the campaign,
+// of every mission's points against them). The goal is half a second for the campaign,
 // so an author can run it after every edit.
 #include <benchmark/benchmark.h>
 
@@ -25,7 +25,7 @@ void BM_ContentCheck(benchmark::State& state) {
             return;
         }
     }
-    state.counters["goal_s"] = 1.0;
+    state.counters["goal_s"] = 0.5;
 }
 BENCHMARK(BM_ContentCheck)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -18,6 +18,7 @@
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshBuilder.h"
 #include "engine/nav/NavMeshPath.h"
+#include "engine/nav/internal/BareRecast.h"
 #include "scenes/GameContent.h"
 #include "scenes/MapFile.h"
 #include "scenes/MapGeometry.h"
@@ -140,6 +141,53 @@ BENCHMARK(BM_PartitionOnShippedMap)
                     static_cast<int>(NavMeshPartition::Layers)}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+
+// Where one map's build goes, step by step, in Recast's own pipeline with the map scene's
+// settings and layers (`BareRecastBuild`, Recast's timers), and the builder's polygon step on the
+// same contours beside Recast's (`polygons_ms` against `our_polygons_ms`).
+void BM_StepsOnShippedMap(benchmark::State& state) {
+    const int mapIndex = static_cast<int>(state.range(0));
+    state.SetLabel(GameContent::kMapFiles[mapIndex]);
+    const MapInput in = LoadInput(mapIndex);
+    if (in.triangles.empty()) {
+        state.SkipWithError("the map could not be loaded");
+        return;
+    }
+    engine::NavMeshBuildSettings settings = scenes::MapNavMeshSettings();
+    settings.voxelSize = settings.agentRadius * 0.5f;
+    settings.voxelHeight = settings.voxelSize * 0.5f;
+    engine::nav_internal::RecastStepTimes sum;
+    int builds = 0, polygons = 0;
+    for (auto _ : state) {
+        engine::nav_internal::RecastStepTimes t;
+        polygons = engine::nav_internal::BareRecastBuild(in.vertices, in.triangles, settings, &t);
+        sum.rasterise += t.rasterise;
+        sum.filter += t.filter;
+        sum.compact += t.compact;
+        sum.erode += t.erode;
+        sum.regions += t.regions;
+        sum.contours += t.contours;
+        sum.polygons += t.polygons;
+        sum.ourPolygons += t.ourPolygons;
+        sum.detail += t.detail;
+        ++builds;
+    }
+    if (polygons < 0) {
+        state.SkipWithError("Recast failed");
+        return;
+    }
+    const double n = builds;
+    state.counters["rasterise_ms"] = sum.rasterise / n;
+    state.counters["filter_ms"] = sum.filter / n;
+    state.counters["compact_ms"] = sum.compact / n;
+    state.counters["erode_ms"] = sum.erode / n;
+    state.counters["regions_ms"] = sum.regions / n;
+    state.counters["contours_ms"] = sum.contours / n;
+    state.counters["polygons_ms"] = sum.polygons / n;
+    state.counters["our_polygons_ms"] = sum.ourPolygons / n;
+    state.counters["detail_ms"] = sum.detail / n;
+}
+BENCHMARK(BM_StepsOnShippedMap)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 

@@ -4,13 +4,45 @@
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 
+#include "engine/nav/internal/PolyMeshBuild.h"
+
 namespace engine::nav_internal {
 
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Recast's timers, kept in microseconds per step when on (off, the build is timed as a whole).
+class TimedContext : public rcContext {
+public:
+    explicit TimedContext(bool on) : rcContext(on) { enableLog(false); }
+    double Ms(rcTimerLabel label) const { return static_cast<double>(total_[label]) / 1000.0; }
+
+private:
+    void doResetTimers() override {
+        for (int& t : total_)
+            t = 0;
+    }
+    void doStartTimer(const rcTimerLabel label) override { start_[label] = Clock::now(); }
+    void doStopTimer(const rcTimerLabel label) override {
+        total_[label] += static_cast<int>(
+            std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start_[label])
+                .count());
+    }
+    int doGetAccumulatedTime(const rcTimerLabel label) const override { return total_[label]; }
+
+    Clock::time_point start_[RC_MAX_TIMERS] = {};
+    int total_[RC_MAX_TIMERS] = {};
+};
+
+}  // namespace
+
 int BareRecastBuild(const std::vector<Vector3>& vertices, const std::vector<int>& triangles,
-                    const NavMeshBuildSettings& s) {
+                    const NavMeshBuildSettings& s, RecastStepTimes* times) {
     const float* verts = &vertices[0].x;
     const int nv = static_cast<int>(vertices.size());
     const int nt = static_cast<int>(triangles.size() / 3);
@@ -32,7 +64,7 @@ int BareRecastBuild(const std::vector<Vector3>& vertices, const std::vector<int>
     rcCalcBounds(verts, nv, cfg.bmin, cfg.bmax);
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
 
-    rcContext ctx(false);
+    TimedContext ctx(times != nullptr);
     rcHeightfield* solid = rcAllocHeightfield();
     rcCompactHeightfield* chf = rcAllocCompactHeightfield();
     rcContourSet* cset = rcAllocContourSet();
@@ -72,6 +104,22 @@ int BareRecastBuild(const std::vector<Vector3>& vertices, const std::vector<int>
          rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh) &&
          rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError,
                                *dmesh);
+    if (ok && times != nullptr) {
+        times->rasterise = ctx.Ms(RC_TIMER_RASTERIZE_TRIANGLES);
+        times->filter = ctx.Ms(RC_TIMER_FILTER_LOW_OBSTACLES) + ctx.Ms(RC_TIMER_FILTER_BORDER) +
+                        ctx.Ms(RC_TIMER_FILTER_WALKABLE);
+        times->compact = ctx.Ms(RC_TIMER_BUILD_COMPACTHEIGHTFIELD);
+        times->erode = ctx.Ms(RC_TIMER_ERODE_AREA);
+        times->regions = ctx.Ms(RC_TIMER_BUILD_DISTANCEFIELD) + ctx.Ms(RC_TIMER_BUILD_REGIONS);
+        times->contours = ctx.Ms(RC_TIMER_BUILD_CONTOURS);
+        times->polygons = ctx.Ms(RC_TIMER_BUILD_POLYMESH);
+        times->detail = ctx.Ms(RC_TIMER_BUILD_POLYMESHDETAIL);
+        rcContext quiet(false);
+        rcPolyMesh ours;
+        const auto t0 = Clock::now();
+        ok = BuildPolyMesh(quiet, *cset, cfg.maxVertsPerPoly, ours);
+        times->ourPolygons = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    }
     int polys = -1;
     if (ok) {
         for (int i = 0; i < pmesh->npolys; ++i)

@@ -3,12 +3,14 @@
 namespace engine {
 
 // How the walkable voxels are cut into regions before they become polygons. Measured on the
-// shipped maps (bench_nav_partition, one build each, this voxel size): watershed builds fastest
-// of the two that path well (City 209 ms, Factory 265, Town 190; its regions have no holes to
-// merge into the polygon step) but turns some corners over a metre from the obstacle they
-// round; layers build slower (241, 494, 341 ms) with paths within about 2 % of watershed's and
-// corners at the agent's radius, which is what the map tests hold them to; monotone builds in
-// about 120 ms but leaves long thin polygons whose corridors run up to half again as long.
+// shipped maps (bench_nav_partition, one build each, this voxel size): layers build fastest of
+// the two that path well (City 127 ms, Factory 155, Town 125) with paths within about 2 % of
+// watershed's and corners at the agent's radius, which is what the map tests hold them to;
+// watershed builds slower (206, 256, 190 ms: its distance field and region growing) and turns
+// some corners over a metre from the obstacle they round; monotone builds in about the same
+// time as layers (120, 145, 116 ms) but leaves long thin polygons whose corridors run up to half
+// again as long. (Layers were the slowest until the polygon step stopped being Recast's own:
+// their regions' contours run to hundreds of corners, and Recast's merging is cubic in that.)
 enum class NavMeshPartition { Watershed, Monotone, Layers };
 
 // How a navigation mesh is carved out of level geometry: the agent it is built for and the

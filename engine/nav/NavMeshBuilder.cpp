@@ -21,6 +21,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/internal/NavMeshImpl.h"
+#include "engine/nav/internal/NavTileBytes.h"
+#include "engine/nav/internal/PolyMeshBuild.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
 
@@ -29,6 +31,7 @@ namespace engine {
 namespace {
 
 using nav_internal::NavMeshData;
+using nav_internal::PolygonStep;
 
 // Owns Recast's intermediate results for the length of one build.
 struct RecastScratch {
@@ -204,7 +207,8 @@ std::vector<unsigned char> WalkableTriangles(const std::vector<Vector3>& vertice
 std::shared_ptr<const NavMeshData> BuildData(const std::vector<Vector3>& vertices,
                                              const std::vector<int>& triangles,
                                              const NavMeshBuildSettings& settings,
-                                             std::vector<unsigned char>* tile) {
+                                             std::vector<unsigned char>* tile,
+                                             PolygonStep step = PolygonStep::Ours) {
     ++g_recastBuilds;
     const float cs = CellSize(settings);
     const float ch = CellHeight(settings);
@@ -282,7 +286,9 @@ std::shared_ptr<const NavMeshData> BuildData(const std::vector<Vector3>& vertice
         rcErodeWalkableArea(&ctx, cfg.walkableRadius, *r.chf) &&
         BuildRegions(ctx, settings.partition, cfg, *r.chf) &&
         rcBuildContours(&ctx, *r.chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *r.cset) &&
-        rcBuildPolyMesh(&ctx, *r.cset, cfg.maxVertsPerPoly, *r.pmesh) &&
+        (step == PolygonStep::Ours
+             ? nav_internal::BuildPolyMesh(ctx, *r.cset, cfg.maxVertsPerPoly, *r.pmesh)
+             : rcBuildPolyMesh(&ctx, *r.cset, cfg.maxVertsPerPoly, *r.pmesh)) &&
         rcBuildPolyMeshDetail(&ctx, *r.pmesh, *r.chf, cfg.detailSampleDist,
                               cfg.detailSampleMaxError, *r.dmesh);
     if (!built) {
@@ -646,5 +652,18 @@ void NavMeshBuilder::ClearCache_() {
     std::lock_guard<std::mutex> lock(CacheMutex());
     Cache().clear();
 }
+
+namespace nav_internal {
+
+std::vector<unsigned char> BuildTileBytes(const std::vector<Vector3>& vertices,
+                                          const std::vector<int>& triangles,
+                                          const NavMeshBuildSettings& settings, PolygonStep step) {
+    InstallAllocators();
+    std::vector<unsigned char> tile;
+    if (triangles.empty() || !BuildData(vertices, triangles, settings, &tile, step)) tile.clear();
+    return tile;
+}
+
+}  // namespace nav_internal
 
 }  // namespace engine
