@@ -44,6 +44,7 @@ private:
     unsigned fbo_ = 0, color_ = 0, depth_ = 0;
     int width_ = 0, height_ = 0;
     std::vector<uint8_t> pixels_;
+    std::vector<sdk::sim::ShownBanner> banners_;
 };
 
 // Writes RGBA pixels (top row first) as a PNG file.
