@@ -1,7 +1,7 @@
 // `sniper ui lint`: plays to the main menu and into a mission at a phone's three common screen
-// shapes and reports what does not lay out: controls that overlap, leave the screen or draw
-// nothing, and texts that do not fit. Exits 1 on any finding, so `make test` keeps the shipped
-// screens clean.
+// shapes and reports what does not lay out: controls that overlap, leave the screen, draw
+// nothing or lie under a shown ad banner, and texts that do not fit. Exits 1 on any finding, so
+// `make test` keeps the shipped screens clean.
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -215,7 +215,8 @@ app::Registrar reg("ui", [](CLI::App& root, const app::GlobalOptions& options,
     auto* lint = ui->add_subcommand(
         "lint",
         "lay out the menu and the mission at 16:9, 4:3 and 20:9 and report overlapping, "
-        "off-screen and invisible controls and texts that do not fit (exit 1 on any)");
+        "off-screen and invisible controls, controls under an ad banner and texts that do not "
+        "fit (exit 1 on any)");
     auto shots = std::make_shared<std::string>();
     lint->add_option("--shots", *shots,
                      "also write a picture of every checked screen into this folder (needs a "

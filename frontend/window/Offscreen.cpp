@@ -76,8 +76,7 @@ bool OffscreenRenderer::Draw(int width, int height, std::string& error) {
     const WindowView view = ViewFor(width, height, banners_);
     if (engine::Screen::width != width || engine::Screen::height != view.viewHeight()) {
         engine::Screen::SetResolution(width, view.viewHeight());
-        if (view.viewHeight() != height)
-            if (engine::UiSystem* ui = engine::UiSystem::Get()) ui->Refresh();
+        if (engine::UiSystem* ui = engine::UiSystem::Get()) ui->Refresh();
     }
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     renderer_->Render(view);

@@ -18,8 +18,8 @@ namespace frontend {
 //   auto shots = frontend::OffscreenRenderer::Open(error);
 //   if (!shots || !shots->RenderToPng(1280, 720, "menu.png", error)) report(error);
 //
-// Render sets engine::Screen to the picture's size; step the world a frame after a size change
-// so the canvases lay out for it before the picture that matters.
+// The picture is the window: Render sets engine::Screen to the picture's size less the strips
+// of the banners shown (WindowView) and lays the canvases out again when that changes it.
 class OffscreenRenderer {
 public:
     // Null with the reason when there is no display or no OpenGL 3.3 context.

@@ -39,11 +39,10 @@ void ShownBanners(std::vector<sdk::sim::ShownBanner>& out) {
 
 WindowView ViewFor(int width, int height, const std::vector<sdk::sim::ShownBanner>& shown) {
     WindowView view{width, height, 0, 0};
-    const int strip = static_cast<int>(std::lround(kStripHigh * BannerUnit(height)));
+    // Whole pixels, the banner's own never cut.
+    const int strip = static_cast<int>(std::ceil(kStripHigh * BannerUnit(height) - 1e-3f));
     for (const sdk::sim::ShownBanner& b : shown)
         if (!b.square) (b.top ? view.top : view.bottom) = strip;
-    // A window too low for the game and a strip keeps the game whole.
-    if (view.viewHeight() < height / 2) view.top = view.bottom = 0;
     return view;
 }
 
@@ -59,8 +58,7 @@ BannerArea AreaOf(const WindowView& view, const sdk::sim::ShownBanner& banner) {
     else if (!banner.square && !banner.top && view.bottom > 0)
         y0 = H - static_cast<float>(view.bottom) + (static_cast<float>(view.bottom) - bh) * 0.5f;
     else
-        y0 = banner.top ? static_cast<float>(view.top)
-                        : H - static_cast<float>(view.bottom) - bh;
+        y0 = banner.top ? static_cast<float>(view.top) : H - static_cast<float>(view.bottom) - bh;
     return {x0, y0, x0 + bw, y0 + bh};
 }
 
