@@ -78,6 +78,7 @@ bool OffscreenRenderer::Draw(int width, int height, std::string& error) {
         engine::Screen::SetResolution(width, view.viewHeight());
         if (engine::UiSystem* ui = engine::UiSystem::Get()) ui->Refresh();
     }
+    viewHeight_ = view.viewHeight();
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     renderer_->Render(view);
     glFinish();

@@ -34,6 +34,13 @@ public:
 
     GlRenderer& renderer() { return *renderer_; }
 
+    // The picture size that shows the game's screen as it stands: the last picture's when
+    // the screen is still the view that picture left it (its banners' strips aside), else the
+    // screen's own.
+    void PictureSizeFor(int& width, int& height) const {
+        if (width == width_ && height == viewHeight_) height = height_;
+    }
+
 private:
     OffscreenRenderer() = default;
     bool Resize(int width, int height, std::string& error);
@@ -43,6 +50,7 @@ private:
     std::unique_ptr<GlRenderer> renderer_;
     unsigned fbo_ = 0, color_ = 0, depth_ = 0;
     int width_ = 0, height_ = 0;
+    int viewHeight_ = 0;  // the game's screen the last picture left
     std::vector<uint8_t> pixels_;
     std::vector<sdk::sim::ShownBanner> banners_;
 };

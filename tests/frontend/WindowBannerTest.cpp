@@ -74,8 +74,9 @@ TEST(WindowBanner, EveryFooterTabTakesATapBesideTheMenusBannerAndOpensItsScreen)
         const char* button;
         const char* screen;
     };
-    for (const Tab& tab : {Tab{"BtnToShop", "ShopScreen"}, Tab{"BtnToWeapon", "WeaponScreen"},
-                           Tab{"BtnToAgents", "AgentsScreen"}, Tab{"BtnToBounty", "BountyScreen"}}) {
+    for (const Tab& tab :
+         {Tab{"BtnToShop", "ShopScreen"}, Tab{"BtnToWeapon", "WeaponScreen"},
+          Tab{"BtnToAgents", "AgentsScreen"}, Tab{"BtnToBounty", "BountyScreen"}}) {
         SCOPED_TRACE(tab.button);
         ASSERT_TRUE(tap(footer + tab.button));
         EXPECT_TRUE(menu.Shown(tab.screen));
