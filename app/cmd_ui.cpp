@@ -1,7 +1,7 @@
 // `sniper ui lint`: plays to the main menu and into a mission at a phone's three common screen
-// shapes and reports what does not lay out: controls that overlap, leave the screen or draw
-// nothing, and texts that do not fit. Exits 1 on any finding, so `make test` keeps the shipped
-// screens clean.
+// shapes and reports what does not lay out: controls that overlap, leave the screen, draw
+// nothing or lie under a shown ad banner, and texts that do not fit. Exits 1 on any finding, so
+// `make test` keeps the shipped screens clean.
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -24,6 +24,7 @@
 #include "engine/nav/NavMeshBuilder.h"
 #include "frontend/window/Offscreen.h"
 #include "frontend/window/UiLint.h"
+#include "services/AdsManager.h"
 
 namespace {
 
@@ -47,6 +48,11 @@ constexpr const char* kFooter = "MainMenuCanvas/MainMenu/Footer/FooterBase/";
 // Far enough on that every tab is open.
 constexpr int kLevel = 10;
 constexpr const char* kHud = "MissionCanvas/MissionUi/ControllerCanves";
+#define HARD_TARGET "MissionCanvas/MissionUi/HardTargetPopupObject"
+constexpr const char* kHardTarget = HARD_TARGET;
+constexpr const char* kHardTargetCloses[] = {HARD_TARGET "/HardTargetPopup_ClaimBtn_Free",
+                                             HARD_TARGET "/HardTargetPopup_NoThanks"};
+#undef HARD_TARGET
 
 bool StepUntilClickable(engine::World& world, const char* path, int maxFrames) {
     for (int i = 0; i < maxFrames && !engine::Application::quitRequested(); ++i) {
@@ -54,6 +60,13 @@ bool StepUntilClickable(engine::World& world, const char* path, int maxFrames) {
         if (engine::UiAutomation::Get()->CanClick(path)) return true;
     }
     return false;
+}
+
+bool BannerLoaded() {
+    using NorvaneMediation::AdCallBack;
+    const NorvaneMediation::AdsManager* ads = NorvaneMediation::AdsManager::Instance.get();
+    return ads != nullptr && (ads->AdmobBannerCallBack == AdCallBack::Loaded ||
+                              ads->MaxBannerCallBack == AdCallBack::Loaded);
 }
 
 int Lint(const app::GlobalOptions& globalOptions, bool verbose, const std::string& shotsDir) {
@@ -100,6 +113,9 @@ int Lint(const app::GlobalOptions& globalOptions, bool verbose, const std::strin
                 if (!shots->RenderToPng(shape.width, shape.height, file, error))
                     std::fprintf(stderr, "sniper ui lint: %s\n", error.c_str());
             }
+            // The lint takes the screen's size for the window's; the picture left it the
+            // view's.
+            engine::Screen::SetResolution(shape.width, shape.height);
             for (const auto& f : lint.Check()) {
                 const std::string line = f.ToString();
                 if (!seen.insert(line).second) continue;
@@ -114,6 +130,10 @@ int Lint(const app::GlobalOptions& globalOptions, bool verbose, const std::strin
             status = 2;
             break;
         }
+        // The ad networks load their banners a few seconds after the start; the menu opened
+        // again below shows its banner as a player's menu does, so it is checked beside it.
+        for (int i = 0; i < 3000 && !BannerLoaded(); ++i)
+            world.Step();
         // The first start writes the starting progress; the menu is opened again further on.
         if (GameDataHandler::instance) {
             GameDataHandler::instance->SetCurrentLevel(kLevel);
@@ -163,6 +183,22 @@ int Lint(const app::GlobalOptions& globalOptions, bool verbose, const std::strin
         }
         for (int i = 0; i < 180; ++i)
             world.Step();
+        // A hard mission opens with its pop-up over everything; the screens under it (the
+        // HUD, the pause and end screens) are what a player then plays with.
+        for (const char* close : kHardTargetCloses)
+            if (engine::UiAutomation::Get()->CanClick(close)) {
+                engine::UiAutomation::Get()->Click(close);
+                auto shown = [] {
+                    const engine::GameObject* p =
+                        engine::UiAutomation::Get()->FindWidget(kHardTarget);
+                    return p != nullptr && p->activeInHierarchy();
+                };
+                for (int i = 0; i < 600 && shown(); ++i)
+                    world.Step();
+                for (int i = 0; i < 60; ++i)
+                    world.Step();
+                break;
+            }
         report("mission");
         if (verbose) std::printf("%dx%d (%s): checked\n", shape.width, shape.height, shape.name);
     }
@@ -179,7 +215,8 @@ app::Registrar reg("ui", [](CLI::App& root, const app::GlobalOptions& options,
     auto* lint = ui->add_subcommand(
         "lint",
         "lay out the menu and the mission at 16:9, 4:3 and 20:9 and report overlapping, "
-        "off-screen and invisible controls and texts that do not fit (exit 1 on any)");
+        "off-screen and invisible controls, controls under an ad banner and texts that do not "
+        "fit (exit 1 on any)");
     auto shots = std::make_shared<std::string>();
     lint->add_option("--shots", *shots,
                      "also write a picture of every checked screen into this folder (needs a "

@@ -857,7 +857,9 @@ unsigned GlRenderer::Texture(const std::string& contentPath) {
     return tex;
 }
 
-void GlRenderer::Render(int width, int height) {
+void GlRenderer::Render(const WindowView& view) {
+    view_ = view;
+    const int width = view.width, height = view.viewHeight();
     meshesDrawn_ = 0;
     widgetsDrawn_ = 0;
     shadowsDrawn_ = false;
@@ -865,26 +867,29 @@ void GlRenderer::Render(int width, int height) {
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
     // The world goes to a multisampled picture resolved into the target; the interface is
     // drawn straight onto the target, its own edges already smoothed.
-    const bool multisample = quality_ == Quality::High && SceneTarget(width, height);
+    const bool multisample = quality_ == Quality::High && SceneTarget(view.width, view.height);
     // The sun's depth map before the frame's own target is touched, so the software rasteriser
     // finishes one target before it starts the next.
     SortCameras();
     DrawSunShadow();
     if (multisample) glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
-    glViewport(0, 0, width, height);
+    glViewport(0, view.bottom, width, height);
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClearDepth(1.0);
     // A first camera that draws the sky over the whole frame writes every pixel itself: a
-    // colour clear before it would be one more pass over four samples a pixel.
-    glClear(FirstCameraFillsWithSky(width, height) ? GL_DEPTH_BUFFER_BIT
-                                                   : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // colour clear before it would be one more pass over four samples a pixel. The banners'
+    // strips are no camera's.
+    const bool strips = view.bottom > 0 || view.top > 0;
+    glClear(!strips && FirstCameraFillsWithSky(width, height)
+                ? GL_DEPTH_BUFFER_BIT
+                : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (engine::World::current() != nullptr) DrawWorld(width, height);
     if (multisample) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
-        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
-                          GL_NEAREST);
+        glBlitFramebuffer(0, 0, view.width, view.height, 0, 0, view.width, view.height,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
         if (glGetError() != GL_NO_ERROR) {
             // Some targets (a window without alpha) refuse the resolve: draw single-sampled.
             engine::Debug::LogWarning("[Window] multisampling is not possible here; drawn without");
@@ -1310,7 +1315,7 @@ bool GlRenderer::CameraViewport(const engine::Camera& cam, int width, int height
     const float sy =
         static_cast<float>(height) / static_cast<float>(std::max(1, engine::Screen::height));
     const engine::Rect pr = cam.pixelRect();
-    x = static_cast<int>(pr.x * sx), y = static_cast<int>(pr.y * sy);
+    x = static_cast<int>(pr.x * sx), y = static_cast<int>(pr.y * sy) + view_.bottom;
     w = static_cast<int>(pr.width * sx), h = static_cast<int>(pr.height * sy);
     return w > 0 && h > 0;
 }
@@ -1321,8 +1326,8 @@ bool GlRenderer::FirstCameraFillsWithSky(int width, int height) const {
         if (!cam->isActiveAndEnabled() || cam->drawnInWidget ||
             !CameraViewport(*cam, width, height, x, y, w, h))
             continue;
-        return cam->clearFlags == engine::CameraClearFlags::Skybox && x <= 0 && y <= 0 &&
-               x + w >= width && y + h >= height;
+        return cam->clearFlags == engine::CameraClearFlags::Skybox && x <= 0 && y <= view_.bottom &&
+               x + w >= width && y + h >= height + view_.bottom;
     }
     return false;
 }
@@ -1445,7 +1450,7 @@ void GlRenderer::DrawWorld(int width, int height) {
     glBindVertexArray(0);
     glUseProgram(0);
     glDisable(GL_DEPTH_TEST);
-    glViewport(0, 0, width, height);
+    glViewport(0, view_.bottom, width, height);
 }
 
 void GlRenderer::DrawCameraInWidget(engine::Camera& cam, const engine::UiDrawItem& item) {
@@ -1456,7 +1461,7 @@ void GlRenderer::DrawCameraInWidget(engine::Camera& cam, const engine::UiDrawIte
         x1 = std::max(x1, c.x);
         y1 = std::max(y1, c.y);
     }
-    const int vx = static_cast<int>(x0), vy = static_cast<int>(y0);
+    const int vx = static_cast<int>(x0), vy = static_cast<int>(y0) + view_.bottom;
     const int vw = static_cast<int>(x1 - x0), vh = static_cast<int>(y1 - y0);
     if (vw <= 0 || vh <= 0) return;
     cam.SetAspect(static_cast<float>(vw) / static_cast<float>(vh));
@@ -1545,11 +1550,16 @@ void GlRenderer::DrawUi(int width, int height) {
             ++widgetsDrawn_;
         }
     }
-    DrawBanners(ImGui::GetForegroundDrawList(), width, height);
+    DrawBanners(ImGui::GetForegroundDrawList());
     DrawPlatform(ImGui::GetForegroundDrawList(), width, height);
     if (showOverlay) DrawOverlay();
     ImGui::Render();
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    // The interface was laid out in the view's pixels; the whole window is drawn, the view's
+    // top row at the top strip's foot.
+    ImDrawData* data = ImGui::GetDrawData();
+    data->DisplayPos = ImVec2(0.0f, -static_cast<float>(view_.top));
+    data->DisplaySize = ImVec2(static_cast<float>(view_.width), static_cast<float>(view_.height));
+    ImGui_ImplOpenGL3_RenderDrawData(data);
     if (previous != nullptr && previous != imgui_) ImGui::SetCurrentContext(previous);
 }
 
@@ -1862,31 +1872,41 @@ void GlRenderer::DrawText(ImDrawList* dl, const engine::UiDrawItem& item,
     }
 }
 
-void GlRenderer::DrawBanners(ImDrawList* dl, int width, int height) {
-    banners_.clear();
-    if (auto* n = dynamic_cast<sdk::sim::SimAdNetwork*>(&sdk::Sdks::adNetwork()))
-        n->AppendShownBanners(banners_);
-    if (auto* m = dynamic_cast<sdk::sim::SimMediationAds*>(&sdk::Sdks::mediationAds()))
-        m->AppendShownBanners(banners_);
+void GlRenderer::DrawBanners(ImDrawList* dl) {
+    ShownBanners(banners_);
     bannersDrawn_ = static_cast<int>(banners_.size());
     if (banners_.empty()) return;
-    const float W = static_cast<float>(width), H = static_cast<float>(height);
-    // Density-independent sizes as the networks lay them out, a 640-point-high phone's worth.
-    const float dp = H / 640.0f;
+    // Window pixels, drawn in the view's: a strip lies outside the view's own clip.
+    const float top = static_cast<float>(view_.top);
+    dl->PushClipRect(
+        ImVec2(0.0f, -top),
+        ImVec2(static_cast<float>(view_.width), static_cast<float>(view_.height) - top), false);
+    if (view_.bottom > 0 || view_.top > 0) {
+        const ImU32 strip = IM_COL32(12, 12, 14, 255);
+        if (view_.top > 0)
+            dl->AddRectFilled(ImVec2(0.0f, -top), ImVec2(static_cast<float>(view_.width), 0.0f),
+                              strip);
+        if (view_.bottom > 0)
+            dl->AddRectFilled(
+                ImVec2(0.0f, static_cast<float>(view_.viewHeight())),
+                ImVec2(static_cast<float>(view_.width), static_cast<float>(view_.height) - top),
+                strip);
+    }
+    const float dp = BannerUnit(view_.height);
     for (const sdk::sim::ShownBanner& b : banners_) {
-        const float bw = std::min(W, (b.square ? 300.0f : 320.0f) * dp);
-        const float bh = (b.square ? 250.0f : 50.0f) * dp;
-        const float x0 = (W - bw) * 0.5f;
-        const float y0 = b.top ? 0.0f : H - bh;
-        dl->AddRectFilled(ImVec2(x0, y0), ImVec2(x0 + bw, y0 + bh),
+        const BannerArea a = AreaOf(view_, b);
+        const ImVec2 p0(a.x0, a.y0 - top), p1(a.x1, a.y1 - top);
+        const float bh = a.y1 - a.y0, bw = a.x1 - a.x0;
+        dl->AddRectFilled(p0, p1,
                           b.loaded ? IM_COL32(235, 235, 228, 255) : IM_COL32(60, 60, 60, 200));
-        dl->AddRect(ImVec2(x0, y0), ImVec2(x0 + bw, y0 + bh), IM_COL32(120, 120, 120, 255));
+        dl->AddRect(p0, p1, IM_COL32(120, 120, 120, 255));
         const char* label = b.loaded ? (b.square ? "Ad 300x250" : "Ad") : "";
         const float size = std::max(12.0f, std::min(bh * 0.4f, 28.0f * dp));
         const ImVec2 ts = font_->CalcTextSizeA(size, 1e9f, 0, label);
-        dl->AddText(font_, size, ImVec2(x0 + (bw - ts.x) * 0.5f, y0 + (bh - ts.y) * 0.5f),
+        dl->AddText(font_, size, ImVec2(p0.x + (bw - ts.x) * 0.5f, p0.y + (bh - ts.y) * 0.5f),
                     IM_COL32(90, 90, 90, 255), label);
     }
+    dl->PopClipRect();
 }
 
 void GlRenderer::DrawPlatform(ImDrawList* dl, int width, int height) {
@@ -1900,7 +1920,13 @@ void GlRenderer::DrawPlatform(ImDrawList* dl, int width, int height) {
     // A full-screen advertisement hides the game entirely, as the ad's own activity does.
     if (const engine::DesktopPlatform::CoverRecord* c = platform_->cover()) {
         coverShown_ = true;
-        dl->AddRectFilled(ImVec2(0, 0), ImVec2(W, H), IM_COL32(18, 18, 24, 255));
+        // Over the banners' strips too: the advertisement's activity takes the whole screen.
+        const float top = static_cast<float>(view_.top);
+        dl->PushClipRect(ImVec2(0.0f, -top), ImVec2(W, static_cast<float>(view_.height) - top),
+                         false);
+        dl->AddRectFilled(ImVec2(0.0f, -top), ImVec2(W, static_cast<float>(view_.height) - top),
+                          IM_COL32(18, 18, 24, 255));
+        dl->PopClipRect();
         const float size = std::max(18.0f, H * 0.04f);
         const std::string title = "Advertisement";
         const ImVec2 ts = bold_->CalcTextSizeA(size * 1.4f, 1e9f, 0, title.c_str());

@@ -9,6 +9,7 @@
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Vector2.h"
 #include "engine/ui/UiDrawItem.h"
+#include "frontend/window/WindowView.h"
 #include "sdk/sim/SimAds.h"
 
 struct ImDrawList;
@@ -48,7 +49,10 @@ public:
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
 
-    void Render(int width, int height);
+    void Render(int width, int height) { Render(WindowView{width, height, 0, 0}); }
+    // Draws the game in the view's part of the window and the shown banners in their strips;
+    // engine::Screen must hold the view's size.
+    void Render(const WindowView& view);
 
     enum class Quality { Low, High };
     // What renderers made from now on start with (`--quality`); a settings screen may change a
@@ -111,8 +115,8 @@ private:
     void DrawImage(ImDrawList* dl, const engine::UiDrawItem& item, const engine::Image& image);
     void DrawText(ImDrawList* dl, const engine::UiDrawItem& item, const engine::Text& text);
     void DrawPlatform(ImDrawList* dl, int width, int height);
-    // The areas the simulated networks' shown banners take, over the game as a phone's are.
-    void DrawBanners(ImDrawList* dl, int width, int height);
+    // The simulated networks' shown banners, in their strips or over the game's view.
+    void DrawBanners(ImDrawList* dl);
     void DrawOverlay();
     // Draws a camera shown in a widget (Camera::drawnInWidget) into the widget's rectangle;
     // called back by the interface's draw list where the widget is drawn.
@@ -269,6 +273,8 @@ private:
     int meshesDrawn_ = 0;
     int widgetsDrawn_ = 0;
     int bannersDrawn_ = 0;
+    // The frame being drawn: where the game's view lies in the window.
+    WindowView view_;
     std::vector<sdk::sim::ShownBanner> banners_;
 };
 

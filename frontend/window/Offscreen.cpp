@@ -5,6 +5,8 @@
 #include <stb_image_write.h>
 
 #include "engine/core/Screen.h"
+#include "engine/ui/UiSystem.h"
+#include "frontend/window/WindowView.h"
 
 namespace frontend {
 
@@ -68,10 +70,17 @@ bool OffscreenRenderer::Resize(int width, int height, std::string& error) {
 
 bool OffscreenRenderer::Draw(int width, int height, std::string& error) {
     if (!Resize(width, height, error)) return false;
-    if (engine::Screen::width != width || engine::Screen::height != height)
-        engine::Screen::SetResolution(width, height);
+    // The picture is the window: the game gets what the shown banners' strips leave, as in
+    // the window, and lays out for it before it is drawn.
+    ShownBanners(banners_);
+    const WindowView view = ViewFor(width, height, banners_);
+    if (engine::Screen::width != width || engine::Screen::height != view.viewHeight()) {
+        engine::Screen::SetResolution(width, view.viewHeight());
+        if (engine::UiSystem* ui = engine::UiSystem::Get()) ui->Refresh();
+    }
+    viewHeight_ = view.viewHeight();
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    renderer_->Render(width, height);
+    renderer_->Render(view);
     glFinish();
     // A picture with a thing left undrawn is not the picture asked for.
     if (!renderer_->modelError().empty()) {

@@ -18,8 +18,8 @@ namespace frontend {
 //   auto shots = frontend::OffscreenRenderer::Open(error);
 //   if (!shots || !shots->RenderToPng(1280, 720, "menu.png", error)) report(error);
 //
-// Render sets engine::Screen to the picture's size; step the world a frame after a size change
-// so the canvases lay out for it before the picture that matters.
+// The picture is the window: Render sets engine::Screen to the picture's size less the strips
+// of the banners shown (WindowView) and lays the canvases out again when that changes it.
 class OffscreenRenderer {
 public:
     // Null with the reason when there is no display or no OpenGL 3.3 context.
@@ -34,6 +34,13 @@ public:
 
     GlRenderer& renderer() { return *renderer_; }
 
+    // The picture size that shows the game's screen as it stands: the last picture's when
+    // the screen is still the view that picture left it (its banners' strips aside), else the
+    // screen's own.
+    void PictureSizeFor(int& width, int& height) const {
+        if (width == width_ && height == viewHeight_) height = height_;
+    }
+
 private:
     OffscreenRenderer() = default;
     bool Resize(int width, int height, std::string& error);
@@ -43,7 +50,9 @@ private:
     std::unique_ptr<GlRenderer> renderer_;
     unsigned fbo_ = 0, color_ = 0, depth_ = 0;
     int width_ = 0, height_ = 0;
+    int viewHeight_ = 0;  // the game's screen the last picture left
     std::vector<uint8_t> pixels_;
+    std::vector<sdk::sim::ShownBanner> banners_;
 };
 
 // Writes RGBA pixels (top row first) as a PNG file.

@@ -22,7 +22,9 @@ OffscreenCamera::~OffscreenCamera() {
 
 bool OffscreenCamera::Shoot(const std::filesystem::path& file, bool overlay, std::string& error) {
     shots_->renderer().showOverlay = overlay;
-    return shots_->RenderToPng(engine::Screen::width, engine::Screen::height, file.string(), error);
+    int width = engine::Screen::width, height = engine::Screen::height;
+    shots_->PictureSizeFor(width, height);
+    return shots_->RenderToPng(width, height, file.string(), error);
 }
 
 }  // namespace frontend

@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiDrawItem.h"
 #include "engine/ui/UiSystem.h"
+#include "frontend/window/WindowView.h"
 
 namespace frontend {
 
@@ -97,7 +98,21 @@ std::vector<UiLint::Finding> UiLint::Check() {
     std::vector<Finding> out;
     engine::UiSystem* ui = engine::UiSystem::Get();
     if (ui == nullptr) return out;
-    ui->Refresh();
+    // The screen's size is the window's; each state is checked in the view the window gives
+    // the game while that state's banners show.
+    const int windowW = engine::Screen::width, windowH = engine::Screen::height;
+    const engine::Rect windowSafe = engine::Screen::safeArea;
+    auto layOut = [&] {
+        ui->Refresh();
+        ShownBanners(banners_);
+        view_ = ViewFor(windowW, windowH, banners_);
+        if (engine::Screen::width != windowW || engine::Screen::height != view_.viewHeight()) {
+            engine::Screen::SetResolution(windowW, view_.viewHeight());
+            engine::Screen::safeArea = view_.SafeArea(windowSafe);
+            ui->Refresh();
+        }
+    };
+    layOut();
     CheckShown(nullptr, out);
     // The hidden panels under what shows, each shown on its own; then the ones inside it.
     struct Pending {
@@ -124,10 +139,15 @@ std::vector<UiLint::Finding> UiLint::Check() {
     for (size_t i = 0; i < pending.size(); ++i) {
         const Pending p = pending[i];
         p.panel->SetActive(true);
-        ui->Refresh();
+        layOut();
         CheckShown(p.panel, out);
         if (p.depth < 2) hiddenUnder(p.panel, p.depth + 1);
         p.panel->SetActive(false);
+        layOut();
+    }
+    if (engine::Screen::width != windowW || engine::Screen::height != windowH) {
+        engine::Screen::SetResolution(windowW, windowH);
+        engine::Screen::safeArea = windowSafe;
         ui->Refresh();
     }
     return out;
@@ -207,8 +227,18 @@ void UiLint::CheckShown(const engine::GameObject* panel, std::vector<Finding>& o
                     const float ax = engine::AlignmentOnAxis(text->alignment, 0);
                     const float ay = engine::AlignmentOnAxis(text->alignment, 1);
                     // Alignment counts from the top; the screen's y runs up.
-                    inks.push_back({go, engine::Rect(r.x + (r.width - iw) * ax,
-                                                     r.y + (r.height - ih) * (1.0f - ay), iw, ih)});
+                    engine::Rect ink(r.x + (r.width - iw) * ax, r.y + (r.height - ih) * (1.0f - ay),
+                                     iw, ih);
+                    // A scrolling list's mask hides the letters of rows scrolled out of it.
+                    if (state.hasClip)
+                        ink = engine::Rect::MinMaxRect(
+                            std::max(ink.xMin(), state.clip.xMin()),
+                            std::max(ink.yMin(), state.clip.yMin()),
+                            std::max(std::max(ink.xMin(), state.clip.xMin()),
+                                     std::min(ink.xMax(), state.clip.xMax())),
+                            std::max(std::max(ink.yMin(), state.clip.yMin()),
+                                     std::min(ink.yMax(), state.clip.yMax())));
+                    inks.push_back({go, ink});
                 }
                 if (widest > r.width + kSlack || height > r.height * 1.1f + kSlack) {
                     char b[160];
@@ -281,6 +311,18 @@ void UiLint::CheckShown(const engine::GameObject* panel, std::vector<Finding>& o
             }
         if (!drawn)
             out.push_back({"transparent", PathOf(c.go), "", "takes clicks but draws nothing"});
+        // A banner over a control takes the taps meant for it.
+        for (const sdk::sim::ShownBanner& b : banners_) {
+            const BannerArea a = AreaOf(view_, b);
+            const float top = static_cast<float>(view_.height - view_.bottom);
+            const engine::Rect ad = engine::Rect::MinMaxRect(a.x0, top - a.y1, a.x1, top - a.y0);
+            const float w = std::min(r.xMax(), ad.xMax()) - std::max(r.xMin(), ad.xMin());
+            const float h = std::min(r.yMax(), ad.yMax()) - std::max(r.yMin(), ad.yMin());
+            if (w > kSlack && h > kSlack)
+                out.push_back({"under an ad", PathOf(c.go), "",
+                               Pixels(r) + " and the " + (b.square ? "square banner " : "banner ") +
+                                   Pixels(ad)});
+        }
         if (reach[i] == Reach::OtherControl)
             out.push_back({"covered", PathOf(c.go),
                            PathOf(controls[static_cast<size_t>(coveredBy[i])].go),

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "frontend/window/WindowView.h"
+
 namespace engine {
 class GameObject;
 }
@@ -13,7 +15,10 @@ namespace frontend {
 // Layout faults a player would see on a screen of the current world at the current
 // engine::Screen size: interactive widgets (buttons, toggles, sliders, touch buttons) that
 // overlap each other, lie partly off the screen or draw nothing while they take clicks, and
-// texts that do not fit their rectangle with the window's own font.
+// texts that do not fit their rectangle with the window's own font, and controls under a
+// shown ad banner. The current engine::Screen size is taken as the window's: each state is laid
+// out in the view the window leaves the game beside its banners' strips (WindowView), and the
+// screen is given back its size at the end.
 //
 // Every panel that starts hidden is shown in turn (one at a time, with the panels around it as
 // built), since that is how the game shows its screens; overlaps are looked for among the
@@ -24,8 +29,8 @@ namespace frontend {
 class UiLint {
 public:
     struct Finding {
-        std::string kind;   // "overlap", "off-screen", "transparent", "text overflow"
-        std::string path;   // the widget, from its canvas down
+        std::string kind;  // "overlap", "off-screen", "transparent", "text overflow", "under an ad"
+        std::string path;  // the widget, from its canvas down
         std::string other;  // the widget it overlaps
         std::string detail;
         std::string ToString() const;
@@ -45,6 +50,9 @@ private:
     struct Fonts;
     std::unique_ptr<Fonts> fonts_;
     void CheckShown(const engine::GameObject* panel, std::vector<Finding>& out);
+    // The state being checked: its shown banners and the view they leave the game.
+    std::vector<sdk::sim::ShownBanner> banners_;
+    WindowView view_;
 };
 
 }  // namespace frontend

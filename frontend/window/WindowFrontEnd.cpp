@@ -25,6 +25,7 @@
 #include "frontend/window/GlRenderer.h"
 #include "frontend/window/GlWindow.h"
 #include "frontend/window/WindowSound.h"
+#include "frontend/window/WindowView.h"
 #include "settings/QualityPreference.h"
 
 extern char** environ;
@@ -126,7 +127,8 @@ bool WindowFrontEnd::Present(engine::DesktopPlatform* platform) {
     }
     int w = 0, h = 0;
     window_->DrawableSize(w, h);
-    renderer_->Render(w, h);
+    ShownBanners(banners_);
+    renderer_->Render(ViewFor(w, h, banners_));
     window_->Swap();
     Pace(engine::Time::unscaledDeltaTime > 0 ? engine::Time::unscaledDeltaTime : 1.0 / 60.0);
     return true;
@@ -175,20 +177,29 @@ int WindowFrontEnd::Run(engine::World& world, engine::DesktopPlatform* platform,
     const float insetL = safe.x / sw, insetB = safe.y / sh;
     const float insetR = (sw - safe.xMax()) / sw, insetT = (sh - safe.yMax()) / sh;
     int w = 0, h = 0;
-    auto resize = [&] {
+    WindowView view;
+    // The game's screen is the window less the strips of the banners shown now; it follows a
+    // new window size and a banner that comes or goes (a change of screens), and the recording
+    // keeps every change, so a replay lays out as this run did.
+    auto resize = [&](bool force) {
         window_->DrawableSize(w, h);
-        engine::Screen::SetResolution(w, h);
+        ShownBanners(banners_);
+        const WindowView next = ViewFor(w, h, banners_);
+        if (!force && next == view) return;
+        view = next;
+        engine::Screen::SetResolution(w, view.viewHeight());
         const float fw = static_cast<float>(w), fh = static_cast<float>(h);
-        engine::Screen::safeArea = engine::Rect(
-            insetL * fw, insetB * fh, fw * (1.0f - insetL - insetR), fh * (1.0f - insetB - insetT));
+        engine::Screen::safeArea =
+            view.SafeArea(engine::Rect(insetL * fw, insetB * fh, fw * (1.0f - insetL - insetR),
+                                       fh * (1.0f - insetB - insetT)));
         if (recorder != nullptr) {
             const engine::Rect& a = engine::Screen::safeArea;
             char area[96];
             std::snprintf(area, sizeof(area), "%.9g %.9g %.9g %.9g", a.x, a.y, a.width, a.height);
-            recorder->Add('r', w, static_cast<float>(h), 0, area);
+            recorder->Add('r', w, static_cast<float>(view.viewHeight()), 0, area);
         }
     };
-    resize();
+    resize(true);
     // The player's stored choice, unless this run was started with its own; a choice made in
     // the settings screen during the run counts either way, from the next frame.
     if (!qualityFromCommandLine) renderer_->SetQuality(ToRenderer(QualityPreference::Load()));
@@ -221,8 +232,8 @@ int WindowFrontEnd::Run(engine::World& world, engine::DesktopPlatform* platform,
         bool clicked = false;
         engine::EventSystem* es = engine::EventSystem::current();
         SDL_Event e;
-        auto toScreen = [&h](int x, int y) {
-            return engine::Vector2(static_cast<float>(x), static_cast<float>(h - 1 - y));
+        auto toScreen = [&view](int x, int y) {
+            return view.ToScreen(static_cast<float>(x), static_cast<float>(y));
         };
         // Window coordinates are in points; the drawable may have more pixels (scaled
         // displays).
@@ -241,7 +252,7 @@ int WindowFrontEnd::Run(engine::World& world, engine::DesktopPlatform* platform,
                     break;
                 case SDL_WINDOWEVENT:
                     if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                        resize();
+                        resize(true);
                     } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && focused_) {
                         focused_ = false;
                         if (recorder != nullptr && platform != nullptr) recorder->Add('f', 0, 0);
@@ -264,9 +275,13 @@ int WindowFrontEnd::Run(engine::World& world, engine::DesktopPlatform* platform,
                     // Fingers are pointers of their own, as on a phone: one looks while
                     // another holds the fire control. SDL's copies of them as mouse events
                     // are skipped below.
+                    const float fy = e.tfinger.y * static_cast<float>(h);
                     const engine::Vector2 p(e.tfinger.x * static_cast<float>(w),
-                                            (1.0f - e.tfinger.y) * static_cast<float>(h));
-                    const int id = FingerPointer(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+                                            static_cast<float>(h - view.bottom) - fy);
+                    // A finger put down on a banner's strip touches the banner, not the game.
+                    const bool onStrip = e.type == SDL_FINGERDOWN && !view.InView(fy);
+                    const int id =
+                        onStrip ? -1 : FingerPointer(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
                     if (id < 0 || es == nullptr || renderer_->dialogShown()) {
                         if (e.type == SDL_FINGERUP) ReleaseFinger(e.tfinger.fingerId);
                         break;
@@ -346,6 +361,9 @@ int WindowFrontEnd::Run(engine::World& world, engine::DesktopPlatform* platform,
                         }
                         break;
                     }
+                    // A press on a banner's strip is the banner's; a release there still
+                    // ends a press the game has.
+                    if (down && !view.InView(static_cast<float>(e.button.y) * py)) break;
                     if (down)
                         engine::Input::PressMouseButton(0);
                     else
@@ -429,9 +447,11 @@ int WindowFrontEnd::Run(engine::World& world, engine::DesktopPlatform* platform,
             qualityChanges = QualityPreference::changes();
             renderer_->SetQuality(ToRenderer(QualityPreference::Load()));
         }
+        // A screen that opened or closed this frame may have shown or hidden a banner.
+        resize(false);
         const Clock::time_point drawStart = Clock::now();
         renderer_->SetFrameTimes(times);
-        renderer_->Render(w, h);
+        renderer_->Render(view);
         window_->Swap();
         times.drawMs = MsSince(drawStart);
         times.frameMs = MsSince(frameStart);

@@ -4,6 +4,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "sdk/sim/SimAds.h"
 
 namespace engine {
 class DesktopPlatform;
@@ -76,6 +79,7 @@ private:
     static constexpr int kFingers = 10;
     long long fingers_[kFingers] = {};
     bool fingerUsed_[kFingers] = {};
+    std::vector<sdk::sim::ShownBanner> banners_;  // scratch, kept so a frame allocates nothing
 };
 
 // Whether an address may go to the desktop's opener: web addresses only, nothing a shell

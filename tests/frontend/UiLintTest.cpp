@@ -14,6 +14,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "frontend/window/UiLint.h"
+#include "sdk/Sdks.h"
+#include "sdk/sim/SimSdks.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -128,6 +130,31 @@ TEST_F(UiLintTest, AHiddenPopUpIsCheckedAsShown) {
     EXPECT_EQ(findings[0].kind, "overlap");
     EXPECT_EQ(findings[0].path + " " + findings[0].other,
               "Screen/Popup/Claim Screen/Popup/NoThanks");
+}
+
+// With the banners of the simulated networks on screen: a strip banner's strip is no part of
+// the game's screen, so the lint lays out in what is left; the square one lies over the game,
+// and a control under it is named.
+TEST_F(UiLintTest, ControlsUnderAShownBannerAndOutsideTheViewItLeavesAreFound) {
+    sdk::sim::SimSdks sims{engine::SimulationProfile::BuiltIn()};
+    sdk::Sdks::Install(sims.services());
+    auto strip = sims.adNetwork.CreateBannerView("strip", sdk::AdSize::AnchoredAdaptive,
+                                                 sdk::AdPosition::Bottom);
+    sims.mediationAds.CreateMRec("square", sdk::MediationBannerPosition::TopCenter);
+    strip->Show();
+    sims.mediationAds.ShowMRec("square");
+    // The strip is 29 of the 360 rows; the square banner spans x 236..404 below the view's top.
+    Button("Footer", engine::Rect(40, 0, 160, 40));
+    Button("UnderAd", engine::Rect(260, 220, 120, 60));
+    Button("High", engine::Rect(500, 300, 100, 40));  // fits 360 rows, not 331
+    Button("Beside", engine::Rect(440, 220, 120, 60));
+    const auto findings = Lint();
+    sdk::Sdks::Uninstall();
+    ASSERT_EQ(findings.size(), 2u) << All(findings);
+    EXPECT_EQ(findings[0].kind + " " + findings[0].path, "under an ad Screen/UnderAd");
+    EXPECT_EQ(findings[1].kind + " " + findings[1].path, "off-screen Screen/High");
+    EXPECT_NE(findings[1].detail.find("640x331"), std::string::npos) << findings[1].detail;
+    EXPECT_EQ(engine::Screen::height, kH) << "the lint gives the screen its size back";
 }
 
 }  // namespace
