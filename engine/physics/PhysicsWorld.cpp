@@ -239,12 +239,15 @@ WorldImpl::~WorldImpl() {
     for (BodyState* bs : bodies_) {
         if (bs->inWorld) dynamics_->removeRigidBody(bs->body.get());
         bs->inWorld = false;
+        bs->parked = false;
         bs->colliders.clear();
         bs->body.reset();
         bs->compound.reset();
         bs->world = nullptr;
     }
     for (ColliderState* cs : colliders_) {
+        if (cs->partLeaf != nullptr) parts_.remove(cs->partLeaf);
+        cs->partLeaf = nullptr;
         if (cs->object) dynamics_->removeCollisionObject(cs->object.get());
         cs->object.reset();
         cs->ownedShape.reset();
@@ -305,6 +308,7 @@ void WorldImpl::Home(ColliderState* cs) {
         cs->inCompound = true;
         body->colliders.push_back(cs);
         MarkDirty(body);
+        SyncPartLeaf(cs);
         return;
     }
     CreateObject(cs);
@@ -318,6 +322,7 @@ void WorldImpl::Unhome(ColliderState* cs) {
     }
     cs->inCompound = false;
     cs->childIndex = -1;
+    SyncPartLeaf(cs);
     DestroyObject(cs);
     cs->body = nullptr;
 }
@@ -338,6 +343,8 @@ void WorldImpl::CreateObject(ColliderState* cs) {
         trigger ? (cs->body != nullptr ? kGroupBodyTrigger : kGroupTrigger) : kGroupStatic;
     dynamics_->addCollisionObject(obj.get(), group, MaskFor(group));
     cs->object = std::move(obj);
+    cs->objectIsTrigger = trigger;
+    if (trigger) ++triggerObjects_;
 }
 
 void WorldImpl::DestroyObject(ColliderState* cs) {
@@ -347,6 +354,8 @@ void WorldImpl::DestroyObject(ColliderState* cs) {
             wokenTriggers_.end());
         dynamics_->removeCollisionObject(cs->object.get());
         cs->object.reset();
+        if (cs->objectIsTrigger) --triggerObjects_;
+        cs->objectIsTrigger = false;
     }
     cs->ownedShape.reset();
     cs->btShape = nullptr;
@@ -424,16 +433,86 @@ void WorldImpl::MarkDirty(BodyState* bs) {
 }
 
 void WorldImpl::AddToWorld(BodyState* bs) {
-    if (bs->inWorld || bs->dirty || !bs->body) return;
+    if (bs->inWorld || bs->parked || bs->dirty || !bs->body) return;
+    if (CanPark(bs)) {
+        // As Bullet would: a body without mass joins the world asleep (its move since wakes it
+        // at the next step).
+        bs->parked = true;
+        bs->parkedAwake = false;
+        bs->parkedVelocity = BodyState::ParkedVelocity::kInBody;
+        return;
+    }
+    AddToBullet(bs);
+}
+
+void WorldImpl::AddToBullet(BodyState* bs) {
     const int group = bs->owner->isKinematic() ? kGroupKinematic : kGroupDynamic;
     dynamics_->addRigidBody(bs->body.get(), group, MaskFor(group));
     bs->inWorld = true;
 }
 
 void WorldImpl::RemoveFromWorld(BodyState* bs) {
+    if (bs->parked) {
+        // Leaving as it would have left Bullet's world: with the velocity of its last move.
+        SettleParkedVelocity(bs);
+        bs->parked = false;
+        return;
+    }
     if (!bs->inWorld) return;
     dynamics_->removeRigidBody(bs->body.get());
     bs->inWorld = false;
+}
+
+bool WorldImpl::CanPark(const BodyState* bs) const {
+    // A trigger pairs with kinematic bodies and reports them, so with any trigger about they
+    // stay where Bullet sees them; so does one about to be moved through (MovePosition).
+    return bs->owner->isKinematic() && !bs->colliders.empty() && triggerObjects_ == 0 &&
+           !bs->hasPendingPosition && !bs->hasPendingRotation;
+}
+
+void WorldImpl::SettleParkedVelocity(BodyState* bs) const {
+    btRigidBody* b = bs->body.get();
+    switch (bs->parkedVelocity) {
+        case BodyState::ParkedVelocity::kInBody:
+            return;
+        case BodyState::ParkedVelocity::kFromMove: {
+            btVector3 lin, ang;
+            btTransformUtil::calculateVelocity(bs->moveFrom, bs->moveTo, bs->moveDt, lin, ang);
+            b->setLinearVelocity(lin);
+            b->setAngularVelocity(ang);
+            b->setInterpolationLinearVelocity(lin);
+            b->setInterpolationAngularVelocity(ang);
+            break;
+        }
+        case BodyState::ParkedVelocity::kZero:
+            b->setLinearVelocity(btVector3(0, 0, 0));
+            b->setAngularVelocity(btVector3(0, 0, 0));
+            b->setInterpolationLinearVelocity(btVector3(0, 0, 0));
+            b->setInterpolationAngularVelocity(btVector3(0, 0, 0));
+            break;
+    }
+    bs->parkedVelocity = BodyState::ParkedVelocity::kInBody;
+}
+
+void WorldImpl::SyncPartLeaf(ColliderState* cs) {
+    const bool part = cs->world == this && cs->inCompound && cs->body != nullptr &&
+                      cs->body->owner->isKinematic() && cs->geom.valid;
+    if (!part) {
+        if (cs->partLeaf != nullptr) parts_.remove(cs->partLeaf);
+        cs->partLeaf = nullptr;
+        return;
+    }
+    const btDbvtVolume box = btDbvtVolume::FromMM(ToBt(cs->geom.aabbMin), ToBt(cs->geom.aabbMax));
+    if (cs->partLeaf != nullptr && cs->partLeaf->volume.Contain(box)) return;
+    // Room for some frames of walking, so that a walking part is re-inserted only now and then.
+    constexpr btScalar kRoom = 0.2f;
+    btDbvtVolume roomy = box;
+    roomy.Expand(btVector3(kRoom, kRoom, kRoom));
+    if (cs->partLeaf == nullptr) {
+        cs->partLeaf = parts_.insert(roomy, cs);
+    } else {
+        parts_.update(cs->partLeaf, roomy);
+    }
 }
 
 void WorldImpl::UpdateDamping(BodyState* bs) {
@@ -494,6 +573,8 @@ void WorldImpl::ApplyMode(BodyState* bs) {
 }
 
 void WorldImpl::BodyModeChanged(BodyState* bs) {
+    for (ColliderState* cs : bs->colliders)
+        SyncPartLeaf(cs);
     if (bs->dirty) return;  // the rebuild applies it
     RemoveFromWorld(bs);
     ApplyMode(bs);
@@ -573,6 +654,7 @@ void WorldImpl::RebuildBody(BodyState* bs) {
             ToBt(cs->relativePosition - bs->centerOfMass, cs->relativeRotation);
         bs->compound->addChildShape(local, cs->btShape);
         cs->childIndex = static_cast<int>(i);
+        SyncPartLeaf(cs);
     }
     btCollisionShape* shape = bs->colliders.empty()
                                   ? static_cast<btCollisionShape*>(bs->placeholder.get())
@@ -583,7 +665,7 @@ void WorldImpl::RebuildBody(BodyState* bs) {
     bs->placed = false;
     PlaceBodyFromTransform(bs, true);
     AddToWorld(bs);
-    dynamics_->updateSingleAabb(bs->body.get());
+    if (bs->inWorld) dynamics_->updateSingleAabb(bs->body.get());
 }
 
 btRigidBody* WorldImpl::ReadyBody(BodyState* bs) {
@@ -633,11 +715,11 @@ void WorldImpl::BuildJoint(JointState* js) {
     Rigidbody* own = joint->GetComponent<Rigidbody>();
     if (own == nullptr) return;
     BodyState* a = &own->state_();
-    if (a->world != this || a->dirty || !a->inWorld) return;
+    if (a->world != this || a->dirty || !(a->inWorld || a->parked)) return;
     BodyState* b = nullptr;
     if (Rigidbody* other = joint->connectedBody()) {
         b = &other->state_();
-        if (b == a || b->world != this || b->dirty || !b->inWorld) return;
+        if (b == a || b->world != this || b->dirty || !(b->inWorld || b->parked)) return;
     }
     const Transform* t = joint->transform();
     const Vector3 pivot = t->TransformPoint(joint->anchor);
@@ -718,7 +800,11 @@ void WorldImpl::Sync() {
                         (rel - cs->relativePosition).sqrMagnitude() > 1e-6f ||
                         std::fabs(Quaternion::Dot(relRot, cs->relativeRotation)) < 1.0f - 1e-5f;
                 }
-                if (rebuild) MarkDirty(cs->body);
+                if (rebuild) {
+                    MarkDirty(cs->body);
+                } else if (cs->partLeaf != nullptr) {
+                    SyncPartLeaf(cs);
+                }
             } else if (cs->object) {
                 if (ShapeDimsChanged(cs)) {
                     ColliderChanged(cs);
@@ -757,6 +843,7 @@ void WorldImpl::Step(float dt) {
         for (BodyState* bs : bodies_)
             if (bs->body) UpdateDamping(bs);
     }
+    ParkOrWake();
     for (BodyState* bs : bodies_) {
         if (!bs->inWorld || (!bs->hasPendingPosition && !bs->hasPendingRotation)) continue;
         const Transform* t = bs->transform;
@@ -769,6 +856,7 @@ void WorldImpl::Step(float dt) {
         bs->moved = true;
         dynamics_->updateSingleAabb(bs->body.get());
     }
+    StepParked(dt);
     SleepStillKinematics();
     if (!Physics::ragdollsSeen) HoldUnseenRagdolls();
     if (AnythingAwake()) {
@@ -784,6 +872,65 @@ void WorldImpl::Step(float dt) {
     WriteBack();
     CollectContacts();
     DeliverEvents();
+}
+
+void WorldImpl::ParkOrWake() {
+    // A kinematic body matters to Bullet only where it could touch a simulated one: a body
+    // asleep may be woken by it, one held out of the simulation cannot. Bullet finds a contact
+    // only within its thresholds of a few centimetres, and this looks at the poses the step
+    // starts from, so this much room finds every part Bullet could.
+    constexpr float kNear = 0.25f;
+    const Vector3 near(kNear, kNear, kNear);
+    for (BodyState* bs : bodies_) {
+        if (!bs->inWorld || bs->owner->isKinematic()) continue;
+        const btRigidBody* b = bs->body.get();
+        if (b->getActivationState() == DISABLE_SIMULATION) continue;
+        const btBroadphaseProxy* proxy = b->getBroadphaseHandle();
+        if (proxy == nullptr) continue;
+        WantPartsNear(FromBt(proxy->m_aabbMin) - near, FromBt(proxy->m_aabbMax) + near);
+    }
+    for (BodyState* bs : bodies_) {
+        const bool wanted = bs->wanted;
+        bs->wanted = false;
+        if (bs->dirty || !bs->owner->isKinematic()) continue;
+        if (bs->parked) {
+            if (wanted || !CanPark(bs)) {
+                SettleParkedVelocity(bs);
+                bs->parked = false;
+                AddToBullet(bs);
+                bs->body->setActivationState(bs->parkedAwake ? ACTIVE_TAG : ISLAND_SLEEPING);
+            }
+        } else if (bs->inWorld && !wanted && CanPark(bs)) {
+            btRigidBody* b = bs->body.get();
+            bs->parkedAwake = b->getActivationState() != ISLAND_SLEEPING;
+            bs->parkedVelocity = BodyState::ParkedVelocity::kInBody;
+            dynamics_->removeRigidBody(b);
+            bs->inWorld = false;
+            bs->parked = true;
+        }
+    }
+}
+
+void WorldImpl::StepParked(float dt) {
+    // What Bullet's step does to a kinematic body (with SleepStillKinematics): one that moved
+    // derives its velocity from the move, one that stood still is stopped and sleeps.
+    for (BodyState* bs : bodies_) {
+        if (!bs->parked) continue;
+        btRigidBody* b = bs->body.get();
+        if (bs->moved) {
+            bs->moved = false;
+            bs->parkedAwake = true;
+            bs->parkedVelocity = BodyState::ParkedVelocity::kFromMove;
+            bs->moveFrom = b->getInterpolationWorldTransform();
+            bs->moveTo = b->getWorldTransform();
+            bs->moveDt = dt;
+            b->setInterpolationWorldTransform(b->getWorldTransform());
+        } else if (bs->parkedAwake) {
+            bs->parkedAwake = false;
+            bs->parkedVelocity = BodyState::ParkedVelocity::kZero;
+            b->setInterpolationWorldTransform(b->getWorldTransform());
+        }
+    }
 }
 
 void WorldImpl::SleepStillKinematics() {
