@@ -272,6 +272,7 @@ BodyState* WorldImpl::FindBodyFor(const Collider* c) const {
 
 void WorldImpl::AddCollider(ColliderState* cs) {
     cs->world = this;
+    cs->transform = cs->owner->transform();
     cs->index = colliders_.size();
     colliders_.push_back(cs);
     EnsureGeometry(*cs);
@@ -779,7 +780,7 @@ void WorldImpl::Sync() {
     if (global != syncedGlobalVersion_) {
         for (size_t i = 0; i < colliders_.size(); ++i) {
             ColliderState* cs = colliders_[i];
-            const uint64_t v = cs->owner->transform()->worldVersion();
+            const uint64_t v = cs->transform->worldVersion();
             if (v == cs->syncedVersion && cs->syncedSerial == cs->paramSerial) continue;
             cs->syncedVersion = v;
             cs->syncedSerial = cs->paramSerial;
@@ -792,7 +793,7 @@ void WorldImpl::Sync() {
                 // object) or changing size rebuilds the body.
                 const Transform* bt = cs->body->transform;
                 bool rebuild = ShapeDimsChanged(cs);
-                if (!rebuild && bt != cs->owner->transform()) {
+                if (!rebuild && bt != cs->transform) {
                     const Quaternion inv = Quaternion::Inverse(bt->rotation());
                     const Vector3 rel = inv * (g.center - bt->position());
                     const Quaternion relRot = inv * g.rotation;

@@ -81,6 +81,8 @@ struct ColliderState : Tag {
     ColliderState(Collider* c, ColliderShape s) : Tag(kCollider), owner(c), shape(s) {}
 
     Collider* owner;
+    // While registered: the owner's transform, read by every sync's pass over all colliders.
+    const Transform* transform = nullptr;
     ColliderShape shape;
     MeshData* mesh = nullptr;
 

@@ -8,7 +8,6 @@
 #include <cstring>
 #include <vector>
 
-
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/CharacterJoint.h"
@@ -102,8 +101,8 @@ std::vector<float> WalkAndFall(bool triggerAbout) {
         }
         seen.push_back(static_cast<float>(
             Physics::RaycastAll(Vector3(0, 1.0f, -5), Vector3(0.4f, 0, 1), 20.0f).size()));
-        const int n = Physics::OverlapSphereNonAlloc(b.parts[2]->transform()->position(), 0.6f,
-                                                     found, 16);
+        const int n =
+            Physics::OverlapSphereNonAlloc(b.parts[2]->transform()->position(), 0.6f, found, 16);
         seen.push_back(static_cast<float>(n));
         Record(seen, crate->transform()->position());
         Record(seen, gun->transform()->position());
