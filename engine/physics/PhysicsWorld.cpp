@@ -58,6 +58,7 @@ struct SmallBlocks {
         Free* next;
     };
     Free* lists[kClasses] = {};
+    uint32_t counts[kClasses] = {};  // blocks on each list
     std::atomic_flag busy = ATOMIC_FLAG_INIT;
 
     void Lock() {
@@ -84,6 +85,7 @@ void* BulletAlloc(size_t size) {
         g_blocks.Lock();
         if (SmallBlocks::Free* f = g_blocks.lists[cls]) {
             g_blocks.lists[cls] = f->next;
+            --g_blocks.counts[cls];
             raw = reinterpret_cast<char*>(f);
         }
         g_blocks.Unlock();
@@ -109,7 +111,26 @@ void BulletFree(void* p) {
     g_blocks.Lock();
     f->next = g_blocks.lists[cls];
     g_blocks.lists[cls] = f;
+    ++g_blocks.counts[cls];
     g_blocks.Unlock();
+}
+
+// Makes sure every small size has at least `count` blocks in the pool. A fight's first new
+// bodies (a dropped gun, the parts of an agent joining Bullet's world as it dies) then find
+// their shapes, proxies and tree nodes there instead of on the heap.
+void StockBlocks(uint32_t count) {
+    if (!kPoolBlocks) return;
+    for (size_t cls = 1; cls < SmallBlocks::kClasses; ++cls) {
+        g_blocks.Lock();
+        while (g_blocks.counts[cls] < count) {
+            auto* f = static_cast<SmallBlocks::Free*>(
+                ::operator new(SmallBlocks::kHeader + cls * SmallBlocks::kStep));
+            f->next = g_blocks.lists[cls];
+            g_blocks.lists[cls] = f;
+            ++g_blocks.counts[cls];
+        }
+        g_blocks.Unlock();
+    }
 }
 
 bool SameVector(Vector3 a, Vector3 b) {
@@ -245,6 +266,7 @@ WorldImpl::~WorldImpl() {
         bs->compound.reset();
         bs->world = nullptr;
     }
+    parkedBodies_ = 0;
     for (ColliderState* cs : colliders_) {
         if (cs->partLeaf != nullptr) parts_.remove(cs->partLeaf);
         cs->partLeaf = nullptr;
@@ -441,6 +463,11 @@ void WorldImpl::AddToWorld(BodyState* bs) {
         bs->parked = true;
         bs->parkedAwake = false;
         bs->parkedVelocity = BodyState::ParkedVelocity::kInBody;
+        // It joins Bullet's world in the step its agent dies in, and its proxy and tree nodes
+        // (and the dropped gun's body with them) are taken from the pool then, where a body in
+        // the world all along had just given back its own: the pool keeps blocks for them.
+        ++parkedBodies_;
+        StockBlocks(8 + static_cast<uint32_t>(parkedBodies_));
         return;
     }
     AddToBullet(bs);
@@ -457,6 +484,7 @@ void WorldImpl::RemoveFromWorld(BodyState* bs) {
         // Leaving as it would have left Bullet's world: with the velocity of its last move.
         SettleParkedVelocity(bs);
         bs->parked = false;
+        --parkedBodies_;
         return;
     }
     if (!bs->inWorld) return;
@@ -898,6 +926,7 @@ void WorldImpl::ParkOrWake() {
             if (wanted || !CanPark(bs)) {
                 SettleParkedVelocity(bs);
                 bs->parked = false;
+                --parkedBodies_;
                 AddToBullet(bs);
                 bs->body->setActivationState(bs->parkedAwake ? ACTIVE_TAG : ISLAND_SLEEPING);
             }
@@ -908,6 +937,7 @@ void WorldImpl::ParkOrWake() {
             dynamics_->removeRigidBody(b);
             bs->inWorld = false;
             bs->parked = true;
+            ++parkedBodies_;
         }
     }
 }

@@ -310,6 +310,7 @@ private:
     // and now and then a re-insert, and no pair search, velocity or re-bounding in the step.
     btDbvt parts_;
     int triggerObjects_ = 0;  // with any trigger about, kinematic bodies stay in Bullet
+    int parkedBodies_ = 0;
 };
 
 }  // namespace engine::physics_internal
