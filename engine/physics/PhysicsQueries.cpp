@@ -116,6 +116,74 @@ void WorldImpl::VisitBox(Vector3 mn, Vector3 mx, Visit&& visit) {
     }
 }
 
+template <class Visit>
+void WorldImpl::VisitParkedRay(Vector3 o, Vector3 d, float& bound, Visit&& visit) {
+    const btDbvtNode* root = parts_.m_root;
+    if (root == nullptr) return;
+    float inv[3];
+    for (int i = 0; i < 3; ++i)
+        inv[i] = std::fabs(d[i]) > 1e-20f ? 1.0f / d[i] : (d[i] < 0.0f ? -1e30f : 1e30f);
+    float t;
+    if (!SlabTest(root->volume, o, inv, bound, t)) return;
+    rayStack_.clear();
+    rayStack_.push_back({root, t});
+    while (!rayStack_.empty()) {
+        const StackEntry e = rayStack_.back();
+        rayStack_.pop_back();
+        if (e.t > bound) continue;
+        if (e.node->isleaf()) {
+            auto* cs = static_cast<ColliderState*>(e.node->data);
+            // Parts of kinematic bodies in Bullet's world were met in its trees.
+            if (cs->body->parked) bound = visit(cs, bound);
+            continue;
+        }
+        const btDbvtNode* c0 = e.node->childs[0];
+        const btDbvtNode* c1 = e.node->childs[1];
+        float t0, t1;
+        const bool h0 = SlabTest(c0->volume, o, inv, bound, t0);
+        const bool h1 = SlabTest(c1->volume, o, inv, bound, t1);
+        if (h0 && h1) {
+            if (t0 <= t1) {
+                rayStack_.push_back({c1, t1});
+                rayStack_.push_back({c0, t0});
+            } else {
+                rayStack_.push_back({c0, t0});
+                rayStack_.push_back({c1, t1});
+            }
+        } else if (h0) {
+            rayStack_.push_back({c0, t0});
+        } else if (h1) {
+            rayStack_.push_back({c1, t1});
+        }
+    }
+}
+
+template <class Visit>
+void WorldImpl::VisitParts(Vector3 mn, Vector3 mx, Visit&& visit) {
+    const btDbvtNode* root = parts_.m_root;
+    if (root == nullptr) return;
+    boxStack_.clear();
+    boxStack_.push_back(root);
+    while (!boxStack_.empty()) {
+        const btDbvtNode* node = boxStack_.back();
+        boxStack_.pop_back();
+        if (!BoxOverlap(node->volume, mn, mx)) continue;
+        if (node->isinternal()) {
+            boxStack_.push_back(node->childs[0]);
+            boxStack_.push_back(node->childs[1]);
+            continue;
+        }
+        if (!visit(static_cast<ColliderState*>(node->data))) return;
+    }
+}
+
+void WorldImpl::WantPartsNear(Vector3 mn, Vector3 mx) {
+    VisitParts(mn, mx, [](ColliderState* cs) {
+        cs->body->wanted = true;
+        return true;
+    });
+}
+
 namespace {
 
 void FillHit(RaycastHit& hit, const ColliderState* cs, Vector3 o, Vector3 d, const RayResult& r) {
@@ -165,7 +233,8 @@ bool WorldImpl::Raycast(Vector3 origin, Vector3 dir, float maxDistance, int mask
     const bool backfaces = Physics::queriesHitBackfaces;
     const ColliderState* best = nullptr;
     RayResult bestResult;
-    VisitRay(origin, d, maxT, [&](const btCollisionObject* obj, float bound) {
+    float bound = maxT;
+    VisitRay(origin, d, maxT, [&](const btCollisionObject* obj, float) {
         ForEachCollider(obj, [&](ColliderState* cs) {
             if (!Accepts(cs, mask, triggers)) return true;
             RayResult r;
@@ -176,6 +245,17 @@ bool WorldImpl::Raycast(Vector3 origin, Vector3 dir, float maxDistance, int mask
             }
             return true;
         });
+        return bound;
+    });
+    // Ties go to the older collider either way, so the order of the two walks does not show.
+    VisitParkedRay(origin, d, bound, [&](ColliderState* cs, float) {
+        if (!Accepts(cs, mask, triggers)) return bound;
+        RayResult r;
+        if (RayTest(*cs, origin, d, bound, backfaces, r) && Nearer(r.t, cs, bound, best)) {
+            bound = r.t;
+            bestResult = r;
+            best = cs;
+        }
         return bound;
     });
     if (best == nullptr) return false;
@@ -192,31 +272,37 @@ int WorldImpl::RaycastAll(Vector3 origin, Vector3 dir, float maxDistance, int ma
     const float maxT = std::min(maxDistance, kMaxRayLength);
     const bool backfaces = Physics::queriesHitBackfaces;
     int count = 0;
-    VisitRay(origin, d, maxT, [&](const btCollisionObject* obj, float bound) {
-        ForEachCollider(obj, [&](ColliderState* cs) {
-            if (!Accepts(cs, mask, triggers)) return true;
-            RayResult r;
-            if (!RayTest(*cs, origin, d, maxT, backfaces, r)) return true;
-            RaycastHit h;
-            FillHit(h, cs, origin, d, r);
-            if (all != nullptr) {
-                all->push_back(h);
-                ++count;
-                return true;
-            }
-            // Keep the nearest `capacity` hits, sorted, in the caller's buffer.
-            if (count < capacity) {
-                out[count++] = h;
-            } else if (capacity > 0 && Nearer(h, out[capacity - 1])) {
-                out[capacity - 1] = h;
-            } else {
-                return true;
-            }
-            for (int k = count - 1; k > 0 && Nearer(out[k], out[k - 1]); --k)
-                std::swap(out[k], out[k - 1]);
+    auto test = [&](ColliderState* cs) {
+        if (!Accepts(cs, mask, triggers)) return true;
+        RayResult r;
+        if (!RayTest(*cs, origin, d, maxT, backfaces, r)) return true;
+        RaycastHit h;
+        FillHit(h, cs, origin, d, r);
+        if (all != nullptr) {
+            all->push_back(h);
+            ++count;
             return true;
-        });
+        }
+        // Keep the nearest `capacity` hits, sorted, in the caller's buffer.
+        if (count < capacity) {
+            out[count++] = h;
+        } else if (capacity > 0 && Nearer(h, out[capacity - 1])) {
+            out[capacity - 1] = h;
+        } else {
+            return true;
+        }
+        for (int k = count - 1; k > 0 && Nearer(out[k], out[k - 1]); --k)
+            std::swap(out[k], out[k - 1]);
+        return true;
+    };
+    VisitRay(origin, d, maxT, [&](const btCollisionObject* obj, float bound) {
+        ForEachCollider(obj, test);
         return bound;
+    });
+    float bound = maxT;
+    VisitParkedRay(origin, d, bound, [&](ColliderState* cs, float b) {
+        test(cs);
+        return b;
     });
     if (all != nullptr)
         std::sort(all->begin(), all->end(),
@@ -231,22 +317,26 @@ int WorldImpl::OverlapSphere(Vector3 center, float radius, int mask, bool trigge
     Sync();
     const Vector3 r(radius, radius, radius);
     int count = 0;
+    bool more = true;
+    auto test = [&](ColliderState* cs) {
+        if (!Accepts(cs, mask, triggers)) return true;
+        if (!SphereTest(*cs, center, radius)) return true;
+        if (all != nullptr) {
+            all->push_back(cs->owner);
+            ++count;
+            return true;
+        }
+        out[count++] = cs->owner;
+        more = count < capacity;
+        return more;
+    };
     VisitBox(center - r, center + r, [&](const btCollisionObject* obj) {
-        bool more = true;
-        ForEachCollider(obj, [&](ColliderState* cs) {
-            if (!Accepts(cs, mask, triggers)) return true;
-            if (!SphereTest(*cs, center, radius)) return true;
-            if (all != nullptr) {
-                all->push_back(cs->owner);
-                ++count;
-                return true;
-            }
-            out[count++] = cs->owner;
-            more = count < capacity;
-            return more;
-        });
+        ForEachCollider(obj, test);
         return more;
     });
+    if (more)
+        VisitParts(center - r, center + r,
+                   [&](ColliderState* cs) { return !cs->body->parked || test(cs); });
     return count;
 }
 

@@ -58,6 +58,7 @@ struct SmallBlocks {
         Free* next;
     };
     Free* lists[kClasses] = {};
+    uint32_t counts[kClasses] = {};  // blocks on each list
     std::atomic_flag busy = ATOMIC_FLAG_INIT;
 
     void Lock() {
@@ -84,6 +85,7 @@ void* BulletAlloc(size_t size) {
         g_blocks.Lock();
         if (SmallBlocks::Free* f = g_blocks.lists[cls]) {
             g_blocks.lists[cls] = f->next;
+            --g_blocks.counts[cls];
             raw = reinterpret_cast<char*>(f);
         }
         g_blocks.Unlock();
@@ -109,7 +111,26 @@ void BulletFree(void* p) {
     g_blocks.Lock();
     f->next = g_blocks.lists[cls];
     g_blocks.lists[cls] = f;
+    ++g_blocks.counts[cls];
     g_blocks.Unlock();
+}
+
+// Makes sure every small size has at least `count` blocks in the pool. A fight's first new
+// bodies (a dropped gun, the parts of an agent joining Bullet's world as it dies) then find
+// their shapes, proxies and tree nodes there instead of on the heap.
+void StockBlocks(uint32_t count) {
+    if (!kPoolBlocks) return;
+    for (size_t cls = 1; cls < SmallBlocks::kClasses; ++cls) {
+        g_blocks.Lock();
+        while (g_blocks.counts[cls] < count) {
+            auto* f = static_cast<SmallBlocks::Free*>(
+                ::operator new(SmallBlocks::kHeader + cls * SmallBlocks::kStep));
+            f->next = g_blocks.lists[cls];
+            g_blocks.lists[cls] = f;
+            ++g_blocks.counts[cls];
+        }
+        g_blocks.Unlock();
+    }
 }
 
 bool SameVector(Vector3 a, Vector3 b) {
@@ -239,12 +260,16 @@ WorldImpl::~WorldImpl() {
     for (BodyState* bs : bodies_) {
         if (bs->inWorld) dynamics_->removeRigidBody(bs->body.get());
         bs->inWorld = false;
+        bs->parked = false;
         bs->colliders.clear();
         bs->body.reset();
         bs->compound.reset();
         bs->world = nullptr;
     }
+    parkedBodies_ = 0;
     for (ColliderState* cs : colliders_) {
+        if (cs->partLeaf != nullptr) parts_.remove(cs->partLeaf);
+        cs->partLeaf = nullptr;
         if (cs->object) dynamics_->removeCollisionObject(cs->object.get());
         cs->object.reset();
         cs->ownedShape.reset();
@@ -269,6 +294,7 @@ BodyState* WorldImpl::FindBodyFor(const Collider* c) const {
 
 void WorldImpl::AddCollider(ColliderState* cs) {
     cs->world = this;
+    cs->transform = cs->owner->transform();
     cs->index = colliders_.size();
     colliders_.push_back(cs);
     EnsureGeometry(*cs);
@@ -305,6 +331,7 @@ void WorldImpl::Home(ColliderState* cs) {
         cs->inCompound = true;
         body->colliders.push_back(cs);
         MarkDirty(body);
+        SyncPartLeaf(cs);
         return;
     }
     CreateObject(cs);
@@ -318,6 +345,7 @@ void WorldImpl::Unhome(ColliderState* cs) {
     }
     cs->inCompound = false;
     cs->childIndex = -1;
+    SyncPartLeaf(cs);
     DestroyObject(cs);
     cs->body = nullptr;
 }
@@ -338,6 +366,8 @@ void WorldImpl::CreateObject(ColliderState* cs) {
         trigger ? (cs->body != nullptr ? kGroupBodyTrigger : kGroupTrigger) : kGroupStatic;
     dynamics_->addCollisionObject(obj.get(), group, MaskFor(group));
     cs->object = std::move(obj);
+    cs->objectIsTrigger = trigger;
+    if (trigger) ++triggerObjects_;
 }
 
 void WorldImpl::DestroyObject(ColliderState* cs) {
@@ -347,6 +377,8 @@ void WorldImpl::DestroyObject(ColliderState* cs) {
             wokenTriggers_.end());
         dynamics_->removeCollisionObject(cs->object.get());
         cs->object.reset();
+        if (cs->objectIsTrigger) --triggerObjects_;
+        cs->objectIsTrigger = false;
     }
     cs->ownedShape.reset();
     cs->btShape = nullptr;
@@ -424,16 +456,92 @@ void WorldImpl::MarkDirty(BodyState* bs) {
 }
 
 void WorldImpl::AddToWorld(BodyState* bs) {
-    if (bs->inWorld || bs->dirty || !bs->body) return;
+    if (bs->inWorld || bs->parked || bs->dirty || !bs->body) return;
+    if (CanPark(bs)) {
+        // As Bullet would: a body without mass joins the world asleep (its move since wakes it
+        // at the next step).
+        bs->parked = true;
+        bs->parkedAwake = false;
+        bs->parkedVelocity = BodyState::ParkedVelocity::kInBody;
+        // It joins Bullet's world in the step its agent dies in, and its proxy and tree nodes
+        // (and the dropped gun's body with them) are taken from the pool then, where a body in
+        // the world all along had just given back its own: the pool keeps blocks for them.
+        ++parkedBodies_;
+        StockBlocks(8 + static_cast<uint32_t>(parkedBodies_));
+        return;
+    }
+    AddToBullet(bs);
+}
+
+void WorldImpl::AddToBullet(BodyState* bs) {
     const int group = bs->owner->isKinematic() ? kGroupKinematic : kGroupDynamic;
     dynamics_->addRigidBody(bs->body.get(), group, MaskFor(group));
     bs->inWorld = true;
 }
 
 void WorldImpl::RemoveFromWorld(BodyState* bs) {
+    if (bs->parked) {
+        // Leaving as it would have left Bullet's world: with the velocity of its last move.
+        SettleParkedVelocity(bs);
+        bs->parked = false;
+        --parkedBodies_;
+        return;
+    }
     if (!bs->inWorld) return;
     dynamics_->removeRigidBody(bs->body.get());
     bs->inWorld = false;
+}
+
+bool WorldImpl::CanPark(const BodyState* bs) const {
+    // A trigger pairs with kinematic bodies and reports them, so with any trigger about they
+    // stay where Bullet sees them; so does one about to be moved through (MovePosition).
+    return bs->owner->isKinematic() && !bs->colliders.empty() && triggerObjects_ == 0 &&
+           !bs->hasPendingPosition && !bs->hasPendingRotation;
+}
+
+void WorldImpl::SettleParkedVelocity(BodyState* bs) const {
+    btRigidBody* b = bs->body.get();
+    switch (bs->parkedVelocity) {
+        case BodyState::ParkedVelocity::kInBody:
+            return;
+        case BodyState::ParkedVelocity::kFromMove: {
+            btVector3 lin, ang;
+            btTransformUtil::calculateVelocity(bs->moveFrom, bs->moveTo, bs->moveDt, lin, ang);
+            b->setLinearVelocity(lin);
+            b->setAngularVelocity(ang);
+            b->setInterpolationLinearVelocity(lin);
+            b->setInterpolationAngularVelocity(ang);
+            break;
+        }
+        case BodyState::ParkedVelocity::kZero:
+            b->setLinearVelocity(btVector3(0, 0, 0));
+            b->setAngularVelocity(btVector3(0, 0, 0));
+            b->setInterpolationLinearVelocity(btVector3(0, 0, 0));
+            b->setInterpolationAngularVelocity(btVector3(0, 0, 0));
+            break;
+    }
+    bs->parkedVelocity = BodyState::ParkedVelocity::kInBody;
+}
+
+void WorldImpl::SyncPartLeaf(ColliderState* cs) {
+    const bool part = cs->world == this && cs->inCompound && cs->body != nullptr &&
+                      cs->body->owner->isKinematic() && cs->geom.valid;
+    if (!part) {
+        if (cs->partLeaf != nullptr) parts_.remove(cs->partLeaf);
+        cs->partLeaf = nullptr;
+        return;
+    }
+    const btDbvtVolume box = btDbvtVolume::FromMM(ToBt(cs->geom.aabbMin), ToBt(cs->geom.aabbMax));
+    if (cs->partLeaf != nullptr && cs->partLeaf->volume.Contain(box)) return;
+    // Room for some frames of walking, so that a walking part is re-inserted only now and then.
+    constexpr btScalar kRoom = 0.2f;
+    btDbvtVolume roomy = box;
+    roomy.Expand(btVector3(kRoom, kRoom, kRoom));
+    if (cs->partLeaf == nullptr) {
+        cs->partLeaf = parts_.insert(roomy, cs);
+    } else {
+        parts_.update(cs->partLeaf, roomy);
+    }
 }
 
 void WorldImpl::UpdateDamping(BodyState* bs) {
@@ -494,6 +602,8 @@ void WorldImpl::ApplyMode(BodyState* bs) {
 }
 
 void WorldImpl::BodyModeChanged(BodyState* bs) {
+    for (ColliderState* cs : bs->colliders)
+        SyncPartLeaf(cs);
     if (bs->dirty) return;  // the rebuild applies it
     RemoveFromWorld(bs);
     ApplyMode(bs);
@@ -573,6 +683,7 @@ void WorldImpl::RebuildBody(BodyState* bs) {
             ToBt(cs->relativePosition - bs->centerOfMass, cs->relativeRotation);
         bs->compound->addChildShape(local, cs->btShape);
         cs->childIndex = static_cast<int>(i);
+        SyncPartLeaf(cs);
     }
     btCollisionShape* shape = bs->colliders.empty()
                                   ? static_cast<btCollisionShape*>(bs->placeholder.get())
@@ -583,7 +694,7 @@ void WorldImpl::RebuildBody(BodyState* bs) {
     bs->placed = false;
     PlaceBodyFromTransform(bs, true);
     AddToWorld(bs);
-    dynamics_->updateSingleAabb(bs->body.get());
+    if (bs->inWorld) dynamics_->updateSingleAabb(bs->body.get());
 }
 
 btRigidBody* WorldImpl::ReadyBody(BodyState* bs) {
@@ -633,11 +744,11 @@ void WorldImpl::BuildJoint(JointState* js) {
     Rigidbody* own = joint->GetComponent<Rigidbody>();
     if (own == nullptr) return;
     BodyState* a = &own->state_();
-    if (a->world != this || a->dirty || !a->inWorld) return;
+    if (a->world != this || a->dirty || !(a->inWorld || a->parked)) return;
     BodyState* b = nullptr;
     if (Rigidbody* other = joint->connectedBody()) {
         b = &other->state_();
-        if (b == a || b->world != this || b->dirty || !b->inWorld) return;
+        if (b == a || b->world != this || b->dirty || !(b->inWorld || b->parked)) return;
     }
     const Transform* t = joint->transform();
     const Vector3 pivot = t->TransformPoint(joint->anchor);
@@ -697,7 +808,7 @@ void WorldImpl::Sync() {
     if (global != syncedGlobalVersion_) {
         for (size_t i = 0; i < colliders_.size(); ++i) {
             ColliderState* cs = colliders_[i];
-            const uint64_t v = cs->owner->transform()->worldVersion();
+            const uint64_t v = cs->transform->worldVersion();
             if (v == cs->syncedVersion && cs->syncedSerial == cs->paramSerial) continue;
             cs->syncedVersion = v;
             cs->syncedSerial = cs->paramSerial;
@@ -710,7 +821,7 @@ void WorldImpl::Sync() {
                 // object) or changing size rebuilds the body.
                 const Transform* bt = cs->body->transform;
                 bool rebuild = ShapeDimsChanged(cs);
-                if (!rebuild && bt != cs->owner->transform()) {
+                if (!rebuild && bt != cs->transform) {
                     const Quaternion inv = Quaternion::Inverse(bt->rotation());
                     const Vector3 rel = inv * (g.center - bt->position());
                     const Quaternion relRot = inv * g.rotation;
@@ -718,7 +829,11 @@ void WorldImpl::Sync() {
                         (rel - cs->relativePosition).sqrMagnitude() > 1e-6f ||
                         std::fabs(Quaternion::Dot(relRot, cs->relativeRotation)) < 1.0f - 1e-5f;
                 }
-                if (rebuild) MarkDirty(cs->body);
+                if (rebuild) {
+                    MarkDirty(cs->body);
+                } else if (cs->partLeaf != nullptr) {
+                    SyncPartLeaf(cs);
+                }
             } else if (cs->object) {
                 if (ShapeDimsChanged(cs)) {
                     ColliderChanged(cs);
@@ -757,6 +872,7 @@ void WorldImpl::Step(float dt) {
         for (BodyState* bs : bodies_)
             if (bs->body) UpdateDamping(bs);
     }
+    ParkOrWake();
     for (BodyState* bs : bodies_) {
         if (!bs->inWorld || (!bs->hasPendingPosition && !bs->hasPendingRotation)) continue;
         const Transform* t = bs->transform;
@@ -769,6 +885,7 @@ void WorldImpl::Step(float dt) {
         bs->moved = true;
         dynamics_->updateSingleAabb(bs->body.get());
     }
+    StepParked(dt);
     SleepStillKinematics();
     if (!Physics::ragdollsSeen) HoldUnseenRagdolls();
     if (AnythingAwake()) {
@@ -784,6 +901,67 @@ void WorldImpl::Step(float dt) {
     WriteBack();
     CollectContacts();
     DeliverEvents();
+}
+
+void WorldImpl::ParkOrWake() {
+    // A kinematic body matters to Bullet only where it could touch a simulated one: a body
+    // asleep may be woken by it, one held out of the simulation cannot. Bullet finds a contact
+    // only within its thresholds of a few centimetres, and this looks at the poses the step
+    // starts from, so this much room finds every part Bullet could.
+    constexpr float kNear = 0.25f;
+    const Vector3 near(kNear, kNear, kNear);
+    for (BodyState* bs : bodies_) {
+        if (!bs->inWorld || bs->owner->isKinematic()) continue;
+        const btRigidBody* b = bs->body.get();
+        if (b->getActivationState() == DISABLE_SIMULATION) continue;
+        const btBroadphaseProxy* proxy = b->getBroadphaseHandle();
+        if (proxy == nullptr) continue;
+        WantPartsNear(FromBt(proxy->m_aabbMin) - near, FromBt(proxy->m_aabbMax) + near);
+    }
+    for (BodyState* bs : bodies_) {
+        const bool wanted = bs->wanted;
+        bs->wanted = false;
+        if (bs->dirty || !bs->owner->isKinematic()) continue;
+        if (bs->parked) {
+            if (wanted || !CanPark(bs)) {
+                SettleParkedVelocity(bs);
+                bs->parked = false;
+                --parkedBodies_;
+                AddToBullet(bs);
+                bs->body->setActivationState(bs->parkedAwake ? ACTIVE_TAG : ISLAND_SLEEPING);
+            }
+        } else if (bs->inWorld && !wanted && CanPark(bs)) {
+            btRigidBody* b = bs->body.get();
+            bs->parkedAwake = b->getActivationState() != ISLAND_SLEEPING;
+            bs->parkedVelocity = BodyState::ParkedVelocity::kInBody;
+            dynamics_->removeRigidBody(b);
+            bs->inWorld = false;
+            bs->parked = true;
+            ++parkedBodies_;
+        }
+    }
+}
+
+void WorldImpl::StepParked(float dt) {
+    // What Bullet's step does to a kinematic body (with SleepStillKinematics): one that moved
+    // derives its velocity from the move, one that stood still is stopped and sleeps.
+    for (BodyState* bs : bodies_) {
+        if (!bs->parked) continue;
+        btRigidBody* b = bs->body.get();
+        if (bs->moved) {
+            bs->moved = false;
+            bs->parkedAwake = true;
+            bs->parkedVelocity = BodyState::ParkedVelocity::kFromMove;
+            bs->moveFrom = b->getInterpolationWorldTransform();
+            bs->moveTo = b->getWorldTransform();
+            bs->moveDt = dt;
+            b->setInterpolationWorldTransform(b->getWorldTransform());
+        } else if (bs->parkedAwake) {
+            bs->parkedAwake = false;
+            bs->parkedVelocity = BodyState::ParkedVelocity::kZero;
+            b->setInterpolationWorldTransform(b->getWorldTransform());
+        }
+    }
 }
 
 void WorldImpl::SleepStillKinematics() {

@@ -64,7 +64,8 @@ void Rigidbody::SetSleepThreshold(float value) {
 }
 
 Vector3 Rigidbody::velocity() const {
-    const auto& s = *state_ptr_;
+    auto& s = *state_ptr_;
+    if (s.parked) s.world->SettleParkedVelocity(&s);
     return s.body ? FromBt(s.body->getLinearVelocity()) : s.initialVelocity;
 }
 
@@ -74,12 +75,14 @@ void Rigidbody::SetVelocity(Vector3 value) {
         s.initialVelocity = value;
         return;
     }
+    if (s.parked) s.world->SettleParkedVelocity(&s);
     s.body->setLinearVelocity(ToBt(value));
     if (!isKinematic_) s.body->activate(true);
 }
 
 Vector3 Rigidbody::angularVelocity() const {
-    const auto& s = *state_ptr_;
+    auto& s = *state_ptr_;
+    if (s.parked) s.world->SettleParkedVelocity(&s);
     return s.body ? FromBt(s.body->getAngularVelocity()) : s.initialAngularVelocity;
 }
 
@@ -89,6 +92,7 @@ void Rigidbody::SetAngularVelocity(Vector3 value) {
         s.initialAngularVelocity = value;
         return;
     }
+    if (s.parked) s.world->SettleParkedVelocity(&s);
     s.body->setAngularVelocity(ToBt(value));
     if (!isKinematic_) s.body->activate(true);
 }

@@ -81,6 +81,8 @@ struct ColliderState : Tag {
     ColliderState(Collider* c, ColliderShape s) : Tag(kCollider), owner(c), shape(s) {}
 
     Collider* owner;
+    // While registered: the owner's transform, read by every sync's pass over all colliders.
+    const Transform* transform = nullptr;
     ColliderShape shape;
     MeshData* mesh = nullptr;
 
@@ -106,6 +108,9 @@ struct ColliderState : Tag {
     std::unique_ptr<btCollisionObject> object;
     std::unique_ptr<btCollisionShape> ownedShape;
     btCollisionShape* btShape = nullptr;
+    bool objectIsTrigger = false;  // what `object` was made as
+    // Leaf in the world's tree of kinematic bodies' parts, while this is one of them.
+    btDbvtNode* partLeaf = nullptr;
     Vector3 shapeHalf;  // dimensions the Bullet shape was built with
     Vector3 shapeScale;
 };
@@ -128,6 +133,18 @@ struct BodyState : Tag {
     bool placed = false;   // set once the body has had a pose
     bool moved = false;    // kinematic: its pose changed since the last step
     bool jointed = false;  // a joint holds it to another body (a ragdoll's part)
+    // Kinematic and kept out of Bullet's world while nothing could touch it: only the queries
+    // (through the parts tree) see it. Its Bullet body keeps its pose; what Bullet would have
+    // made of its velocity is kept as the move it would have been derived from, and worked
+    // out only when the body enters Bullet's world or its velocity is read.
+    bool parked = false;
+    bool parkedAwake = false;  // whether Bullet would have it active (else asleep)
+    enum class ParkedVelocity : uint8_t { kInBody, kFromMove, kZero };
+    ParkedVelocity parkedVelocity = ParkedVelocity::kInBody;
+    bool wanted = false;   // step scratch: something simulated is near, or a move is pending
+    btTransform moveFrom;  // kFromMove: the pose before the last step and at it
+    btTransform moveTo;
+    float moveDt = 0;
     bool hasPendingPosition = false;
     bool hasPendingRotation = false;
     Vector3 pendingPosition;
@@ -180,6 +197,8 @@ public:
     void BodyModeChanged(BodyState* bs);
     // Makes sure the body exists in Bullet with its current compound (for velocity and forces).
     btRigidBody* ReadyBody(BodyState* bs);
+    // A parked body's velocity as Bullet would have it, written into its Bullet body.
+    void SettleParkedVelocity(BodyState* bs) const;
 
     void AddJoint(JointState* js);
     void RemoveJoint(JointState* js);
@@ -223,6 +242,14 @@ private:
     void ApplyMode(BodyState* bs);
     void AddToWorld(BodyState* bs);
     void RemoveFromWorld(BodyState* bs);
+    void AddToBullet(BodyState* bs);
+    bool CanPark(const BodyState* bs) const;
+    void ParkOrWake();
+    void StepParked(float dt);
+    // Marks the bodies of the parts whose leaves touch the box as wanted in Bullet's world.
+    void WantPartsNear(Vector3 mn, Vector3 mx);
+    // Puts the collider in the parts tree, moves its leaf or takes it out, as it now needs.
+    void SyncPartLeaf(ColliderState* cs);
     void PlaceBodyFromTransform(BodyState* bs, bool teleport);
     void RefitKinematic(btRigidBody* b);
     void MarkDirty(BodyState* bs);
@@ -242,6 +269,11 @@ private:
     void VisitRay(Vector3 origin, Vector3 dir, float maxT, Visit&& visit);
     template <class Visit>
     void VisitBox(Vector3 mn, Vector3 mx, Visit&& visit);
+    // The parked parts along a ray or in a box, as VisitRay and VisitBox do for Bullet's trees.
+    template <class Visit>
+    void VisitParkedRay(Vector3 origin, Vector3 dir, float& bound, Visit&& visit);
+    template <class Visit>
+    void VisitParts(Vector3 mn, Vector3 mx, Visit&& visit);
 
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
@@ -272,6 +304,13 @@ private:
     std::vector<PendingEvent> events_;
     std::vector<BodyState*> writeOrder_;
     std::vector<btCollisionObject*> wokenTriggers_;
+
+    // Every kinematic body's solid colliders, one leaf each, with room to move in. Animated
+    // parts move every frame; kept here instead of in Bullet's world, a move costs a box test
+    // and now and then a re-insert, and no pair search, velocity or re-bounding in the step.
+    btDbvt parts_;
+    int triggerObjects_ = 0;  // with any trigger about, kinematic bodies stay in Bullet
+    int parkedBodies_ = 0;
 };
 
 }  // namespace engine::physics_internal
