@@ -9,6 +9,7 @@
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Vector2.h"
 #include "engine/ui/UiDrawItem.h"
+#include "frontend/window/RigPose.h"
 #include "sdk/sim/SimAds.h"
 
 struct ImDrawList;
@@ -167,6 +168,11 @@ private:
     bool DrawSkinned(const GpuModel& gm, const engine::MeshRenderer& mr,
                      const engine::Matrix4x4& viewProj, bool shadowPass, float alpha);
     std::vector<engine::Matrix4x4> skinJoints_;  // scratch, kept so a warm frame allocates nothing
+    // The frame's rigged characters (the player's), posed once before anything is drawn: the
+    // things on their bones are drawn where their pose carries them, in every pass.
+    void PoseRigs();
+    std::vector<RigPose> rigPoses_;
+    size_t rigsPosed_ = 0;
     std::vector<float> skinVertices_;
     // Sizes the multisampled scene target; false leaves the frame single-sampled.
     bool SceneTarget(int width, int height);

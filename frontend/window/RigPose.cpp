@@ -1,0 +1,126 @@
+#include "frontend/window/RigPose.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorStateInfo.h"
+#include "engine/anim/HumanBodyBones.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/model/ModelFile.h"
+
+namespace frontend {
+
+namespace {
+
+// The clip of the state the animator plays on its first layer and the time into it: a looping
+// state's wrapped, another's held at its end.
+const engine::ModelData::Clip* StateClip(const engine::ModelData& model,
+                                         const engine::Animator& animator, float& time) {
+    time = 0.0f;
+    if (model.clips.empty() || !animator.runtimeAnimatorController()) return nullptr;
+    const engine::AnimatorStateInfo info = animator.GetCurrentAnimatorStateInfo(0);
+    const engine::ModelData::Clip* clip = model.FindClip(info.shortNameHash);
+    if (clip == nullptr) return nullptr;
+    const float t = info.loop ? info.normalizedTime - std::floor(info.normalizedTime)
+                              : std::min(info.normalizedTime, 1.0f);
+    time = std::max(0.0f, t) * clip->duration;
+    return clip;
+}
+
+}  // namespace
+
+const engine::Animator* RigPose::RigOf(const engine::Transform& body) {
+    const engine::Animator* rig = body.gameObject()->GetComponent<engine::Animator>();
+    if (rig == nullptr && body.parent() != nullptr)
+        rig = body.parent()->gameObject()->GetComponent<engine::Animator>();
+    if (rig == nullptr || !rig->isActiveAndEnabled()) return nullptr;
+    if (rig->GetBoneTransform(engine::HumanBodyBones::Spine) == nullptr) return nullptr;
+    return rig;
+}
+
+bool RigPose::Pose(const engine::ModelData& model, const engine::Transform& body) {
+    body_ = nullptr;
+    const engine::Animator* rig = RigOf(body);
+    if (rig == nullptr || model.joints.empty()) return false;
+    body_ = &body;
+    character_ = rig->transform();
+    const size_t n = model.joints.size();
+    bones_.assign(n, nullptr);
+    game_.resize(n);
+    drawn_.resize(n);
+    skin_.resize(n);
+    restInModel_.resize(n);
+    float time = 0.0f;
+    const engine::ModelData::Clip* clip = StateClip(model, *rig, time);
+    const engine::Matrix4x4 modelToWorld = body.localToWorldMatrix();
+    for (size_t j = 0; j < n; ++j) {
+        const engine::ModelData::Joint& joint = model.joints[j];
+        const bool root = joint.parent < 0;
+        const size_t p = root ? 0 : static_cast<size_t>(joint.parent);
+        restInModel_[j] = root ? joint.rest : restInModel_[p] * joint.rest;
+        engine::HumanBodyBones human = engine::HumanBodyBones::LastBone;
+        if (engine::TryParseHumanBodyBone(joint.name, human)) bones_[j] = rig->GetBoneTransform(human);
+        engine::Matrix4x4 turn = engine::Matrix4x4::identity;
+        if (clip != nullptr) {
+            engine::Quaternion r;
+            engine::Vector3 move;
+            clip->Sample(static_cast<int>(j), time, r, move);
+            turn = engine::Matrix4x4::Translate(move) * engine::Matrix4x4::Rotate(r);
+        }
+        if (bones_[j] != nullptr) {
+            // The game's bone, moved with its drawn parent joint.
+            game_[j] = bones_[j]->localToWorldMatrix();
+            drawn_[j] = (root ? game_[j] : drawn_[p] * game_[p].inverse() * game_[j]) * turn;
+        } else {
+            game_[j] = (root ? modelToWorld : game_[p]) * joint.rest;
+            drawn_[j] = (root ? modelToWorld : drawn_[p]) * joint.rest * turn;
+        }
+    }
+    // The lowest foot onto the floor: the point of each lower leg that stands on the model's
+    // ground at rest.
+    const engine::Vector3 up = modelToWorld.MultiplyVector(engine::Vector3::up).normalized();
+    const engine::Vector3 floor = modelToWorld.MultiplyPoint3x4(engine::Vector3::zero);
+    float lowest = 0.0f;
+    bool feet = false;
+    for (size_t j = 0; j < n; ++j) {
+        engine::HumanBodyBones human = engine::HumanBodyBones::LastBone;
+        if (!engine::TryParseHumanBodyBone(model.joints[j].name, human) ||
+            (human != engine::HumanBodyBones::LeftLowerLeg &&
+             human != engine::HumanBodyBones::RightLowerLeg))
+            continue;
+        const engine::Vector3 at = restInModel_[j].MultiplyPoint3x4(engine::Vector3::zero);
+        const engine::Vector3 sole =
+            restInModel_[j].inverse().MultiplyPoint3x4(engine::Vector3(at.x, 0.0f, at.z));
+        const float h = engine::Vector3::Dot(drawn_[j].MultiplyPoint3x4(sole) - floor, up);
+        lowest = feet ? std::min(lowest, h) : h;
+        feet = true;
+    }
+    if (feet && lowest != 0.0f) {
+        const engine::Matrix4x4 settle = engine::Matrix4x4::Translate(up * -lowest);
+        for (size_t j = 0; j < n; ++j)
+            drawn_[j] = settle * drawn_[j];
+    }
+    for (size_t j = 0; j < n; ++j)
+        skin_[j] = drawn_[j] * model.joints[j].inverseBind;
+    return true;
+}
+
+bool RigPose::Carry(const engine::Transform& t, engine::Matrix4x4& out) const {
+    if (body_ == nullptr || game_.empty()) return false;
+    for (const engine::Transform* a = &t; a != nullptr && a != character_; a = a->parent()) {
+        for (size_t j = 0; j < bones_.size(); ++j)
+            if (bones_[j] == a) {
+                out = drawn_[j] * game_[j].inverse();
+                return true;
+            }
+        if (a == body_) {
+            out = drawn_[0] * game_[0].inverse();
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace frontend
