@@ -51,7 +51,6 @@ bool RigPose::Pose(const engine::ModelData& model, const engine::Transform& body
     game_.resize(n);
     drawn_.resize(n);
     skin_.resize(n);
-    restInModel_.resize(n);
     float time = 0.0f;
     const engine::ModelData::Clip* clip = StateClip(model, *rig, time);
     const engine::Matrix4x4 modelToWorld = body.localToWorldMatrix();
@@ -59,9 +58,9 @@ bool RigPose::Pose(const engine::ModelData& model, const engine::Transform& body
         const engine::ModelData::Joint& joint = model.joints[j];
         const bool root = joint.parent < 0;
         const size_t p = root ? 0 : static_cast<size_t>(joint.parent);
-        restInModel_[j] = root ? joint.rest : restInModel_[p] * joint.rest;
         engine::HumanBodyBones human = engine::HumanBodyBones::LastBone;
-        if (engine::TryParseHumanBodyBone(joint.name, human)) bones_[j] = rig->GetBoneTransform(human);
+        if (engine::TryParseHumanBodyBone(joint.name, human))
+            bones_[j] = rig->GetBoneTransform(human);
         engine::Matrix4x4 turn = engine::Matrix4x4::identity;
         if (clip != nullptr) {
             engine::Quaternion r;
@@ -78,24 +77,17 @@ bool RigPose::Pose(const engine::ModelData& model, const engine::Transform& body
             drawn_[j] = (root ? modelToWorld : drawn_[p]) * joint.rest * turn;
         }
     }
-    // The lowest foot onto the floor: the point of each lower leg that stands on the model's
-    // ground at rest.
+    // The lowest foot onto the floor: the corners of each boot's sole, found once per model.
+    if (solesOf_ != &model) FindSoles(model);
     const engine::Vector3 up = modelToWorld.MultiplyVector(engine::Vector3::up).normalized();
     const engine::Vector3 floor = modelToWorld.MultiplyPoint3x4(engine::Vector3::zero);
     float lowest = 0.0f;
-    bool feet = false;
-    for (size_t j = 0; j < n; ++j) {
-        engine::HumanBodyBones human = engine::HumanBodyBones::LastBone;
-        if (!engine::TryParseHumanBodyBone(model.joints[j].name, human) ||
-            (human != engine::HumanBodyBones::LeftLowerLeg &&
-             human != engine::HumanBodyBones::RightLowerLeg))
-            continue;
-        const engine::Vector3 at = restInModel_[j].MultiplyPoint3x4(engine::Vector3::zero);
-        const engine::Vector3 sole =
-            restInModel_[j].inverse().MultiplyPoint3x4(engine::Vector3(at.x, 0.0f, at.z));
-        const float h = engine::Vector3::Dot(drawn_[j].MultiplyPoint3x4(sole) - floor, up);
-        lowest = feet ? std::min(lowest, h) : h;
-        feet = true;
+    const bool feet = !soles_.empty();
+    for (size_t i = 0; i < soles_.size(); ++i) {
+        const float h = engine::Vector3::Dot(
+            drawn_[static_cast<size_t>(soles_[i].joint)].MultiplyPoint3x4(soles_[i].point) - floor,
+            up);
+        lowest = i == 0 ? h : std::min(lowest, h);
     }
     if (feet && lowest != 0.0f) {
         const engine::Matrix4x4 settle = engine::Matrix4x4::Translate(up * -lowest);
@@ -105,6 +97,40 @@ bool RigPose::Pose(const engine::ModelData& model, const engine::Transform& body
     for (size_t j = 0; j < n; ++j)
         skin_[j] = drawn_[j] * model.joints[j].inverseBind;
     return true;
+}
+
+void RigPose::FindSoles(const engine::ModelData& model) {
+    solesOf_ = &model;
+    soles_.clear();
+    for (size_t j = 0; j < model.joints.size(); ++j) {
+        engine::HumanBodyBones human = engine::HumanBodyBones::LastBone;
+        if (!engine::TryParseHumanBodyBone(model.joints[j].name, human) ||
+            (human != engine::HumanBodyBones::LeftLowerLeg &&
+             human != engine::HumanBodyBones::RightLowerLeg))
+            continue;
+        // The vertices the lower leg alone carries that lie on the model's ground at rest;
+        // the outermost four stand for the sole.
+        Sole corner[4];
+        bool found = false;
+        for (const engine::ModelData::Node& node : model.nodes)
+            for (const engine::ModelData::Surface& s : node.surfaces)
+                for (size_t v = 0; v * 4 < s.jointIndices.size(); ++v) {
+                    if (s.jointIndices[v * 4] != j || s.jointWeights[v * 4] < 0.99f) continue;
+                    const engine::Vector3 p(s.vertices[v * 6], s.vertices[v * 6 + 1],
+                                            s.vertices[v * 6 + 2]);
+                    if (p.y > 0.02f) continue;
+                    const float keys[4] = {p.z, -p.z, p.x, -p.x};
+                    for (int k = 0; k < 4; ++k)
+                        if (!found || keys[k] > corner[k].key)
+                            corner[k] = {static_cast<int>(j), p, keys[k]};
+                    found = true;
+                }
+        if (!found) continue;
+        for (Sole& c : corner) {
+            c.point = model.joints[j].inverseBind.MultiplyPoint3x4(c.point);
+            soles_.push_back(c);
+        }
+    }
 }
 
 bool RigPose::Carry(const engine::Transform& t, engine::Matrix4x4& out) const {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/math/Matrix4x4.h"
+#include "engine/math/Vector3.h"
 
 namespace engine {
 class Animator;
@@ -41,10 +42,19 @@ public:
     static const engine::Animator* RigOf(const engine::Transform& body);
 
 private:
+    struct Sole {
+        int joint = -1;
+        engine::Vector3 point;  // in the joint's frame
+        float key = 0.0f;
+    };
+    void FindSoles(const engine::ModelData& model);
+
+    const engine::ModelData* solesOf_ = nullptr;
+    std::vector<Sole> soles_;
     const engine::Transform* body_ = nullptr;
     const engine::Transform* character_ = nullptr;
     std::vector<const engine::Transform*> bones_;  // per joint: the game's bone, or none
-    std::vector<engine::Matrix4x4> game_, drawn_, skin_, restInModel_;
+    std::vector<engine::Matrix4x4> game_, drawn_, skin_;
 };
 
 }  // namespace frontend
