@@ -33,7 +33,8 @@ using engine::Vector3;
 namespace {
 
 Quaternion Turn(const engine::Matrix4x4& m) {
-    return Quaternion::LookRotation(m.MultiplyVector(Vector3::forward), m.MultiplyVector(Vector3::up));
+    return Quaternion::LookRotation(m.MultiplyVector(Vector3::forward),
+                                    m.MultiplyVector(Vector3::up));
 }
 
 class PlayerPose : public testing::Test {
@@ -41,8 +42,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(m.StepUntilReady());
         CharacterInGameDataManager* manager = CharacterInGameDataManager::instance.get();
-        character = manager->AllCharacters[static_cast<size_t>(manager->SelectedCharacterIndex)]
-                        .get();
+        character =
+            manager->AllCharacters[static_cast<size_t>(manager->SelectedCharacterIndex)].get();
         animator = character->myAnimator.get();
         body = character->transform()->Find("Body");
         ASSERT_NE(body, nullptr);
@@ -120,17 +121,13 @@ TEST_F(PlayerPose, TheClipOfTheAnimatorsStatePosesTheDrawnCharacter) {
     EXPECT_LT(TurnFromRest("LeftLowerLeg"), 0.5f);
 }
 
-// With the pistol aimed the clip leans the drawn spine, and the arms go with it: the drawn
-// hands on the grips where the lean carries them, the pistol carried in the drawn hand.
+// With the pistol aimed the clip leans the drawn spine, and a shot kicks it back; the arms go
+// with it: the drawn hands on the grips where the lean carries them, the pistol carried in the
+// drawn hand.
 TEST_F(PlayerPose, TheIKArmsHoldTheGripsOnTopOfTheClipsPose) {
     ASSERT_TRUE(character->PistolShow);
     m.player().DrawWeapon();
     m.world().StepFrames(150);
-    ASSERT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Aim"));
-    ASSERT_TRUE(pose.Pose(*model, *body));
-    const int spine = Joint("Spine");
-    EXPECT_GT(Quaternion::Angle(Turn(pose.drawn(spine)), Turn(pose.game(spine))), 1.0f)
-        << "the Aim clip leans the spine";
     const int side = static_cast<int>(animator->GetFloat("cover_direction"));
     const CharacterIKForm& form =
         character->GetComponent<CharacterIK>()->CharacterIKSideWise[static_cast<size_t>(side)];
@@ -142,16 +139,56 @@ TEST_F(PlayerPose, TheIKArmsHoldTheGripsOnTopOfTheClipsPose) {
     auto jointAt = [&](const char* name) {
         return pose.drawn(Joint(name)).MultiplyPoint3x4(Vector3::zero);
     };
-    EXPECT_LT((jointAt("RightHand") - drawnAt(*form.RightHandObj)).magnitude(), 0.01f);
-    EXPECT_LT((jointAt("LeftHand") - drawnAt(*form.LeftHandObj)).magnitude(), 0.01f);
-    // The game's hand is elsewhere, so the check above is the pose's, not the game's.
-    EXPECT_GT((jointAt("RightHand") - form.RightHandObj->position()).magnitude(), 0.005f);
-    // The pistol sits in the drawn hand as it sits in the game's.
-    engine::Transform* pistol = character->PistolInUseData->transform();
-    const int hand = Joint(character->IsPistolInRightHand ? "RightHand" : "LeftHand");
-    const Vector3 inGameHand = pose.game(hand).inverse().MultiplyPoint3x4(pistol->position());
-    const Vector3 inDrawnHand = pose.drawn(hand).inverse().MultiplyPoint3x4(drawnAt(*pistol));
-    EXPECT_LT((inDrawnHand - inGameHand).magnitude(), 0.001f);
+    const int spine = Joint("Spine");
+    // The spine's lean from the game's, positive forward.
+    auto lean = [&] {
+        const Vector3 game = pose.game(spine).MultiplyVector(Vector3::up);
+        const Vector3 drawn = pose.drawn(spine).MultiplyVector(Vector3::up);
+        const Vector3 ahead = pose.game(spine).MultiplyVector(Vector3::forward);
+        return Vector3::Angle(game, drawn) * (Vector3::Dot(drawn - game, ahead) >= 0 ? 1 : -1);
+    };
+    auto holds = [&] {
+        EXPECT_LT((jointAt("RightHand") - drawnAt(*form.RightHandObj)).magnitude(), 0.01f);
+        EXPECT_LT((jointAt("LeftHand") - drawnAt(*form.LeftHandObj)).magnitude(), 0.01f);
+        // The game's hand is elsewhere, so the check above is the pose's, not the game's.
+        EXPECT_GT((jointAt("RightHand") - form.RightHandObj->position()).magnitude(), 0.005f);
+        // The pistol sits in the drawn hand as it sits in the game's.
+        engine::Transform* pistol = character->PistolInUseData->transform();
+        const int hand = Joint(character->IsPistolInRightHand ? "RightHand" : "LeftHand");
+        const Vector3 inGameHand = pose.game(hand).inverse().MultiplyPoint3x4(pistol->position());
+        const Vector3 inDrawnHand = pose.drawn(hand).inverse().MultiplyPoint3x4(drawnAt(*pistol));
+        EXPECT_LT((inDrawnHand - inGameHand).magnitude(), 0.001f);
+    };
+    {
+        SCOPED_TRACE("aiming");
+        ASSERT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Aim"));
+        ASSERT_TRUE(pose.Pose(*model, *body));
+        EXPECT_GT(lean(), 1.0f) << "the Aim clip leans the spine in";
+        holds();
+    }
+    {
+        SCOPED_TRACE("firing");
+        m.player().FireWeapon();
+        // The Fire clip's kick: the spine 6° back at 0.05 s.
+        ASSERT_GE(m.world().StepUntil(
+                      [&] {
+                          const engine::AnimatorStateInfo s =
+                              animator->GetCurrentAnimatorStateInfo(0);
+                          return s.IsName("Fire") && !animator->IsInTransition(0) &&
+                                 s.normalizedTime * s.length >= 0.04f;
+                      },
+                      60),
+                  0);
+        const engine::AnimatorStateInfo s = animator->GetCurrentAnimatorStateInfo(0);
+        ASSERT_LT(s.normalizedTime * s.length, 0.08f);
+        ASSERT_TRUE(pose.Pose(*model, *body));
+        EXPECT_LT(lean(), -4.0f) << "the shot kicks the spine back";
+        holds();
+    }
+    // And back to the aim.
+    ASSERT_GE(m.world().StepUntil(
+                  [&] { return animator->GetCurrentAnimatorStateInfo(0).IsName("Aim"); }, 60),
+              0);
 }
 
 // Looking down the body stays upright on the floor and the spine bends instead; crouched in
@@ -173,8 +210,8 @@ TEST_F(PlayerPose, TheFeetStayOnTheFloorWhereverTheLookPoints) {
             EXPECT_GT(lowest, -0.01f) << "nothing under the floor";
             EXPECT_LT(lowest, 0.03f) << "the feet on the floor";
             // The look's pitch bends the spine, and the head and arms go with it.
-            const float bend = Quaternion::Angle(character->mySpineBone->rotation(),
-                                                 body->rotation());
+            const float bend =
+                Quaternion::Angle(character->mySpineBone->rotation(), body->rotation());
             EXPECT_GT(bend, std::abs(pitch) - 0.5f);
         }
     };
