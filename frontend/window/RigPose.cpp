@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/anim/AnimatorStateInfo.h"
 #include "engine/anim/HumanBodyBones.h"
 #include "engine/core/GameObject.h"
@@ -14,19 +15,39 @@ namespace frontend {
 
 namespace {
 
-// The clip of the state the animator plays on its first layer and the time into it: a looping
-// state's wrapped, another's held at its end.
+// The clip of a state and the time into it: a looping state's wrapped, another's held at its
+// end.
 const engine::ModelData::Clip* StateClip(const engine::ModelData& model,
-                                         const engine::Animator& animator, float& time) {
+                                         const engine::AnimatorStateInfo& info, float& time) {
     time = 0.0f;
-    if (model.clips.empty() || !animator.runtimeAnimatorController()) return nullptr;
-    const engine::AnimatorStateInfo info = animator.GetCurrentAnimatorStateInfo(0);
     const engine::ModelData::Clip* clip = model.FindClip(info.shortNameHash);
     if (clip == nullptr) return nullptr;
     const float t = info.loop ? info.normalizedTime - std::floor(info.normalizedTime)
                               : std::min(info.normalizedTime, 1.0f);
     time = std::max(0.0f, t) * clip->duration;
     return clip;
+}
+
+// How far the first layer's running transition has gone, 0 to 1: the time its destination
+// has played against the transition's length (seconds, as the controller gives it).
+float TransitionShare(const engine::Animator& animator, const engine::AnimatorStateInfo& from,
+                      const engine::AnimatorStateInfo& to) {
+    const engine::AnimatorController& controller = *animator.runtimeAnimatorController();
+    if (controller.layers.empty()) return 1.0f;
+    const engine::AnimatorControllerLayer& layer = controller.layers.front();
+    float duration = 0.0f;
+    auto consider = [&](const std::vector<engine::AnimatorStateTransition>& list) {
+        for (const engine::AnimatorStateTransition& t : list)
+            if (t.destinationState >= 0 &&
+                static_cast<size_t>(t.destinationState) < layer.states.size() &&
+                layer.states[static_cast<size_t>(t.destinationState)].nameHash == to.shortNameHash)
+                duration = std::max(duration, t.duration);
+    };
+    for (const engine::AnimatorState& s : layer.states)
+        if (s.nameHash == from.shortNameHash) consider(s.transitions);
+    consider(layer.anyStateTransitions);
+    if (duration <= 0.0f) return 1.0f;
+    return std::clamp(to.normalizedTime * to.length / duration, 0.0f, 1.0f);
 }
 
 }  // namespace
@@ -51,8 +72,19 @@ bool RigPose::Pose(const engine::ModelData& model, const engine::Transform& body
     game_.resize(n);
     drawn_.resize(n);
     skin_.resize(n);
-    float time = 0.0f;
-    const engine::ModelData::Clip* clip = StateClip(model, *rig, time);
+    // The state's clip, crossfaded into the next state's while a transition runs.
+    float time = 0.0f, nextTime = 0.0f, share = 0.0f;
+    const engine::ModelData::Clip* clip = nullptr;
+    const engine::ModelData::Clip* next = nullptr;
+    if (!model.clips.empty() && rig->runtimeAnimatorController()) {
+        const engine::AnimatorStateInfo current = rig->GetCurrentAnimatorStateInfo(0);
+        clip = StateClip(model, current, time);
+        if (rig->IsInTransition(0)) {
+            const engine::AnimatorStateInfo to = rig->GetNextAnimatorStateInfo(0);
+            next = StateClip(model, to, nextTime);
+            share = TransitionShare(*rig, current, to);
+        }
+    }
     const engine::Matrix4x4 modelToWorld = body.localToWorldMatrix();
     for (size_t j = 0; j < n; ++j) {
         const engine::ModelData::Joint& joint = model.joints[j];
@@ -61,13 +93,19 @@ bool RigPose::Pose(const engine::ModelData& model, const engine::Transform& body
         engine::HumanBodyBones human = engine::HumanBodyBones::LastBone;
         if (engine::TryParseHumanBodyBone(joint.name, human))
             bones_[j] = rig->GetBoneTransform(human);
-        engine::Matrix4x4 turn = engine::Matrix4x4::identity;
-        if (clip != nullptr) {
-            engine::Quaternion r;
-            engine::Vector3 move;
-            clip->Sample(static_cast<int>(j), time, r, move);
-            turn = engine::Matrix4x4::Translate(move) * engine::Matrix4x4::Rotate(r);
+        engine::Quaternion r = engine::Quaternion::identity;
+        engine::Vector3 move = engine::Vector3::zero;
+        if (clip != nullptr) clip->Sample(static_cast<int>(j), time, r, move);
+        if (share > 0.0f) {
+            // A state without a clip of its own blends toward the rest pose.
+            engine::Quaternion r2 = engine::Quaternion::identity;
+            engine::Vector3 move2 = engine::Vector3::zero;
+            if (next != nullptr) next->Sample(static_cast<int>(j), nextTime, r2, move2);
+            r = engine::Quaternion::Slerp(r, r2, share);
+            move = move + (move2 - move) * share;
         }
+        const engine::Matrix4x4 turn =
+            engine::Matrix4x4::Translate(move) * engine::Matrix4x4::Rotate(r);
         if (bones_[j] != nullptr) {
             // The game's bone, moved with its drawn parent joint.
             game_[j] = bones_[j]->localToWorldMatrix();

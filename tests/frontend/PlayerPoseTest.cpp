@@ -121,6 +121,20 @@ TEST_F(PlayerPose, TheClipOfTheAnimatorsStatePosesTheDrawnCharacter) {
     EXPECT_LT(TurnFromRest("LeftLowerLeg"), 0.5f);
 }
 
+// Through a transition the pose crossfades: rising from the cover crouch into the aim, the
+// knees pass between the two clips' bends instead of snapping at its end.
+TEST_F(PlayerPose, ATransitionCrossfadesTheTwoClips) {
+    m.player().DrawWeapon();
+    ASSERT_GE(m.world().StepUntil([&] { return animator->IsInTransition(0); }, 30), 0);
+    m.world().StepFrames(5);
+    ASSERT_TRUE(animator->IsInTransition(0));
+    ASSERT_TRUE(animator->GetNextAnimatorStateInfo(0).IsName("Aim"));
+    ASSERT_TRUE(pose.Pose(*model, *body));
+    const float knee = TurnFromRest("LeftLowerLeg");  // 90° in cover, 0° aiming
+    EXPECT_GT(knee, 10.0f);
+    EXPECT_LT(knee, 80.0f);
+}
+
 // With the pistol aimed the clip leans the drawn spine, and a shot kicks it back; the arms go
 // with it: the drawn hands on the grips where the lean carries them, the pistol carried in the
 // drawn hand.
