@@ -25,7 +25,7 @@ public:
     engine::Ref<engine::Transform> LookPivot;
     engine::Ref<engine::Camera> ViewCamera;
     // In the pivot's frame for a 60° view at 16:9: left, down to the floor and ahead of the eye.
-    engine::Vector3 Offset = engine::Vector3(-1.25f, -1.95f, 3.2f);
+    engine::Vector3 Offset = engine::Vector3(-1.3f, -1.95f, 3.35f);
     // Looking down past LookDownFrom degrees the body steps aside, until at LookDownFull it
     // has gone this share of its distance to the side further out.
     float LookDownFrom = 5.0f;
