@@ -163,8 +163,8 @@ private:
     std::string modelError_;
     // Draws a skinned model posed by the bones of its body and its animator's clip: a renderer
     // naming one node draws the whole skin from the root joint's bone and nothing from the others;
-    // one naming none poses it by the bones under its own object, at rest where it has none. False
-    // when it drew nothing.
+    // one naming none poses it by the bones under its own object, at rest where it has none (a
+    // rigged character by its pose of the frame, `RigPose`). False when it drew nothing.
     bool DrawSkinned(const GpuModel& gm, const engine::MeshRenderer& mr,
                      const engine::Matrix4x4& viewProj, bool shadowPass, float alpha);
     std::vector<engine::Matrix4x4> skinJoints_;  // scratch, kept so a warm frame allocates nothing
