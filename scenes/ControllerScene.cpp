@@ -144,7 +144,10 @@ CharacterInGameData* BuildCharacter(GameObject* parent, int index, engine::Color
     data->PistolInLeftHandPos = Child("PistolInLeftHandPos", handL)->transform();
     data->RifleInHandPos = Child("RifleInHandPos", handR)->transform();
     data->PistolOnLegPos = Child("PistolOnLegPos", body, Vector3(0.3f, 0.85f, 0))->transform();
-    data->RifleOnBackPos = Child("RifleOnBackPos", body, Vector3(0, 1.3f, -0.25f))->transform();
+    // On the spine, so the rifle on the back leans with the back as the look bends it; slung
+    // muzzle up and across, not sticking out through the chest.
+    data->RifleOnBackPos = Child("RifleOnBackPos", spine, Vector3(0, -0.2f, -0.2f))->transform();
+    data->RifleOnBackPos->SetLocalRotation(engine::Quaternion::Euler(-85.0f, 0.0f, 15.0f));
     // Two-handed pistol grip per cover side (0: pistol in the left hand, 1: in the right).
     auto* ik = model->AddComponent<CharacterIK>();
     ik->_Animator = data->myAnimator;

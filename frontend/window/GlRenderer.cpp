@@ -871,6 +871,7 @@ void GlRenderer::Render(const WindowView& view) {
     // The sun's depth map before the frame's own target is touched, so the software rasteriser
     // finishes one target before it starts the next.
     SortCameras();
+    PoseRigs();
     DrawSunShadow();
     if (multisample) glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
     glViewport(0, view.bottom, width, height);
@@ -1078,6 +1079,23 @@ const GlRenderer::GpuModel* GlRenderer::ModelOf(const std::string& thing) {
     return &gm;
 }
 
+void GlRenderer::PoseRigs() {
+    rigsPosed_ = 0;
+    engine::RenderSystem* rs =
+        engine::World::current() != nullptr ? engine::RenderSystem::Find() : nullptr;
+    if (rs == nullptr) return;
+    for (const engine::Renderer* r : rs->renderers()) {
+        const auto* mr = dynamic_cast<const engine::MeshRenderer*>(r);
+        if (mr == nullptr || mr->model.empty() || !mr->modelNode.empty() ||
+            !mr->isActiveAndEnabled() || RigPose::RigOf(*mr->transform()) == nullptr)
+            continue;
+        const GpuModel* gm = ModelOf(mr->model);
+        if (gm == nullptr || gm->failed || !gm->skin) continue;
+        if (rigPoses_.size() <= rigsPosed_) rigPoses_.emplace_back();
+        if (rigPoses_[rigsPosed_].Pose(*gm->skin, *mr->transform())) ++rigsPosed_;
+    }
+}
+
 bool GlRenderer::DrawSkinned(const GpuModel& gm, const engine::MeshRenderer& mr,
                              const engine::Matrix4x4& viewProj, bool shadowPass, float alpha) {
     const engine::ModelData& skin = *gm.skin;
@@ -1092,9 +1110,14 @@ bool GlRenderer::DrawSkinned(const GpuModel& gm, const engine::MeshRenderer& mr,
     }
     // While the body's animator runs, its state's clip poses the drawn mesh; once it is off
     // (a dead body) the ragdoll's bones alone do.
-    float clipTime = 0.0f;
-    const engine::ModelData::Clip* clip = engine::AnimatorClip(skin, *body, clipTime);
-    engine::PoseJoints(skin, *body, modelToWorld, skinJoints_, clip, clipTime);
+    const std::vector<engine::Matrix4x4>* joints = &skinJoints_;
+    for (size_t i = 0; i < rigsPosed_; ++i)
+        if (rigPoses_[i].body() == body) joints = &rigPoses_[i].skin();
+    if (joints == &skinJoints_) {
+        float clipTime = 0.0f;
+        const engine::ModelData::Clip* clip = engine::AnimatorClip(skin, *body, clipTime);
+        engine::PoseJoints(skin, *body, modelToWorld, skinJoints_, clip, clipTime);
+    }
     Lit* lit = nullptr;
     if (shadowPass) {
         glUniformMatrix4fv(uDepthMvp_, 1, GL_FALSE, viewProj.m);
@@ -1110,7 +1133,7 @@ bool GlRenderer::DrawSkinned(const GpuModel& gm, const engine::MeshRenderer& mr,
         const GpuModel::Node& node = gm.nodes[n];
         for (size_t k = 0; k < node.surfaces.size() && k < skin.nodes[n].surfaces.size(); ++k) {
             const GpuModel::Surface& surface = node.surfaces[k];
-            engine::SkinSurface(skin.nodes[n].surfaces[k], skinJoints_, skinVertices_);
+            engine::SkinSurface(skin.nodes[n].surfaces[k], *joints, skinVertices_);
             glBindBuffer(GL_ARRAY_BUFFER, surface.mesh.vbo);
             glBufferSubData(GL_ARRAY_BUFFER, 0,
                             static_cast<GLsizeiptr>(skinVertices_.size() * sizeof(float)),
@@ -1189,7 +1212,15 @@ void GlRenderer::DrawRenderers(const engine::Camera& cam, const engine::Matrix4x
     for (const DrawItem& item : drawList_) {
         const engine::MeshRenderer* mr = item.renderer;
         const engine::Color& color = mr->material.color;
-        const engine::Matrix4x4& world = mr->transform()->localToWorldMatrix();
+        engine::Matrix4x4 world = mr->transform()->localToWorldMatrix();
+        // What a posed character holds or wears goes where its pose carries it.
+        for (size_t i = 0; i < rigsPosed_; ++i) {
+            engine::Matrix4x4 carry;
+            if (rigPoses_[i].Carry(*mr->transform(), carry)) {
+                world = carry * world;
+                break;
+            }
+        }
         Lit* lit = nullptr;
         if (!shadowPass) {
             lit = &UseLit(item.surface, item.inSunMap);

@@ -9,6 +9,7 @@
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Vector2.h"
 #include "engine/ui/UiDrawItem.h"
+#include "frontend/window/RigPose.h"
 #include "frontend/window/WindowView.h"
 #include "sdk/sim/SimAds.h"
 
@@ -166,11 +167,16 @@ private:
     std::string modelError_;
     // Draws a skinned model posed by the bones of its body and its animator's clip: a renderer
     // naming one node draws the whole skin from the root joint's bone and nothing from the others;
-    // one naming none poses it by the bones under its own object, at rest where it has none. False
-    // when it drew nothing.
+    // one naming none poses it by the bones under its own object, at rest where it has none (a
+    // rigged character by its pose of the frame, `RigPose`). False when it drew nothing.
     bool DrawSkinned(const GpuModel& gm, const engine::MeshRenderer& mr,
                      const engine::Matrix4x4& viewProj, bool shadowPass, float alpha);
     std::vector<engine::Matrix4x4> skinJoints_;  // scratch, kept so a warm frame allocates nothing
+    // The frame's rigged characters (the player's), posed once before anything is drawn: the
+    // things on their bones are drawn where their pose carries them, in every pass.
+    void PoseRigs();
+    std::vector<RigPose> rigPoses_;
+    size_t rigsPosed_ = 0;
     std::vector<float> skinVertices_;
     // Sizes the multisampled scene target; false leaves the frame single-sampled.
     bool SceneTarget(int width, int height);

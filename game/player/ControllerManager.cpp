@@ -381,6 +381,7 @@ void ControllerManager::FireWeapon() {
         endPoint = firing->Fire(damage, headDamage, ActiveWeapon);
     if (CiniCameraController* cam = CiniCameraController::instance.get())
         cam->CameraShakeOnShoot(w->CameraPositionShakeValue(), w->CameraRotationShakeValue());
+    SetAnimTrigger("fire");  // the character's recoil, drawn only
     // The sound follows the perk asked for, even while its video has not paid it yet; the
     // weapon picks one of the perk's clips as it does its own.
     static const std::vector<engine::AudioClipPtr> kNoPerkSounds;

@@ -286,10 +286,11 @@ TEST(PlayerFraming, TheCharacterStaysOffTheCrosshairAndWithinATenthOfTheViewEver
                         ASSERT_GT(c.drawn, 0) << at;
                         EXPECT_FALSE(c.overCrosshair) << at;
                         if (c.fraction > worst) worst = c.fraction, worstAt = at;
-                        least = std::min(least, c.fraction);
+                        if (x == 0.0f) least = std::min(least, c.fraction);
                     }
     camera->ResetAspect();
     EXPECT_LE(worst, 0.10f) << "at " << worstAt;
+    // Looking ahead; looking down it steps aside to the edge, and looking up it drops below.
     EXPECT_GT(least, 0.01f) << "the character is in the view over the shoulder";
 }
 
