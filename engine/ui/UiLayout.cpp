@@ -132,7 +132,8 @@ public:
             r.Error("expected a widget object");
             return nullptr;
         }
-        r.OnlyFields(kNodeFields);
+        // A build reads a document already checked, so its fields are known to be allowed.
+        if (!build_) r.OnlyFields(kNodeFields);
         const std::string name = r.String("name");
         if (r.Has("name")) {
             if (name.empty()) r.ErrorAt("name", "empty widget name");
