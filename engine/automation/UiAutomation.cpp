@@ -7,6 +7,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeCast.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/math/Color.h"
@@ -94,10 +95,15 @@ GameObject* UiAutomation::FindWidget(std::string_view path) const {
     if (w == nullptr || path.empty()) return nullptr;
     const size_t slash = path.find('/');
     const std::string_view rootName = path.substr(0, slash);
+    if (rootsVersion_ != Transform::hierarchyVersion()) {
+        roots_.clear();
+        for (const auto& owned : w->objects())
+            if (owned->transform()->parent() == nullptr) roots_.push_back(owned.get());
+        rootsVersion_ = Transform::hierarchyVersion();
+    }
     GameObject* inactiveMatch = nullptr;
-    for (const auto& owned : w->objects()) {
-        GameObject* go = owned.get();
-        if (go->name != rootName || go->transform()->parent() != nullptr) continue;
+    for (GameObject* go : roots_) {
+        if (go->name != rootName) continue;
         GameObject* found = go;
         if (slash != std::string_view::npos) {
             Transform* t = go->transform()->Find(path.substr(slash + 1));
@@ -135,7 +141,7 @@ nlohmann::json UiAutomation::Dump(bool includeInactive) {
                     return;  // listed in its own place in the sorting order
             const bool active = go->activeInHierarchy();
             if (!active && !includeInactive) return;
-            auto* rt = dynamic_cast<RectTransform*>(go->transform());
+            auto* rt = TypeCast<RectTransform>(go->transform());
             if (rt != nullptr) Describe(go, rt, active);
             Transform* t = go->transform();
             for (int i = 0; i < t->childCount(); ++i)
@@ -208,7 +214,7 @@ UiAutomation::Result UiAutomation::Locate_(std::string_view path, bool checkInte
         r.error = name + " is hidden: " + Quote(off->name) + " is inactive";
         return r;
     }
-    auto* rt = dynamic_cast<RectTransform*>(go->transform());
+    auto* rt = TypeCast<RectTransform>(go->transform());
     if (rt == nullptr) {
         r.error = name + " is not a widget (it has no layout rectangle)";
         return r;

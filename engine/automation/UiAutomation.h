@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -100,6 +101,11 @@ private:
 
     std::vector<Pending> pending_;
     int nextPointer_ = 0;
+    // The world's root objects in the world's own order, listed again only once a transform
+    // was made, destroyed or moved to another parent: a look-up then reads tens of roots
+    // instead of every object.
+    mutable std::vector<GameObject*> roots_;
+    mutable uint64_t rootsVersion_ = 0;
 };
 
 }  // namespace engine

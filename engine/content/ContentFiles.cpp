@@ -26,10 +26,8 @@ void SetContentRootOverride(std::optional<std::filesystem::path> root) {
     Override() = std::move(root);
 }
 
-std::filesystem::path ContentRoot() {
-    if (Override()) return *Override();
-    if (const char* env = std::getenv("SNIPER_CONTENT_DIR"); env != nullptr && *env != '\0')
-        return std::filesystem::path(env);
+namespace {
+std::filesystem::path FindContentRoot() {
     std::error_code ec;
     // Installed layouts first (PREFIX/bin/sniper with PREFIX/share/sniper/content, or content/
     // beside the program), then walk up from the build folder to the source tree.
@@ -43,6 +41,18 @@ std::filesystem::path ContentRoot() {
 #else
     return ExecutableDir() / "content";
 #endif
+}
+}  // namespace
+
+std::filesystem::path ContentRoot() {
+    if (Override()) return *Override();
+    if (const char* env = std::getenv("SNIPER_CONTENT_DIR"); env != nullptr && *env != '\0')
+        return std::filesystem::path(env);
+    // The walk reads the program's link and asks whether folders exist, and scene builds ask
+    // for the root hundreds of times a mission (1 % of a headless campaign); neither the
+    // program nor its folders move while it runs, so it walks once.
+    static const std::filesystem::path found = FindContentRoot();
+    return found;
 }
 
 std::filesystem::path ContentPath(const std::string& relative) {

@@ -135,8 +135,21 @@ const nlohmann::json* JsonReader::Find(std::string_view key) const {
         ExpectedObject();
         return nullptr;
     }
-    auto it = value_->find(key);
-    return it == value_->end() ? nullptr : &*it;
+    // Most look-ups ask a small record for a field it lacks ("has it a size?"), and scene builds
+    // make thousands of them. A scan that compares lengths first, and stops at the first key that
+    // sorts after the wanted one by its first character, costs far less than the tree's ordered
+    // string compares on records of this size.
+    const auto& fields = value_->get_ref<const nlohmann::json::object_t&>();
+    if (fields.size() > 24) {
+        auto it = fields.find(key);
+        return it == fields.end() ? nullptr : &it->second;
+    }
+    const unsigned char first = key.empty() ? 0 : static_cast<unsigned char>(key[0]);
+    for (const auto& [name, value] : fields) {
+        if (!name.empty() && static_cast<unsigned char>(name[0]) > first) break;
+        if (name.size() == key.size() && name == key) return &value;
+    }
+    return nullptr;
 }
 
 // A field asked of something that is not an object ("oops" or null where a record stands) would

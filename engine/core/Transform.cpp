@@ -22,12 +22,24 @@ bool Same(const Quaternion& a, const Quaternion& b) {
 }
 }  // namespace
 
+// A child still unread since its last marking is dirty with all of its subtree, and nothing has
+// seen their versions since they rose, so marking them again would tell no one anything: an
+// agent's move followed by its animated bones' own moves walks each bone's subtree once a frame,
+// not once per bone above it.
 void Transform::MarkWorldDirty_() {
     worldDirty_ = true;
+    unread_ = true;
     hasChanged = true;
     ++worldVersion_;
     for (Transform* c : children_)
-        c->MarkWorldDirty_();
+        if (!c->unread_) c->MarkWorldDirty_();
+}
+
+// Whoever reads a version will compare against it, so this node and every unread one above it
+// must be walked at their next change.
+void Transform::MarkRead_() const {
+    for (const Transform* t = this; t != nullptr && t->unread_; t = t->parent_)
+        t->unread_ = false;
 }
 
 // Setting the values a transform already has changes no world pose, so it marks nothing: a
@@ -75,6 +87,7 @@ const Matrix4x4& Transform::localToWorldMatrix() const {
             worldRotation_ = localRotation_;
         }
         worldDirty_ = false;
+        unread_ = false;  // the parent's pose was computed (and so read) above
     }
     return worldMatrix_;
 }
@@ -213,6 +226,7 @@ void Transform::DetachFromParent_() {
     auto& sibs = parent_->children_;
     sibs.erase(std::find(sibs.begin(), sibs.end(), this));
     parent_ = nullptr;
+    ++hierarchyVersion_;
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
@@ -229,6 +243,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     DetachFromParent_();
     parent_ = newParent;
     if (newParent != nullptr) newParent->children_.push_back(this);
+    ++hierarchyVersion_;
 
     if (worldPositionStays) {
         if (newParent == nullptr) {

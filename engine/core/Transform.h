@@ -18,8 +18,8 @@ enum class Space { World, Self };
 // or at this node changes.
 class Transform : public Component {
 public:
-    Transform() = default;
-    ~Transform() override = default;
+    Transform() { ++hierarchyVersion_; }
+    ~Transform() override { ++hierarchyVersion_; }
 
     Vector3 localPosition() const { return localPosition_; }
     Quaternion localRotation() const { return localRotation_; }
@@ -90,12 +90,20 @@ public:
     void DetachChildren();
 
     // Set on every change of this transform's world pose (including through a parent); game
-    // code may clear it, as the engine allows.
+    // code may clear it, as the engine allows (a subtree marked again before anything read
+    // its version or pose is not walked again, so a flag cleared inside it stays clear).
     bool hasChanged = true;
-    // Rises on every change of the world pose; engine systems compare it with what they synced.
-    uint64_t worldVersion() const { return worldVersion_; }
+    // Rises on every change of the world pose since it was last read; engine systems compare
+    // it with what they synced.
+    uint64_t worldVersion() const {
+        if (unread_) MarkRead_();
+        return worldVersion_;
+    }
     // Rises on any change to any transform; lets systems skip a scan when nothing moved.
     static uint64_t globalVersion() { return globalVersion_; }
+    // Rises whenever a transform is made or destroyed or changes parent: which objects are
+    // roots, and the world's order of objects, can have changed only then.
+    static uint64_t hierarchyVersion() { return hierarchyVersion_; }
 
 protected:
     // Layout rectangles hook here to follow hierarchy changes; they keep their layout values or
@@ -107,6 +115,7 @@ private:
     friend class World;
 
     void MarkWorldDirty_();
+    void MarkRead_() const;
     void DetachFromParent_();
 
     Vector3 localPosition_{0, 0, 0};
@@ -118,8 +127,12 @@ private:
     mutable Matrix4x4 worldMatrix_ = Matrix4x4::identity;
     mutable Quaternion worldRotation_ = Quaternion::identity;
     mutable bool worldDirty_ = true;
+    // Marked dirty and neither its version nor its pose read since. Holds for every node
+    // below an unread one, so a change above need not walk an unread subtree again.
+    mutable bool unread_ = false;
     uint64_t worldVersion_ = 1;
     static inline uint64_t globalVersion_ = 1;
+    static inline uint64_t hierarchyVersion_ = 1;
 };
 
 }  // namespace engine

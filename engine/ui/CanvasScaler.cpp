@@ -19,9 +19,18 @@ float CanvasScaler::ComputeScaleFactor(float w, float h) const {
             return std::max(sx, sy);
         case ScreenMatchMode::MatchWidthOrHeight:
         default: {
+            if (w == lastWidth_ && h == lastHeight_ && referenceResolution.x == lastReferenceX_ &&
+                referenceResolution.y == lastReferenceY_ && matchWidthOrHeight == lastMatch_)
+                return lastScale_;
             const float m = Mathf::Clamp01(matchWidthOrHeight);
             const float logAvg = Mathf::LerpUnclamped(std::log2(sx), std::log2(sy), m);
-            return std::pow(2.0f, logAvg);
+            lastWidth_ = w;
+            lastHeight_ = h;
+            lastReferenceX_ = referenceResolution.x;
+            lastReferenceY_ = referenceResolution.y;
+            lastMatch_ = matchWidthOrHeight;
+            lastScale_ = std::pow(2.0f, logAvg);
+            return lastScale_;
         }
     }
 }

@@ -22,6 +22,12 @@ public:
     float referencePixelsPerUnit = 100.0f;
 
     float ComputeScaleFactor(float screenWidth, float screenHeight) const;
+
+private:
+    // The blend's logarithms were worked out for every root canvas twice a frame; the answer
+    // for the inputs last asked is kept.
+    mutable float lastWidth_ = -1, lastHeight_ = -1, lastReferenceX_ = 0, lastReferenceY_ = 0,
+                  lastMatch_ = 0, lastScale_ = 1;
 };
 
 }  // namespace engine

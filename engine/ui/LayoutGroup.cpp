@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/TypeCast.h"
 #include "engine/math/Mathf.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutUtility.h"
@@ -27,7 +28,7 @@ void ForEachChild(const RectTransform* rt, bool reverse, F&& fn) {
     const int n = rt->childCount();
     for (int k = 0; k < n; ++k) {
         const int i = reverse ? n - 1 - k : k;
-        auto* child = dynamic_cast<RectTransform*>(rt->GetChild(i));
+        auto* child = TypeCast<RectTransform>(rt->GetChild(i));
         if (TakesPart(child)) fn(child);
     }
 }
@@ -86,7 +87,7 @@ void LayoutGroup::InternalDisable() {
 }
 
 RectTransform* LayoutGroup::rectTransform() const {
-    return dynamic_cast<RectTransform*>(transform());
+    return TypeCast<RectTransform>(transform());
 }
 
 LayoutGroup::Totals LayoutGroup::ComputeTotals_(int axis) const {

@@ -1,4 +1,5 @@
 #include "engine/ui/RectTransform.h"
+#include "engine/core/TypeCast.h"
 
 #include <algorithm>
 
@@ -33,7 +34,7 @@ Vector2 RectTransform::offsetMax() const {
 }
 
 Rect RectTransform::parentRect() const {
-    if (auto* p = dynamic_cast<const RectTransform*>(parent())) return p->rect();
+    if (auto* p = TypeCast<const RectTransform>(parent())) return p->rect();
     return Rect::zero;
 }
 
@@ -70,7 +71,7 @@ void RectTransform::Resync_(bool keepWorld, bool ownPivotChanged) {
 void RectTransform::NotifyChildren_() {
     const int n = childCount();
     for (int i = 0; i < n; ++i)
-        if (auto* rt = dynamic_cast<RectTransform*>(GetChild(i))) rt->Resync_(false, false);
+        if (auto* rt = TypeCast<RectTransform>(GetChild(i))) rt->Resync_(false, false);
 }
 
 void RectTransform::OnTransformParentChanged_(bool worldPositionStays) {

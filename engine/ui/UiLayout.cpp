@@ -132,7 +132,8 @@ public:
             r.Error("expected a widget object");
             return nullptr;
         }
-        r.OnlyFields(kNodeFields);
+        // A build reads a document already checked, so its fields are known to be allowed.
+        if (!build_) r.OnlyFields(kNodeFields);
         const std::string name = r.String("name");
         if (r.Has("name")) {
             if (name.empty()) r.ErrorAt("name", "empty widget name");
@@ -170,7 +171,7 @@ public:
         if (kindName == "toggle") Toggle_(r, go, image);
         if (kindName == "slider") Slider_(r, go);
         if (kindName == "scroll") childParent = Scroll_(r, go);
-        if (kindName != "button" && kindName != "toggle" && kindName != "slider" &&
+        if (!build_ && kindName != "button" && kindName != "toggle" && kindName != "slider" &&
             r.Has("interactable"))
             r.ErrorAt("interactable", "only buttons, toggles and sliders are interactable");
         Sections_(r, go, kindName);
@@ -178,7 +179,7 @@ public:
         if (r.Has("children")) {
             std::set<std::string> names;
             r.ForEach("children", [&](const JsonReader& c, size_t) {
-                if (c.isObject() && c.Has("name") && c.json().at("name").is_string()) {
+                if (!build_ && c.isObject() && c.Has("name") && c.json().at("name").is_string()) {
                     const std::string n = c.json().at("name").get<std::string>();
                     if (!names.insert(n).second)
                         c.ErrorAt("name", "duplicate widget name '" + n +
@@ -273,7 +274,9 @@ private:
         if (native) image->SetNativeSize();
     }
 
+    // The checks below only report: a build reads a document they passed, so it skips them.
     void ForbidImageFields_(const JsonReader& r, const std::string& kind) {
+        if (build_) return;
         for (std::string_view k : {"sprite", "imageType", "fillMethod", "fillOrigin", "fillAmount",
                                    "fillClockwise", "preserveAspect", "nativeSize"})
             if (r.Has(k)) r.ErrorAt(k, "a " + kind + " has no image");
@@ -284,6 +287,7 @@ private:
     }
 
     void ForbidTextFields_(const JsonReader& r, const std::string& kind) {
+        if (build_) return;
         for (std::string_view k :
              {"text", "fontSize", "fontStyle", "alignment", "richText", "textColor"})
             if (r.Has(k)) r.ErrorAt(k, "a " + kind + " has no text");
@@ -317,7 +321,7 @@ private:
     void Button_(const JsonReader& r, GameObject* go, Image* image) {
         const bool interactable = r.OptBool("interactable", true);
         const bool hasLabel = r.Has("text");
-        if (!hasLabel)
+        if (!hasLabel && !build_)
             for (std::string_view k :
                  {"fontSize", "fontStyle", "alignment", "richText", "textColor"})
                 if (r.Has(k)) r.ErrorAt(k, "a button without \"text\" has no label");
@@ -507,9 +511,11 @@ private:
     }
 
     void Sections_(const JsonReader& r, GameObject* go, const std::string& kind) {
-        if (r.Has("slider") && kind != "slider") r.ErrorAt("slider", "only for a slider");
-        if (r.Has("toggle") && kind != "toggle") r.ErrorAt("toggle", "only for a toggle");
-        if (r.Has("scroll") && kind != "scroll") r.ErrorAt("scroll", "only for a scroll");
+        if (!build_) {
+            if (r.Has("slider") && kind != "slider") r.ErrorAt("slider", "only for a slider");
+            if (r.Has("toggle") && kind != "toggle") r.ErrorAt("toggle", "only for a toggle");
+            if (r.Has("scroll") && kind != "scroll") r.ErrorAt("scroll", "only for a scroll");
+        }
         if (r.Has("canvasGroup") || kind == "canvasGroup") {
             float alpha = 1;
             bool interactable = true, blocks = true, ignore = false;

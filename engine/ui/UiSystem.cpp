@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/TypeCast.h"
 #include "engine/core/World.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/Graphic.h"
@@ -125,7 +126,7 @@ UiSystem::NodeState UiSystem::InitialState_(const Canvas* root) const {
 }
 
 void UiSystem::ApplyMask_(const GameObject* go, NodeState& state) {
-    auto* rt = dynamic_cast<const RectTransform*>(go->transform());
+    auto* rt = TypeCast<const RectTransform>(go->transform());
     if (rt == nullptr) return;
     const Rect r = rt->GetScreenRect();
     state.clip = state.hasClip ? Intersect(state.clip, r) : r;
@@ -140,7 +141,7 @@ void UiSystem::ForEachHit_(Vector2 point, F&& hit) {
         if (st.hasClip && !st.clip.Contains(point)) return true;
         Graphic* g = parts.graphic;
         if (g == nullptr || !g->raycastTarget || !g->isActiveAndEnabled()) return true;
-        auto* rt = dynamic_cast<const RectTransform*>(go->transform());
+        auto* rt = TypeCast<const RectTransform>(go->transform());
         if (rt == nullptr || !RectTransformUtility::RectangleContainsScreenPoint(rt, point))
             return true;
         RaycastResult r;
@@ -174,7 +175,7 @@ void UiSystem::BuildDrawList(std::vector<UiDrawItem>& out) {
         if (parts.selectable != nullptr) parts.selectable->UpdateTint_(st.group.interactable);
         Graphic* g = parts.graphic;
         if (g == nullptr || !g->isActiveAndEnabled() || !parts.showMaskGraphic) return true;
-        auto* rt = dynamic_cast<const RectTransform*>(go->transform());
+        auto* rt = TypeCast<const RectTransform>(go->transform());
         if (rt == nullptr) return true;
         UiDrawItem item;
         item.graphic = g;

@@ -230,3 +230,43 @@ TEST_F(Automation, DragMovesASliderThroughPointerEvents) {
 }
 
 }  // namespace
+
+namespace {
+
+// Look-ups read a list of the world's roots kept between them; every way an object becomes or
+// stops being a root, or changes its name, must show in the next look-up.
+TEST(AutomationFindWidget, FollowsRootsMadeMovedRenamedAndDestroyed) {
+    UiWorld world;
+    UiAutomation* ui = UiAutomation::Get();
+    engine::Canvas* first = world.MakeCanvas("Screen");
+    world.Place("Panel", first->transform(), {0, 0, 10, 10});
+    EXPECT_EQ(ui->FindWidget("Screen"), first->gameObject());
+    EXPECT_EQ(ui->FindWidget("Screen/Panel")->transform()->parent(), first->transform());
+    EXPECT_EQ(ui->FindWidget("Other"), nullptr);
+
+    // A second root of the same name: the shown one wins, whichever came first.
+    engine::Canvas* second = world.MakeCanvas("Screen");
+    first->gameObject()->SetActive(false);
+    EXPECT_EQ(ui->FindWidget("Screen"), second->gameObject());
+    first->gameObject()->SetActive(true);
+    EXPECT_EQ(ui->FindWidget("Screen"), first->gameObject());
+
+    // Renamed, moved under another root, then out again.
+    first->gameObject()->name = "Renamed";
+    EXPECT_EQ(ui->FindWidget("Screen"), second->gameObject());
+    EXPECT_EQ(ui->FindWidget("Renamed/Panel")->name, "Panel");
+    first->transform()->SetParent(second->transform(), true);
+    EXPECT_EQ(ui->FindWidget("Renamed"), nullptr);
+    EXPECT_NE(ui->FindWidget("Screen/Renamed/Panel"), nullptr);
+    first->transform()->SetParent(nullptr, true);
+    EXPECT_EQ(ui->FindWidget("Renamed"), first->gameObject());
+
+    // Destroyed at the end of the frame: gone from the next look-up, and a new root is found.
+    engine::Object::Destroy(second->gameObject());
+    world.Step();
+    EXPECT_EQ(ui->FindWidget("Screen"), nullptr);
+    engine::Canvas* third = world.MakeCanvas("Screen");
+    EXPECT_EQ(ui->FindWidget("Screen"), third->gameObject());
+}
+
+}  // namespace

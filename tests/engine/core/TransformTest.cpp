@@ -141,4 +141,45 @@ TEST_F(Transforms, VersionsRiseForMovedSubtreeOnly) {
     ExpectNear(c->lossyScale(), Vector3(1, 1, 2));
 }
 
+// A subtree marked again before anyone read it is not walked again; whatever is read in
+// between (a version, a pose, at any depth) must still see every later change.
+TEST_F(Transforms, ChangesAfterAnyReadStillReachTheWholeSubtree) {
+    Transform* root = Make("Root");
+    Transform* mid = Make("Mid", root);
+    Transform* leaf = Make("Leaf", mid);
+    Transform* side = Make("Side", root);
+    mid->SetLocalPosition(Vector3(0, 1, 0));
+    leaf->SetLocalPosition(Vector3(0, 0, 1));
+
+    // Read only the leaf's version: the next move of the root must raise it again.
+    auto lv = leaf->worldVersion();
+    root->SetLocalPosition(Vector3(1, 0, 0));
+    mid->SetLocalRotation(Quaternion::Euler(0, 90, 0));  // the leaf stays unread in between
+    EXPECT_GT(leaf->worldVersion(), lv);
+    lv = leaf->worldVersion();
+    root->SetLocalPosition(Vector3(2, 0, 0));
+    EXPECT_GT(leaf->worldVersion(), lv);
+
+    // Read only a sibling's pose: the leaf's pose still follows every move above it.
+    ExpectNear(side->position(), Vector3(2, 0, 0));
+    root->SetLocalPosition(Vector3(3, 0, 0));
+    mid->SetLocalPosition(Vector3(0, 2, 0));
+    ExpectNear(leaf->position(), Vector3(4, 2, 0));
+    root->SetLocalPosition(Vector3(5, 0, 0));
+    ExpectNear(leaf->position(), Vector3(6, 2, 0));
+
+    // A subtree read, moved to another parent, then changed from its new parent's side.
+    Transform* other = Make("Other");
+    other->SetLocalPosition(Vector3(0, 10, 0));
+    const auto mv = mid->worldVersion();
+    lv = leaf->worldVersion();
+    mid->SetParent(other, false);
+    EXPECT_GT(mid->worldVersion(), mv);
+    EXPECT_GT(leaf->worldVersion(), lv);
+    lv = leaf->worldVersion();
+    other->SetLocalPosition(Vector3(0, 20, 0));
+    EXPECT_GT(leaf->worldVersion(), lv);
+    ExpectNear(leaf->position(), Vector3(1, 22, 0));
+}
+
 }  // namespace
