@@ -344,6 +344,7 @@ void Animator::SetBonePose(RigPosePtr pose) {
     posedBound_ = false;
     posedState_ = 0;
     posedClip_ = nullptr;
+    posedTime_ = -1.0f;
 }
 
 bool Animator::PosesBone(const Transform* bone) const {
@@ -368,20 +369,34 @@ void Animator::ApplyBonePose() {
             p.restRotation = t->localRotation();
         }
     }
-    const AnimatorStateInfo info = GetCurrentAnimatorStateInfo(0);
-    if (info.shortNameHash != posedState_) {
-        posedState_ = info.shortNameHash;
-        posedClip_ = info.shortNameHash != 0 ? bonePose_->FindClip(info.shortNameHash) : nullptr;
+    const AnimatorControllerLayer* d = DescLayer(0);
+    const int stateIndex = layers_.empty() ? -1 : layers_[0].state;
+    const AnimatorState* state =
+        d != nullptr && stateIndex >= 0 && stateIndex < static_cast<int>(d->states.size())
+            ? &d->states[static_cast<size_t>(stateIndex)]
+            : nullptr;
+    const int stateHash = state != nullptr ? state->nameHash : 0;
+    if (stateHash != posedState_) {
+        posedState_ = stateHash;
+        posedClip_ = stateHash != 0 ? bonePose_->FindClip(stateHash) : nullptr;
+        posedTime_ = -1.0f;
     }
     const BonePoseClip* clip = posedClip_;
+    float time = 0.0f;
+    if (clip != nullptr) {
+        const double normalized = layers_[0].normalized;
+        const double n =
+            state->loop ? normalized - std::floor(normalized) : std::min(normalized, 1.0);
+        time = static_cast<float>(std::max(0.0, n)) * clip->length;
+    }
+    // The same clip at the same time (a held end, a frozen body) poses nothing new.
+    if (time == posedTime_) return;
+    posedTime_ = time;
     for (PosedBone& p : posedBones_) {
         p.turn = Quaternion::identity;
         p.move = Vector3::zero;
     }
     if (clip != nullptr) {
-        const float n = info.loop ? info.normalizedTime - std::floor(info.normalizedTime)
-                                  : std::min(info.normalizedTime, 1.0f);
-        const float time = std::max(0.0f, n) * clip->length;
         for (const BonePoseClip::Channel& c : clip->channels) {
             PosedBone& p = posedBones_[static_cast<size_t>(c.bone)];
             clip->Sample(c, time, p.turn, p.move);

@@ -360,6 +360,7 @@ private:
     bool posedBound_ = false;
     int posedState_ = 0;  // the state whose clip posedClip_ is
     const BonePoseClip* posedClip_ = nullptr;
+    float posedTime_ = -1.0f;  // seconds into posedClip_ last posed; < 0 before the first
 
     std::vector<std::unique_ptr<Listener>> listeners_;
     EventToken nextToken_ = 1;

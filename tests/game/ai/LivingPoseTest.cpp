@@ -89,7 +89,7 @@ TEST(LivingPose, HitBoxBonesStandInTheirStatesClipAtAKey) {
 
     struct Case {
         const char* state;
-        float normalized;  // the key's time over the clip's length
+        float normalized;     // the key's time over the clip's length
         Vector3 spine, head;  // the keys, Euler degrees
     } cases[] = {
         {"Roll", 0.45f / 0.9f, {40, 0, 0}, {0, 0, 0}},
@@ -102,8 +102,10 @@ TEST(LivingPose, HitBoxBonesStandInTheirStatesClipAtAKey) {
         Hold(ai, c.state, c.normalized);
         EXPECT_LT(Degrees(spine->localRotation(), Quaternion::Euler(c.spine)), 0.05f);
         EXPECT_LT(Degrees(head->localRotation(), Quaternion::Euler(c.head)), 0.05f);
-        EXPECT_LT(Vector3::Distance(spine->localToWorldMatrix().MultiplyPoint3x4(Vector3(0, -0.13f * h, 0)), waist),
-                  1e-3f)
+        EXPECT_LT(
+            Vector3::Distance(
+                spine->localToWorldMatrix().MultiplyPoint3x4(Vector3(0, -0.13f * h, 0)), waist),
+            1e-3f)
             << "the spine turns about the waist";
     }
     // A state that keys nothing on a bone holds it at rest; and the Roll moved the spine.
@@ -179,7 +181,8 @@ TEST(LivingPose, TheWindowAndPlayGiveTheSameBonePose) {
                 Vector3 wantMove, gotMove = Vector3::zero;
                 clip.Sample(joint, t, want, wantMove);
                 if (channel != nullptr) table->Sample(*channel, t, got, gotMove);
-                ASSERT_LT(Degrees(got, want), 0.01f) << clip.name << " " << rig->bones[b] << " " << t;
+                ASSERT_LT(Degrees(got, want), 0.01f)
+                    << clip.name << " " << rig->bones[b] << " " << t;
                 ASSERT_LT(Vector3::Distance(gotMove, wantMove), 1e-4f)
                     << clip.name << " " << rig->bones[b] << " " << t;
                 ++compared;
@@ -194,10 +197,10 @@ TEST(LivingPose, TheWindowAndPlayGiveTheSameBonePose) {
     Hold(ai, "GetHit", 0.25f);
     for (const std::string& bone : rig->bones) {
         SCOPED_TRACE(bone);
-        const Transform* t = bone == "Hips" ? body.Find("Hips")
+        const Transform* t = bone == "Hips"    ? body.Find("Hips")
                              : bone == "Spine" ? body.Find("Hips/Spine")
-                             : bone == "Head" ? body.Find("Hips/Spine/Head")
-                                              : body.Find("Hips/" + bone);
+                             : bone == "Head"  ? body.Find("Hips/Spine/Head")
+                                               : body.Find("Hips/" + bone);
         ASSERT_NE(t, nullptr);
         EXPECT_LT(Vector3::Distance(Drawn(*model, body, bone.c_str()), t->position()), 1e-4f);
     }
@@ -227,13 +230,15 @@ TEST(LivingPose, AShotAtTheDrawnHeadHitsTheHeadBox) {
         for (const Vector3 target : {drawn, rest}) {
             const Vector3 from = target + Vector3(-30, 2, 0);
             engine::RaycastHit hit;
-            const bool any = engine::Physics::Raycast(from, (target - from).normalized(), hit,
-                                                      60.0f);
+            const bool any =
+                engine::Physics::Raycast(from, (target - from).normalized(), hit, 60.0f);
             const GameObject* struck = any && hit.collider ? hit.collider->gameObject() : nullptr;
             const AiHitBox* box = struck != nullptr ? struck->GetComponent<AiHitBox>() : nullptr;
             const bool headShot = box != nullptr && box->IsHead;
             if (target == drawn) {
-                EXPECT_TRUE(headShot) << "at the drawn head: " << (struck != nullptr ? struck->name : std::string("nothing"));
+                EXPECT_TRUE(headShot)
+                    << "at the drawn head: "
+                    << (struck != nullptr ? struck->name : std::string("nothing"));
             } else if (Vector3::Distance(drawn, rest) > 0.3f) {
                 EXPECT_FALSE(headShot) << "at where the head would stand at rest";
             }
