@@ -158,38 +158,47 @@ TEST(LivingPose, EachRoundFromTheAimPlaysTheFireClip) {
 // every time of every clip.
 TEST(LivingPose, TheWindowAndPlayGiveTheSameBonePose) {
     MissionHarness m;
-    auto model = Soldier();
-    ASSERT_TRUE(model);
-    const std::string* file = engine::ModelTable::Default().FileFor("Enemy");
-    ASSERT_NE(file, nullptr);
-    engine::RigPosePtr rig = engine::BonePoseTable::Default().Find(*file);
-    ASSERT_NE(rig, nullptr);
-    int compared = 0;
-    for (const engine::ModelData::Clip& clip : model->clips) {
-        const engine::BonePoseClip* table = rig->FindClip(clip.nameHash);
-        ASSERT_NE(table, nullptr) << clip.name;
-        EXPECT_NEAR(table->length, clip.duration, 1e-5f) << clip.name;
-        for (size_t b = 0; b < rig->bones.size(); ++b) {
-            const int joint = model->FindJoint(rig->bones[b]);
-            ASSERT_GE(joint, 0) << rig->bones[b];
-            const engine::BonePoseClip::Channel* channel = nullptr;
-            for (const auto& c : table->channels)
-                if (c.bone == static_cast<int>(b)) channel = &c;
-            for (int k = 0; k <= 20; ++k) {
-                const float t = clip.duration * static_cast<float>(k) / 20.0f;
-                Quaternion want, got = Quaternion::identity;
-                Vector3 wantMove, gotMove = Vector3::zero;
-                clip.Sample(joint, t, want, wantMove);
-                if (channel != nullptr) table->Sample(*channel, t, got, gotMove);
-                ASSERT_LT(Degrees(got, want), 0.01f)
-                    << clip.name << " " << rig->bones[b] << " " << t;
-                ASSERT_LT(Vector3::Distance(gotMove, wantMove), 1e-4f)
-                    << clip.name << " " << rig->bones[b] << " " << t;
-                ++compared;
+    // Every AI body's model has its table, and the table holds the model's keys.
+    for (const char* thing : {"Enemy", "Boss", "Vip", "Civilian"}) {
+        SCOPED_TRACE(thing);
+        const std::string* file = engine::ModelTable::Default().FileFor(thing);
+        ASSERT_NE(file, nullptr);
+        engine::RigPosePtr rig = engine::BonePoseTable::Default().Find(*file);
+        ASSERT_NE(rig, nullptr);
+        std::string error;
+        auto model = engine::LoadModelFile(engine::content::ContentPath(*file), error);
+        ASSERT_TRUE(model) << error;
+        int compared = 0;
+        for (const engine::ModelData::Clip& clip : model->clips) {
+            const engine::BonePoseClip* table = rig->FindClip(clip.nameHash);
+            ASSERT_NE(table, nullptr) << clip.name;
+            EXPECT_NEAR(table->length, clip.duration, 1e-5f) << clip.name;
+            for (size_t b = 0; b < rig->bones.size(); ++b) {
+                const int joint = model->FindJoint(rig->bones[b]);
+                ASSERT_GE(joint, 0) << rig->bones[b];
+                const engine::BonePoseClip::Channel* channel = nullptr;
+                for (const auto& c : table->channels)
+                    if (c.bone == static_cast<int>(b)) channel = &c;
+                for (int k = 0; k <= 20; ++k) {
+                    const float t = clip.duration * static_cast<float>(k) / 20.0f;
+                    Quaternion want, got = Quaternion::identity;
+                    Vector3 wantMove, gotMove = Vector3::zero;
+                    clip.Sample(joint, t, want, wantMove);
+                    if (channel != nullptr) table->Sample(*channel, t, got, gotMove);
+                    ASSERT_LT(Degrees(got, want), 0.01f)
+                        << clip.name << " " << rig->bones[b] << " " << t;
+                    ASSERT_LT(Vector3::Distance(gotMove, wantMove), 1e-4f)
+                        << clip.name << " " << rig->bones[b] << " " << t;
+                    ++compared;
+                }
             }
         }
+        EXPECT_GT(compared, 100);
     }
-    EXPECT_GT(compared, 100);
+    auto model = Soldier();
+    ASSERT_TRUE(model);
+    engine::RigPosePtr rig =
+        engine::BonePoseTable::Default().Find(*engine::ModelTable::Default().FileFor("Enemy"));
 
     // A posed body: every bone the animator poses is drawn where it stands, not turned twice.
     EnemyAi* ai = LooseSoldier();
