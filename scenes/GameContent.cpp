@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/anim/AnimationContent.h"
+#include "engine/anim/BonePoseTable.h"
 #include "engine/audio/AudioContent.h"
 #include "engine/content/ContentFiles.h"
 #include "engine/render/ModelTable.h"
@@ -97,6 +98,10 @@ bool GameContent::Load(engine::content::ContentErrors& errors) {
     engine::SpriteTable::Default().LoadFile("ui/sprites.json", errors);
     // Only the table: the model files are read by the front end that draws them.
     engine::ModelTable::Default().LoadFile(engine::ModelTable::kPath, errors);
+    // The hit boxes' share of the humanoids' clips, so the bodies play as they are drawn.
+    engine::BonePoseTable::Default().LoadFile(
+        engine::content::ContentPath(engine::BonePoseTable::kPath), errors,
+        engine::BonePoseTable::kPath);
     content->items.Load(errors);
     content->missions.Load(errors);
     if (content->winRewards.Load(errors)) content->winRewards.Resolve(content->items, errors);

@@ -18,6 +18,12 @@ namespace {
 // not end a frame late.
 constexpr double kTimeEpsilon = 1e-5;
 
+// The least change of a posed bone worth placing it again: 1 mm, or a quarter of a degree
+// (as the cosine of half the angle, on the dot product of the two rotations); at a head's
+// height above the waist that is about 3 mm, against a head box of 16 cm.
+constexpr float kPoseStepMove2 = 0.001f * 0.001f;
+constexpr float kPoseStepTurnCos = 0.9999976f;
+
 // How many times the normalised time t has reached `mark` on a looping clip (marks at mark,
 // mark + 1, ...), or whether it has reached it at all on a clip that does not loop. Monotone in
 // t, so comparing two calls never counts a mark twice.
@@ -328,7 +334,89 @@ void Animator::Tick_() {
 
 void Animator::Update(float deltaTime) {
     Advance(deltaTime * speed);
+    ApplyBonePose();
     RunIKPass();
+}
+
+void Animator::SetBonePose(RigPosePtr pose) {
+    bonePose_ = std::move(pose);
+    posedBones_.clear();
+    posedBound_ = false;
+    posedState_ = 0;
+    posedClip_ = nullptr;
+    posedTime_ = -1.0f;
+}
+
+bool Animator::PosesBone(const Transform* bone) const {
+    if (bone == nullptr) return false;
+    for (const PosedBone& p : posedBones_)
+        if (p.bone.get() == bone) return true;
+    return false;
+}
+
+void Animator::ApplyBonePose() {
+    if (!bonePose_) return;
+    if (!posedBound_) {
+        // Bound once the body is built below the animator; the rest is where it put them.
+        posedBound_ = true;
+        posedBones_.resize(bonePose_->bones.size());
+        for (size_t i = 0; i < posedBones_.size(); ++i) {
+            Transform* t = FindDescendant(transform(), bonePose_->bones[i]);
+            PosedBone& p = posedBones_[i];
+            p.bone = t;
+            if (t == nullptr) continue;
+            p.restPosition = t->localPosition();
+            p.restRotation = t->localRotation();
+        }
+    }
+    const AnimatorControllerLayer* d = DescLayer(0);
+    const int stateIndex = layers_.empty() ? -1 : layers_[0].state;
+    const AnimatorState* state =
+        d != nullptr && stateIndex >= 0 && stateIndex < static_cast<int>(d->states.size())
+            ? &d->states[static_cast<size_t>(stateIndex)]
+            : nullptr;
+    const int stateHash = state != nullptr ? state->nameHash : 0;
+    if (stateHash != posedState_) {
+        posedState_ = stateHash;
+        posedClip_ = stateHash != 0 ? bonePose_->FindClip(stateHash) : nullptr;
+        posedTime_ = -1.0f;
+    }
+    const BonePoseClip* clip = posedClip_;
+    float time = 0.0f;
+    if (clip != nullptr) {
+        const double normalized = layers_[0].normalized;
+        const double n =
+            state->loop ? normalized - std::floor(normalized) : std::min(normalized, 1.0);
+        time = static_cast<float>(std::max(0.0, n)) * clip->length;
+    }
+    // The same clip at the same time (a held end, a frozen body) poses nothing new.
+    if (time == posedTime_) return;
+    posedTime_ = time;
+    for (PosedBone& p : posedBones_) {
+        p.turn = Quaternion::identity;
+        p.move = Vector3::zero;
+    }
+    if (clip != nullptr) {
+        for (const BonePoseClip::Channel& c : clip->channels) {
+            PosedBone& p = posedBones_[static_cast<size_t>(c.bone)];
+            clip->Sample(c, time, p.turn, p.move);
+        }
+    }
+    // A bone whose pose moved less than a hair since it was last placed stays where it is:
+    // every placement re-places all that hangs on it and the physics' copy of its hit box,
+    // and a standing body's sway would otherwise do so every frame for a few hundredths of a
+    // degree. The drawing takes the bones as they stand, so it shows exactly what is played.
+    for (PosedBone& p : posedBones_) {
+        Transform* t = p.bone.get();
+        if (t == nullptr) continue;
+        const Vector3 position = p.restPosition + p.move;
+        const Quaternion rotation = p.restRotation * p.turn;
+        if (p.placed && (position - t->localPosition()).sqrMagnitude() < kPoseStepMove2 &&
+            std::fabs(Quaternion::Dot(rotation, t->localRotation())) > kPoseStepTurnCos)
+            continue;
+        t->SetLocalPositionAndRotation(position, rotation);
+        p.placed = true;
+    }
 }
 
 double Animator::StateSpeed(const AnimatorState& s) const {

@@ -12,6 +12,7 @@
 #include "engine/anim/AnimatorHash.h"
 #include "engine/anim/AnimatorStateInfo.h"
 #include "engine/anim/AvatarIKGoal.h"
+#include "engine/anim/BonePoseTable.h"
 #include "engine/anim/HumanBodyBones.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/InlineFunction.h"
@@ -173,6 +174,16 @@ public:
     Transform* GetBoneTransform(HumanBodyBones bone) const;
     void SetBoneTransform(HumanBodyBones bone, Transform* boneTransform);
 
+    // Bones posed by the clips of a skinned model's rig: each animation stage, the clip of the
+    // first layer's current state (a looping state's time wrapped, another's held at its end)
+    // turns and moves the rig's bones, found by name below this object, from the places they
+    // had when first posed. What hangs on them (hit boxes, sockets) follows, in a game with a
+    // window as without one. A state the rig has no clip for holds the bones at rest.
+    void SetBonePose(RigPosePtr pose);
+    const RigPosePtr& bonePose() const { return bonePose_; }
+    // Whether this animator poses the transform: a drawing takes such a bone as it stands.
+    bool PosesBone(const Transform* bone) const;
+
     // Animation event handlers. With an owner, the handler lives as long as the owner.
     EventToken AddEventListener(std::string_view functionName, MonoBehaviour* owner,
                                 EventHandler handler);
@@ -309,6 +320,7 @@ private:
     void FireEvents(const AnimatorState& s, double before, double after, bool fresh);
     void Dispatch(const AnimationEvent& e);
     void RunIKPass();
+    void ApplyBonePose();
     void SolveLimbs();
     AnimatorStateInfo MakeInfo(int layerIndex, int state, double normalized) const;
     const AnimatorControllerLayer* DescLayer(int index) const;
@@ -334,6 +346,21 @@ private:
     static constexpr int kBoneCount = static_cast<int>(HumanBodyBones::LastBone);
     mutable Ref<Transform> bones_[kBoneCount];
     bool boneSetInCode_[kBoneCount] = {};
+
+    struct PosedBone {
+        Ref<Transform> bone;
+        Vector3 restPosition;
+        Quaternion restRotation;
+        Quaternion turn;  // this stage's, from the rest
+        Vector3 move;
+        bool placed = false;
+    };
+    RigPosePtr bonePose_;
+    std::vector<PosedBone> posedBones_;  // one per rig bone, bound at the first pose
+    bool posedBound_ = false;
+    int posedState_ = 0;  // the state whose clip posedClip_ is
+    const BonePoseClip* posedClip_ = nullptr;
+    float posedTime_ = -1.0f;  // seconds into posedClip_ last posed; < 0 before the first
 
     std::vector<std::unique_ptr<Listener>> listeners_;
     EventToken nextToken_ = 1;

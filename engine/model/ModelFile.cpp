@@ -445,7 +445,9 @@ void PoseJoints(const ModelData& model, const Transform& body, const Matrix4x4& 
             out[j] = bone->localToWorldMatrix();
         else
             out[j] = (joint.parent < 0 ? modelToWorld : out[joint.parent]) * joint.rest;
-        if (clip != nullptr) {
+        // A bone the animator poses itself already stands in the clip's pose: the bones a
+        // game without a window plays with are the ones drawn.
+        if (clip != nullptr && (rig == nullptr || !rig->PosesBone(bone))) {
             Quaternion turn;
             Vector3 move;
             clip->Sample(static_cast<int>(j), time, turn, move);

@@ -107,8 +107,8 @@ private:
 // parent) maps its human bone name to, else of the transform of its name under `body` (the
 // first found, depth first); one the body has none for keeps its rest place under its parent
 // joint, and the root joint without a transform stands where `modelToWorld` puts it.
-// With a clip, every joint it has a channel for is turned by the clip's key at `time` on top:
-// the pose is drawn, the bones (and what hangs on them) stay where the game put them.
+// With a clip, every joint it has a channel for is turned by the clip's key at `time` on top,
+// except a bone the animator poses itself (Animator::SetBonePose), which already stands in it.
 void PoseJoints(const ModelData& model, const Transform& body, const Matrix4x4& modelToWorld,
                 std::vector<Matrix4x4>& out, const ModelData::Clip* clip = nullptr,
                 float time = 0.0f);

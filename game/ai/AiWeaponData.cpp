@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/YieldWaitSecondsScript.h"
+#include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -87,8 +88,21 @@ void AiWeaponData::UseBulletFromPool(engine::Transform* MissedPointX) {
         bullet->SetupBullet(MissedPointX->position());
 }
 
+void AiWeaponData::PlayRecoil() {
+    static constexpr int kAim = engine::Animator::StringToHash("Aim");
+    static constexpr int kFire = engine::Animator::StringToHash("Fire");
+    engine::Transform* hand = transform()->parent();
+    engine::Animator* holder =
+        hand != nullptr ? hand->gameObject()->GetComponentInParent<engine::Animator>() : nullptr;
+    // Only from the aim pose, and never cutting a move into another pose short.
+    if (holder == nullptr || !holder->enabled() || holder->IsInTransition(0)) return;
+    const int state = holder->GetCurrentAnimatorStateInfo(0).shortNameHash;
+    if (state == kAim || state == kFire) holder->Play(kFire, 0, 0.0f);
+}
+
 void AiWeaponData::OneRound(const std::vector<engine::Ref<engine::Transform>>& points,
                             bool missed) {
+    PlayRecoil();
     if (engine::GameObject* flash = MuzzleFlash.get()) {
         flash->SetActive(false);
         flash->SetActive(true);

@@ -50,6 +50,8 @@ protected:
 private:
     engine::Coroutine BurstRoutine(bool missed);
     void OneRound(const std::vector<engine::Ref<engine::Transform>>& points, bool missed);
+    // Each round kicks the holder's body back: its animator plays the Fire clip from the top.
+    void PlayRecoil();
     bool poolsMade_ = false;
     // The burst's miss-fire points, kept by the gun: a dropped gun may outlive its agent.
     std::vector<engine::Ref<engine::Transform>> burstPoints_;

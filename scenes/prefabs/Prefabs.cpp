@@ -8,6 +8,7 @@
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/anim/BonePoseTable.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
@@ -19,6 +20,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ModelTable.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteTable.h"
@@ -160,6 +162,9 @@ engine::Prefab BodyTemplate(const std::string& name, const AgentLook& look, bool
                 Part(side < 0 ? "LeftLeg" : "RightLeg", hips, Vector3(0.12f * side, -h * 0.27f, 0));
             Bone(helper, leg, false, 0.09f, h * 0.42f, hipsBody, look.body * 0.7f, look.model);
         }
+        // The body plays its clips on these bones, so the hit boxes stand where it is drawn.
+        if (const std::string* file = engine::ModelTable::Default().FileFor(look.model))
+            animator->SetBonePose(engine::BonePoseTable::Default().Find(*file));
         helper->SpineForPerkEffect = spine->transform();
         GameObject* rightHand = Part("RightHandPos", spine, Vector3(0.25f, 0.05f, 0.3f));
         helper->RightHandPos = rightHand->transform();
