@@ -18,6 +18,9 @@ namespace {
 constexpr int kMinShift = 6;   // 64-byte blocks
 constexpr int kMaxShift = 14;  // 16 KiB; larger frames go straight to the heap
 constexpr int kClasses = kMaxShift - kMinShift + 1;
+// Pooled blocks start on a cache line, so that a frame's header and the routine's bookkeeping
+// after it share one.
+constexpr std::align_val_t kBlockAlign{64};
 
 struct Block {
     Block* next;
@@ -41,7 +44,7 @@ struct Pool {
             while (b != nullptr) {
                 SNIPER_UNPOISON(b, ClassSize(c));
                 Block* next = b->next;
-                ::operator delete(b);
+                ::operator delete(b, kBlockAlign);
                 b = next;
             }
         }
@@ -69,7 +72,7 @@ void* FramePool::Allocate(size_t size) {
         return b;
     }
     ++pool.stats.heapAllocations;
-    return ::operator new(ClassSize(c));
+    return ::operator new(ClassSize(c), kBlockAlign);
 }
 
 void FramePool::Free(void* p, size_t size) {
