@@ -1,5 +1,6 @@
 #include "engine/coro/FramePool.h"
 
+#include <bit>
 #include <new>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -37,9 +38,9 @@ struct SlabHeader {
 static_assert(sizeof(SlabHeader) <= kLine);
 
 int ClassOf(size_t size) {
-    for (int c = 0; c < kClasses; ++c)
-        if (size <= (size_t{1} << (kMinShift + c))) return c;
-    return -1;
+    if (size <= (size_t{1} << kMinShift)) return 0;
+    const int c = static_cast<int>(std::bit_width(size - 1)) - kMinShift;
+    return c < kClasses ? c : -1;
 }
 size_t ClassSize(int c) {
     return size_t{1} << (kMinShift + c);
