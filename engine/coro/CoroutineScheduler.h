@@ -32,47 +32,33 @@ public:
     void ResumeReady();
     void ResumeEndOfFrame();
 
-    // Called by the awaitables through coro_detail::Suspend.
-    void RecordWait(uint32_t routine, Coroutine::Handle at, const WaitSpec& wait);
-    void RecordTimedWait(uint32_t routine, Coroutine::Handle at, WaitSpec::Kind kind,
-                         double seconds);
-    // A nested frame failed: the whole routine ends at its next suspension.
-    void Fail(uint32_t routine);
+    // Called by the end-of-frame wait.
+    void CountEndOfFrameWait() { ++endOfFrameWaiting_; }
 
     static CoroutineScheduler* current() { return current_; }
     static void SetCurrent_(CoroutineScheduler* s) { current_ = s; }
 
 private:
-    // One cache line: the frame loop visits every routine each frame.
-    struct Routine {
-        Coroutine::Handle root;
-        Coroutine::Handle current;       // the innermost frame, the one to resume
+    using Promise = Coroutine::promise_type;
+
+    // What the frame loop does not read: a slot's owner and the generation that tells a stale
+    // CoroutineHandle from the slot's present routine.
+    struct Slot {
         MonoBehaviour* owner = nullptr;  // counted in its routinesOwned_ while set
-        double deadline = 0.0;           // of a Seconds or SecondsRealtime wait
-        const void* predicateObject = nullptr;
-        bool (*predicate)(const void*) = nullptr;
         uint32_t generation = 1;
-        union {
-            int suspendFrame = 0;  // while in use
-            uint32_t nextFree;     // while free
-        };
-        WaitSpec::Kind waitKind = WaitSpec::Kind::NextFrame;
-        bool resumeWhen = true;  // of a predicate wait
-        bool inUse = false;
-        bool running = false;
-        bool stopRequested = false;
+        uint32_t nextFree = UINT32_MAX;  // while free
     };
-    static_assert(sizeof(Routine) <= 64, "a routine's bookkeeping fits one cache line");
 
-    // May run user code (wait predicates); callers index the vector afresh after each call.
-    bool EvaluatePredicate(uint32_t index);
-    void ResumeAt(uint32_t index);
+    // May run user code (wait predicates); callers index the vectors afresh after each call.
+    bool EvaluatePredicate(uint32_t index, Promise& routine);
+    void ResumeAt(uint32_t index, Promise& routine);
     void Release(uint32_t index);
-    // A routine's wait ends (it resumes or is released).
-    void ClearWait(Routine& r);
-    void DropOwner(Routine& r);
+    void DropOwner(Slot& s);
 
-    std::vector<Routine> routines_;
+    // The root frame of the routine in each slot, null while the slot is free. The frame loop
+    // walks it in slot order, which is the order routines resume in.
+    std::vector<Coroutine::Handle> roots_;
+    std::vector<Slot> slots_;
     std::vector<CoroutineHandle> scratch_;
     uint32_t freeHead_ = UINT32_MAX;
     size_t active_ = 0;

@@ -14,7 +14,7 @@ public:
     static void Free(void* p, size_t size);
 
     struct Stats {
-        uint64_t heapAllocations = 0;  // blocks taken from the heap since the thread started
+        uint64_t heapAllocations = 0;  // slabs and large frames taken from the heap so far
         uint64_t inUse = 0;            // frames currently alive
     };
     static Stats stats();

@@ -162,6 +162,61 @@ TEST(Routines, NestedRoutineRunsToCompletionBeforeTheCallerGoesOn) {
     EXPECT_EQ(h->marks[1] - h->marks[0], 6);
 }
 
+// A nested frame's waits are noted in its started routine, for every kind of wait.
+TEST(Routines, NestedFramesWaitOnEveryKind) {
+    TestWorld world;
+    auto* h = world.Add<Host>();
+    bool open = false;
+    world.Step();
+    h->StartCoroutine([](Host* self, bool* o) -> Coroutine {
+        co_await [](Host* s, bool* o2) -> Coroutine {
+            co_await engine::nextFrame;
+            s->Mark();
+            co_await engine::WaitForSeconds(0.1f);
+            s->Mark();
+            co_await engine::WaitForSecondsRealtime(0.1f);
+            s->Mark();
+            co_await engine::WaitUntil([o2] { return *o2; });
+            s->Mark();
+            co_await engine::waitForEndOfFrame;
+            s->Mark();
+        }(self, o);
+        self->Mark();
+    }(h, &open));
+    const int start = Time::frameCount;
+    world.StepFrames(20);
+    ASSERT_EQ(h->marks.size(), 3u);
+    open = true;
+    world.Step();
+    ASSERT_EQ(h->marks.size(), 6u);
+    std::vector<int> after;
+    for (int m : h->marks)
+        after.push_back(m - start);
+    EXPECT_EQ(after, (std::vector<int>{1, 7, 13, 21, 21, 21}))
+        << "next frame, 6 frames, 6 frames, the frame the predicate holds, its end, the caller";
+    EXPECT_EQ(world.coroutines().activeCount(), 0u);
+}
+
+// A stop asked for inside a nested frame ends the routine at its next wait, not at the
+// nested frame's end: the caller's code up to that wait still runs.
+TEST(Routines, StopInsideANestedFrameEndsAtTheNextWait) {
+    TestWorld world;
+    auto* h = world.Add<Host>();
+    h->StartCoroutine([](Host* self) -> Coroutine {
+        co_await [](Host* s) -> Coroutine {
+            co_await engine::nextFrame;
+            s->StopAllCoroutines();
+            s->Mark();
+        }(self);
+        self->Mark();
+        co_await engine::nextFrame;
+        self->Mark();  // never reached
+    }(h));
+    world.StepFrames(3);
+    EXPECT_EQ(h->marks.size(), 2u);
+    EXPECT_EQ(world.coroutines().activeCount(), 0u);
+}
+
 TEST(Routines, StopWhenObjectDeactivatedNotWhenBehaviourDisabled) {
     TestWorld world;
     auto* h = world.Add<Host>();
