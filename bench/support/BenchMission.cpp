@@ -1,7 +1,10 @@
 #include "bench/support/BenchMission.h"
 
+#include <algorithm>
 #include <memory>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "common/GameDataHandler.h"
 #include "common/MissionDataManager.h"
@@ -140,11 +143,18 @@ AgentsInView CountAgentsInView(const engine::World& world, const engine::Camera&
             camera.WorldToViewportPoint(ai->transform()->position() + engine::Vector3(0, 1.0f, 0));
         if (v.z <= camera.nearClipPlane || v.x < 0 || v.x > 1 || v.y < 0 || v.y > 1) continue;
         ++seen.inView;
+        std::vector<std::string> models;
         for (const engine::MeshRenderer* r :
-             ai->gameObject()->GetComponentsInChildren<engine::MeshRenderer>())
-            if (r->isActiveAndEnabled() && camera.DrawsLayer(r->gameObject()->layer) &&
-                !ShownByItsModel(*r))
-                ++seen.renderers;
+             ai->gameObject()->GetComponentsInChildren<engine::MeshRenderer>()) {
+            if (!r->isActiveAndEnabled() || !camera.DrawsLayer(r->gameObject()->layer) ||
+                ShownByItsModel(*r))
+                continue;
+            if (!r->model.empty()) {
+                if (std::find(models.begin(), models.end(), r->model) != models.end()) continue;
+                models.push_back(r->model);
+            }
+            ++seen.renderers;
+        }
     }
     return seen;
 }

@@ -48,7 +48,8 @@ bool InstallBenchMission(mapfile::Map map, std::string& error,
 void StartBenchMission(engine::World& world);
 
 // The mission's agents as a camera sees them: how many are set up and alive, how many of those
-// stand inside its view, and how many mesh renderers those have.
+// stand inside its view, and how many meshes a front end with models draws for them at least
+// (a skinned body is one mesh however many of its bones carry its model's name).
 struct AgentsInView {
     int alive = 0;
     int inView = 0;
