@@ -1,14 +1,14 @@
 # Precompiled headers: the standard library, nlohmann/json, CLI11 and gtest are read once per
 # build instead of once per source. Each set is compiled by a small host target and shared by
 # every target that uses it (REUSE_FROM), so a build compiles four headers, not one per target.
-# g++ only (the fuzz build with clang goes without), and not in the optimised release build:
-# there g++ 12 checks the standard library's inlined code read from a precompiled header as if
-# it were ours, and reports out-of-bounds copies inside std::string that cannot happen.
-# -DSNIPER_PCH=OFF turns them off, which also shows a source that forgot an include the header
-# gave it.
+# Both compilers: g++ for the debug and sanitizer builds, clang for the fuzz build.
+# Not in the optimised release build: there g++ 12 checks the standard library's inlined code
+# read from a precompiled header as if it were ours, and reports out-of-bounds copies inside
+# std::string that cannot happen. -DSNIPER_PCH=OFF turns them off, which also shows a source
+# that forgot an include the header gave it.
 option(SNIPER_PCH "Precompile the standard and third-party headers" ON)
 set(SNIPER_PCH_ON OFF)
-if(SNIPER_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT CMAKE_DISABLE_PRECOMPILE_HEADERS
+if(SNIPER_PCH AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND NOT CMAKE_DISABLE_PRECOMPILE_HEADERS
    AND NOT CMAKE_BUILD_TYPE MATCHES "^(Release|MinSizeRel)$")
   set(SNIPER_PCH_ON ON)
 endif()
@@ -34,7 +34,12 @@ if(SNIPER_PCH_ON)
         env CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
         ${CMAKE_CXX_COMPILER_LAUNCHER})
   endif()
-  target_compile_options(sniper_options INTERFACE -fpch-preprocess)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(sniper_options INTERFACE -fpch-preprocess)
+  else()
+    # A header ccache restores has a new time; clang would refuse it for that alone.
+    target_compile_options(sniper_options INTERFACE "SHELL:-Xclang -fno-pch-timestamp")
+  endif()
   file(WRITE ${CMAKE_BINARY_DIR}/sniper_pch_host.cpp "// Compiles a precompiled header only.\n")
 endif()
 
