@@ -17,6 +17,13 @@ if(SNIPER_WERROR)
   target_compile_options(sniper_options INTERFACE -Werror)
 endif()
 
+# lld links the test and benchmark programs in half the time of the default linker, which
+# counts with some sixty programs per build; without it the default one links.
+find_program(SNIPER_LLD ld.lld)
+if(SNIPER_LLD)
+  target_link_options(sniper_options INTERFACE -fuse-ld=lld)
+endif()
+
 if(SNIPER_SANITIZE STREQUAL "address")
   target_compile_options(sniper_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
                                                   -fno-sanitize-recover=undefined)
