@@ -17,9 +17,10 @@ build: setup
 	@$(call CONFIGURE,$(PRESET))
 	@cmake --build --preset $(PRESET) -j $(JOBS) -- --no-print-directory
 
+# TARGETS: build only these before testing (CI's release run needs the program alone).
 test: setup
 	@$(call CONFIGURE,$(PRESET))
-	@cmake --build --preset $(PRESET) -j $(JOBS) -- --no-print-directory
+	@cmake --build --preset $(PRESET) -j $(JOBS) $(if $(TARGETS),--target $(TARGETS)) -- --no-print-directory
 	@ctest --preset $(PRESET) -j $(JOBS)
 
 # Scenario tests that play whole missions; kept out of `make test` so it stays fast.

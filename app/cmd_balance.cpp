@@ -323,6 +323,11 @@ double Round(double v, int decimals) {
     return std::round(v * scale) / scale;
 }
 
+// "1 seed", "3 seeds": the report's counts read as a designer would write them.
+std::string Count(int n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
 int Percent(int part, int whole) {
     return whole > 0 ? (100 * part + whole / 2) / whole : 0;
 }
@@ -344,8 +349,8 @@ void PrintTable(const BalanceOptions& o, const std::vector<Row>& rows,
             Percent(r.cleanWins, r.reached), Percent(r.wins, r.reached), r.retries, r.healthLeft,
             r.damageTaken, r.medKitsUsed, r.shots, r.accuracy, r.seconds, r.earnings, r.goldAfter);
     }
-    std::printf("\nshop item (%s, %d seeds)          price  unlocked after  buyable after\n",
-                o.skill.c_str(), o.seeds);
+    std::printf("\nshop item (%s, %s)          price  unlocked after  buyable after\n",
+                o.skill.c_str(), Count(o.seeds, "seed", "seeds").c_str());
     for (const Item& item : items) {
         const int after = MedianMission(item.buyableAfter);
         const std::string when = after > 0 ? "mission " + std::to_string(after)
@@ -415,7 +420,7 @@ std::string ReportSvg(const BalanceOptions& o, const std::vector<Row>& rows) {
       << "\" font-family=\"sans-serif\" font-size=\"12\">\n"
       << "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n"
       << "<text x=\"" << kLeft << "\" y=\"22\" font-size=\"15\">Campaign balance, skill " << o.skill
-      << ", " << o.seeds << " seeds</text>\n";
+      << ", " << Count(o.seeds, "seed", "seeds") << "</text>\n";
     for (int p = 0; p <= 100; p += 25) {
         s << "<line x1=\"" << kLeft << "\" x2=\"" << kW - kRight << "\" y1=\"" << y(p) << "\" y2=\""
           << y(p) << "\" stroke=\"#ddd\"/>\n"
@@ -555,9 +560,10 @@ int RunBalance(const GlobalOptions& global, const BalanceOptions& o) {
     if (!o.svg.empty() && !WriteFile(o.svg, ReportSvg(o, rows))) code = 3;
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    std::printf(
-        "sniper: %d seeds of %d missions, skill %s, in %.1f s wall on %d processes at once\n",
-        o.seeds, o.missions, o.skill.c_str(), wall, jobs);
+    std::printf("sniper: %s of %s, skill %s, in %.1f s wall on %s at once\n",
+                Count(o.seeds, "seed", "seeds").c_str(),
+                Count(o.missions, "mission", "missions").c_str(), o.skill.c_str(), wall,
+                Count(jobs, "process", "processes").c_str());
     return code;
 }
 

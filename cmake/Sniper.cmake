@@ -17,6 +17,13 @@ if(SNIPER_WERROR)
   target_compile_options(sniper_options INTERFACE -Werror)
 endif()
 
+# lld links the test and benchmark programs in half the time of the default linker, which
+# counts with some sixty programs per build; without it the default one links.
+find_program(SNIPER_LLD ld.lld)
+if(SNIPER_LLD)
+  target_link_options(sniper_options INTERFACE -fuse-ld=lld)
+endif()
+
 if(SNIPER_SANITIZE STREQUAL "address")
   target_compile_options(sniper_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
                                                   -fno-sanitize-recover=undefined)
@@ -39,6 +46,8 @@ elseif(NOT SNIPER_SANITIZE STREQUAL "")
   message(FATAL_ERROR "SNIPER_SANITIZE must be empty, 'address', 'thread' or 'fuzzer'")
 endif()
 
+include(${CMAKE_CURRENT_LIST_DIR}/Precompiled.cmake)
+
 # sniper_library(NAME <target> [SOURCES ...] [DEPS ...]): a static library of the project.
 # Without SOURCES it takes every .cpp of the calling folder.
 function(sniper_library)
@@ -48,6 +57,7 @@ function(sniper_library)
   endif()
   add_library(${ARG_NAME} STATIC ${ARG_SOURCES})
   target_link_libraries(${ARG_NAME} PUBLIC sniper_options ${ARG_DEPS})
+  sniper_library_pch(${ARG_NAME})
 endfunction()
 
 # sniper_test(NAME <target> [SOURCES ...] [DEPS ...] [LABELS ...]): a GoogleTest executable whose
@@ -64,6 +74,7 @@ function(sniper_test)
   add_executable(${ARG_NAME} ${ARG_SOURCES})
   target_link_libraries(${ARG_NAME} PRIVATE sniper_options sniper_testing ${ARG_DEPS} GTest::gtest
                                             GTest::gmock GTest::gtest_main)
+  sniper_use_pch(${ARG_NAME} sniper_pch_tests)
   set(props "")
   if(ARG_LABELS)
     set(props PROPERTIES LABELS "${ARG_LABELS}")
@@ -101,6 +112,7 @@ function(sniper_game_layer folder)
   if(sources)
     add_library(sniper_${folder} STATIC ${sources})
     target_link_libraries(sniper_${folder} PUBLIC sniper_options ${deps})
+    sniper_library_pch(sniper_${folder})
   else()
     add_library(sniper_${folder} INTERFACE)
     target_link_libraries(sniper_${folder} INTERFACE sniper_options ${deps})

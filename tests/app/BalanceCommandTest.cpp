@@ -22,8 +22,10 @@ TEST(BalanceCommand, OneProcessAtATimeAndAllAtOnceWriteTheSameReport) {
                                 "--json", all, "--svg", svg});
     ASSERT_EQ(a.code, 0) << a.err;
     ASSERT_EQ(b.code, 0) << b.err;
-    EXPECT_NE(a.out.find("1 processes at once"), std::string::npos) << a.out;
-    EXPECT_NE(b.out.find("3 processes at once"), std::string::npos) << b.out;
+    EXPECT_NE(a.out.find("sniper: 3 seeds of 2 missions, skill novice"), std::string::npos)
+        << a.out;
+    EXPECT_NE(a.out.find("on 1 process at once"), std::string::npos) << a.out;
+    EXPECT_NE(b.out.find("on 3 processes at once"), std::string::npos) << b.out;
     const std::string report = ReadAll(one);
     EXPECT_EQ(report, ReadAll(all));
 

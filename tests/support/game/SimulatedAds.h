@@ -2,27 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "engine/content/ContentError.h"
-#include "engine/core/Time.h"
 #include "engine/platform/DesktopPlatform.h"
-#include "engine/platform/DesktopPlatformSystem.h"
-#include "engine/platform/EventLog.h"
-#include "engine/platform/Platform.h"
-#include "engine/platform/SimulationProfile.h"
-#include "sdk/Sdks.h"
 #include "sdk/sim/SimSdks.h"
 #include "services/AdProvider.h"
 #include "services/CustomAdsScript.h"
 #include "services/SDKManager.h"
 #include "services/ServicesRoot.h"
-#include "tests/support/EventLines.h"
+#include "tests/support/SimulatedDevice.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestWorld.h"
 
@@ -62,29 +53,10 @@ public:
 
     // Call right after the world is made, before anything is built in it.
     SimulatedAds(TestWorld& world, Rewarded rewarded) : SimulatedAds(world, Profile(rewarded)) {}
-    SimulatedAds(TestWorld& world, const nlohmann::json& profileJson) : world_(world) {
-        engine::content::ContentErrors errors;
-        auto profile = engine::SimulationProfile::Parse(profileJson, "test-profile.json", errors);
-        EXPECT_TRUE(profile.has_value()) << errors.ToString();
-        if (!profile) profile = engine::SimulationProfile::BuiltIn();
-        std::string error;
-        log_ = engine::EventLog::Open(folder_.path() / engine::EventLog::kFileName, error);
-        EXPECT_TRUE(log_) << error;
-        engine::EventLog::Install(log_.get());
-        platform_ = std::make_unique<engine::DesktopPlatform>(*profile, log_.get(), folder_.path());
-        engine::Platform::Install(platform_->services());
-        world.AddSystem<engine::DesktopPlatformSystem>(*platform_);
-        sdks_ = std::make_unique<sdk::sim::SimSdks>(*profile, log_.get(), folder_.path());
-        sdk::Sdks::Install(sdks_->services());
-    }
+    SimulatedAds(TestWorld& world, const nlohmann::json& profileJson)
+        : world_(world), device_(world, profileJson, folder_.path()) {}
     // The world must be shut down first: its services hold on to the SDKs.
-    ~SimulatedAds() {
-        NorvaneMediation::AdProvider::Install(nullptr);
-        sdk::Sdks::Uninstall();
-        sdks_.reset();
-        engine::Platform::Uninstall();
-        engine::EventLog::Install(nullptr);
-    }
+    ~SimulatedAds() { NorvaneMediation::AdProvider::Install(nullptr); }
     SimulatedAds(const SimulatedAds&) = delete;
     SimulatedAds& operator=(const SimulatedAds&) = delete;
 
@@ -123,18 +95,18 @@ public:
     // The event log's lines from `source` (and `event`, when given).
     std::vector<nlohmann::json> Events(const std::string& source,
                                        const std::string& event = {}) const {
-        return testing_support::EventLines(log_->file(), source, event);
+        return device_.Events(source, event);
     }
 
     // The banners the two networks have on the screen.
     std::vector<sdk::sim::ShownBanner> ShownBanners() const {
         std::vector<sdk::sim::ShownBanner> out;
-        sdks_->adNetwork.AppendShownBanners(out);
-        sdks_->mediationAds.AppendShownBanners(out);
+        device_.sdks().adNetwork.AppendShownBanners(out);
+        device_.sdks().mediationAds.AppendShownBanners(out);
         return out;
     }
 
-    engine::DesktopPlatform& platform() { return *platform_; }
+    engine::DesktopPlatform& platform() { return device_.platform(); }
 
 private:
     std::vector<std::string> Shown(const std::string& type) const {
@@ -146,9 +118,7 @@ private:
 
     TestWorld& world_;
     TempFolder folder_{"sniper-ads"};
-    std::unique_ptr<engine::EventLog> log_;
-    std::unique_ptr<engine::DesktopPlatform> platform_;
-    std::unique_ptr<sdk::sim::SimSdks> sdks_;
+    SimulatedDevice device_;
 };
 
 }  // namespace testing_support
