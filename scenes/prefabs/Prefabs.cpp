@@ -174,9 +174,13 @@ engine::Prefab BodyTemplate(const std::string& name, const AgentLook& look, bool
             helper->LeftHandPos_For2HandedEnemyOnly = leftHand->transform();
         }
 
-        GameObject* marker = Part("HudFollowPoint", root, Vector3(0, h + 0.35f, 0));
+        // The marker and the health bar ride on the head, at the heights they have over a
+        // standing body: a soldier crouched behind a cover is marked just over its head, not
+        // over the empty air where its head would stand.
+        const float headUp = h * (0.5f + 0.18f + 0.23f);
+        GameObject* marker = Part("HudFollowPoint", head, Vector3(0, h + 0.35f - headUp, 0));
         helper->HudFollowPoint = marker->transform();
-        GameObject* bar = Part("HealthFillBase", root, Vector3(0, h + 0.2f, 0));
+        GameObject* bar = Part("HealthFillBase", head, Vector3(0, h + 0.2f - headUp, 0));
         helper->HealthFillBase = bar;
         helper->myHealthBaseLookAt = bar->AddComponent<LookAtObject>();
         auto* barAnim = bar->AddComponent<engine::Animation>();

@@ -8,7 +8,7 @@
 #   build/debug/app/sniper --seed 1 --data-dir "$(mktemp -d)" auto --hash
 # and copy the printed hash below. Give the reason in the commit message. Never update it to make
 # two presets agree: a difference between builds is a fault to find.
-set(SNIPER_RUN_HASH_PIN "60bd2212df7e5037")
+set(SNIPER_RUN_HASH_PIN "c3290b27c1d0c68f")
 set(SNIPER_RUN_HASH_SEED 1)
 
 add_test(NAME run_hash_pin

@@ -50,6 +50,10 @@ void Hold(EnemyAi* ai, const char* state, float normalized) {
     a->Update(0.0f);
 }
 
+float Flat(const Vector3& a, const Vector3& b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
+
 float Degrees(Quaternion a, Quaternion b) {
     return Quaternion::Angle(a, b);
 }
@@ -215,9 +219,10 @@ TEST(LivingPose, TheWindowAndPlayGiveTheSameBonePose) {
     }
 }
 
-// A shot where the player sees the head is a shot at the head: in a crouched roll and a hit
-// reaction the drawn head has moved well off where it stands at rest, and a ray at the drawn
-// head meets the head's hit box while a ray at the rest place does not.
+// A shot where the player sees the head is a shot at the head: in a crouched roll, a hit
+// reaction, the crouch behind a low cover and the moves in and out of it the drawn head has moved
+// well off where it stands at rest, and a ray at the drawn head meets the head's hit box while a
+// ray at the rest place does not.
 TEST(LivingPose, AShotAtTheDrawnHeadHitsTheHeadBox) {
     MissionHarness m;
     auto model = Soldier();
@@ -229,7 +234,8 @@ TEST(LivingPose, AShotAtTheDrawnHeadHitsTheHeadBox) {
     struct Case {
         const char* state;
         float normalized;
-    } cases[] = {{"Roll", 0.5f}, {"GetHit", 0.25f}, {"LookDown", 0.6f}};
+    } cases[] = {{"Roll", 0.5f},   {"GetHit", 0.25f},    {"LookDown", 0.6f},
+                 {"Crouch", 0.3f}, {"CrouchRise", 0.5f}, {"CrouchDuck", 0.8f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.state);
         Hold(ai, c.state, c.normalized);
@@ -253,4 +259,74 @@ TEST(LivingPose, AShotAtTheDrawnHeadHitsTheHeadBox) {
             }
         }
     }
+}
+
+// A soldier settled in a low cover crouches behind it while it waits, its head well below where
+// it stands and low enough for a crate to hide most of it, and comes up to aim over it for its
+// burst: the player sees the head rise before the shot and can answer it. A soldier at a
+// standing cover stays upright there.
+TEST(LivingPose, ASoldierCrouchesInALowCoverAndRisesToAim) {
+    MissionHarness m{{.mission = 3, .style = MissionStyleType::Boss}};
+    ASSERT_TRUE(m.StepUntilReady());
+    EnemyAi* low = nullptr;
+    EnemyAi* high = nullptr;
+    for (AiScriptBase* ai : m.Agents(AiType::Enemy)) {
+        auto* e = static_cast<EnemyAi*>(ai);
+        if (e->Is2HandedEnemy)
+            high = e;
+        else if (e->HasCover)
+            low = e;
+    }
+    ASSERT_NE(low, nullptr);
+    ASSERT_NE(high, nullptr);
+    ASSERT_EQ(low->CoverHeightOnPoint, 0);
+    ASSERT_EQ(high->CoverHeightOnPoint, 1);
+    auto headUp = [](EnemyAi* e) {
+        return Bone(e, "Hips/Spine/Head")->position().y - e->transform()->position().y;
+    };
+    auto state = [](EnemyAi* e) {
+        return e->myVarientAnimator->GetCurrentAnimatorStateInfo(0).shortNameHash;
+    };
+    auto settledIn = [&](EnemyAi* e, int s) {
+        return state(e) == s && !e->myVarientAnimator->IsInTransition(0);
+    };
+    const int crouch = engine::Animator::StringToHash("Crouch");
+    const int aim = engine::Animator::StringToHash("Aim");
+    const int alarm = engine::Animator::StringToHash("Alarm");
+    const float standing = headUp(low);
+    ASSERT_GT(standing, 1.5f) << "patrolling upright";
+
+    bool highCrouched = false;
+    auto step = [&](auto&& until) {
+        return m.world().StepUntil(
+            [&] {
+                highCrouched = highCrouched || state(high) == crouch;
+                return until();
+            },
+            60 * 30);
+    };
+    low->SetAlert(true);
+    ASSERT_GE(step([&] { return settledIn(low, crouch); }), 0) << "crouches in its cover";
+    EXPECT_FALSE(low->myVarientAnimator->GetBool("aim"));
+    EXPECT_LT(headUp(low), standing - 0.5f);
+    EXPECT_LT(headUp(low), 1.0f) << "the head's middle below the top of a 1 m crate";
+    const float crouched = headUp(low);
+
+    // Up for the burst: standing to aim before the first round, and down again after it.
+    ASSERT_GE(step([&] { return low->myVarientAnimator->GetBool("aim"); }), 0);
+    ASSERT_GE(step([&] { return settledIn(low, aim); }), 0) << "rises into the aim";
+    EXPECT_GT(headUp(low), standing - 0.1f);
+    ASSERT_GE(step([&] { return !low->myVarientAnimator->GetBool("aim"); }), 0);
+    ASSERT_GE(step([&] { return settledIn(low, crouch); }), 0) << "ducks again";
+    EXPECT_NEAR(headUp(low), crouched, 0.05f);
+
+    // The standing cover: upright while it waits there, whatever it does.
+    ASSERT_GE(step([&] {
+                  return Flat(high->transform()->position(), high->CoverPoint->position()) <=
+                             0.2f &&
+                         settledIn(high, alarm);
+              }),
+              0);
+    EXPECT_GT(headUp(high), standing - 0.1f);
+    EXPECT_FALSE(highCrouched);
 }
