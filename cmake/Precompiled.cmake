@@ -4,12 +4,13 @@
 # Both compilers: g++ for the debug and sanitizer builds, clang for the fuzz build.
 # Not in the optimised release build: there g++ 12 checks the standard library's inlined code
 # read from a precompiled header as if it were ours, and reports out-of-bounds copies inside
-# std::string that cannot happen. -DSNIPER_PCH=OFF turns them off, which also shows a source
+# std::string that cannot happen. The thread sanitizer's build, optimised as it is, hits the same
+# false report, so it goes without them too (CI does not build it). -DSNIPER_PCH=OFF turns them off, which also shows a source
 # that forgot an include the header gave it.
 option(SNIPER_PCH "Precompile the standard and third-party headers" ON)
 set(SNIPER_PCH_ON OFF)
 if(SNIPER_PCH AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND NOT CMAKE_DISABLE_PRECOMPILE_HEADERS
-   AND NOT CMAKE_BUILD_TYPE MATCHES "^(Release|MinSizeRel)$")
+   AND NOT CMAKE_BUILD_TYPE MATCHES "^(Release|MinSizeRel)$" AND NOT SNIPER_SANITIZE STREQUAL "thread")
   set(SNIPER_PCH_ON ON)
 endif()
 
