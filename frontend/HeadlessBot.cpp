@@ -212,17 +212,24 @@ engine::GameObject* HeadlessBot::Widget(const char* path) {
     if (p.substr(0, kMissionUi.size()) != kMissionUi) return Ui()->FindWidget(p);
     if (!missionUi_) {
         missionUi_ = Ui()->FindWidget(kMissionUi);
-        widgets_.clear();
+        widgetCount_ = 0;
     }
     engine::GameObject* root = missionUi_.get();
     if (root == nullptr) return nullptr;
     if (p.size() == kMissionUi.size()) return root;
-    auto [it, added] = widgets_.try_emplace(path);
-    if (added || !it->second) {
-        engine::Transform* t = root->transform()->Find(p.substr(kMissionUi.size() + 1));
-        it->second = t ? t->gameObject() : nullptr;
+    CachedWidget* slot = nullptr;
+    for (size_t i = 0; i < widgetCount_ && slot == nullptr; ++i)
+        if (widgets_[i].path == path) slot = &widgets_[i];
+    if (slot != nullptr)
+        if (engine::GameObject* go = slot->object.get()) return go;
+    if (slot == nullptr && widgetCount_ < widgets_.size()) {
+        slot = &widgets_[widgetCount_++];
+        slot->path = path;
     }
-    return it->second.get();
+    engine::Transform* t = root->transform()->Find(p.substr(kMissionUi.size() + 1));
+    engine::GameObject* go = t ? t->gameObject() : nullptr;
+    if (slot != nullptr) slot->object = go;
+    return go;
 }
 
 bool HeadlessBot::Shown(const char* path) {
