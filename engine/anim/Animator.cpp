@@ -72,6 +72,7 @@ void Animator::Rebind() {
 
 void Animator::ResetParameters() {
     parameters_.clear();
+    paramHashes_.clear();
     if (!controller_) return;
     for (const auto& p : controller_->parameters) {
         Parameter q;
@@ -81,6 +82,7 @@ void Animator::ResetParameters() {
         q.i = p.defaultInt;
         q.b = p.type == AnimatorControllerParameterType::Trigger ? false : p.defaultBool;
         q.name = p.name;
+        paramHashes_.push_back(q.hash);
         parameters_.push_back(std::move(q));
     }
 }
@@ -113,8 +115,8 @@ const AnimatorControllerLayer* Animator::DescLayer(int index) const {
 // ---------------------------------------------------------------- parameters
 
 int Animator::FindParam(int hash) const {
-    for (size_t i = 0; i < parameters_.size(); ++i)
-        if (parameters_[i].hash == hash) return static_cast<int>(i);
+    for (size_t i = 0; i < paramHashes_.size(); ++i)
+        if (paramHashes_[i] == hash) return static_cast<int>(i);
     return -1;
 }
 
@@ -148,6 +150,7 @@ Animator::Parameter* Animator::Writable(int hash, AnimatorControllerParameterTyp
     p.hash = hash;
     p.type = type;
     p.name = std::string(name);
+    paramHashes_.push_back(p.hash);
     parameters_.push_back(std::move(p));
     return &parameters_.back();
 }
