@@ -398,6 +398,12 @@ void Animator::ApplyBonePose() {
     for (PosedBone& p : posedBones_) {
         p.turn = Quaternion::identity;
         p.move = Vector3::zero;
+        // Each bone's pose is compared below, a miss per bone when taken one after another;
+        // asked for now, they arrive together while the clip is sampled.
+        if (const Transform* t = p.bone.get()) {
+            __builtin_prefetch(t);
+            __builtin_prefetch(reinterpret_cast<const char*>(t) + 64);
+        }
     }
     if (clip != nullptr) {
         for (const BonePoseClip::Channel& c : clip->channels) {
