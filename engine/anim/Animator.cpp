@@ -684,6 +684,10 @@ void Animator::RunIKPass() {
     if (go == nullptr) return;
     for (int layer = 0; layer < layerCount(); ++layer) {
         if (!layers_[static_cast<size_t>(layer)].ikPass) continue;
+        // Most components receive nothing, yet each is read to tell: asked for together, their
+        // misses overlap instead of coming one after another.
+        for (const auto& c : go->components())
+            __builtin_prefetch(c.get());
         // Indexed: a receiver may add components to this object.
         for (size_t i = 0; i < go->components().size(); ++i) {
             MonoBehaviour* b = go->components()[i]->AsMonoBehaviour_();
