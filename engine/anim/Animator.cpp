@@ -445,9 +445,10 @@ void Animator::Advance(float dt) {
 }
 
 void Animator::AdvanceLayer(int index, float dt) {
-    // The controller is held for the whole pass: an event handler may assign another one.
-    const AnimatorControllerPtr keep = controller_;
-    const AnimatorControllerLayer& d = keep->layers[static_cast<size_t>(index)];
+    // Only an event handler can assign another controller, and every assignment resets the
+    // layers: FireEvents holds the controller while it calls handlers, and the pass ends
+    // as soon as the layers' generation moved, so `d` is never read past its controller.
+    const AnimatorControllerLayer& d = controller_->layers[static_cast<size_t>(index)];
     auto layer = [this, index]() -> Layer& { return layers_[static_cast<size_t>(index)]; };
 
     if (layer().hasRequest) {
@@ -587,6 +588,8 @@ void Animator::StartTransition(int layerIndex, const AnimatorStateTransition& t)
 
 void Animator::FireEvents(const AnimatorState& s, double before, double after, bool fresh) {
     if (s.events.empty() || !(after > before || fresh)) return;
+    // `s` lives in the controller, which a handler may replace: held until the loop ends.
+    const AnimatorControllerPtr keep = controller_;
     const uint32_t generation = layersGeneration_;
     for (const AnimationEvent& e : s.events) {
         const double was = fresh ? 0.0 : TimesReached(before, e.time, s.loop);
