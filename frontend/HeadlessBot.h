@@ -142,13 +142,15 @@ private:
     std::vector<Head> heads_;  // kept between frames so a frame allocates nothing
     std::vector<engine::Ref<engine::Renderer>> headShapes_;
     int headScan_ = 0;
-    // A few dozen paths, looked up many times a frame: a short array compared by address
-    // beats hashing them. Full, a path is looked up afresh every time.
+    // A few dozen paths, looked up many times a frame, in a fixed table probed from the path's
+    // address (no division, no allocation). Past three quarters full, a new path is looked up
+    // afresh every time.
     struct CachedWidget {
         const char* path;
         engine::Ref<engine::GameObject> object;
     };
-    std::array<CachedWidget, 64> widgets_{};
+    static constexpr size_t kWidgetSlots = 256;
+    std::array<CachedWidget, kWidgetSlots> widgets_{};
     size_t widgetCount_ = 0;
 
     Phase phase_ = Phase::Menu;
