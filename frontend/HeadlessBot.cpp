@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -212,17 +213,35 @@ engine::GameObject* HeadlessBot::Widget(const char* path) {
     if (p.substr(0, kMissionUi.size()) != kMissionUi) return Ui()->FindWidget(p);
     if (!missionUi_) {
         missionUi_ = Ui()->FindWidget(kMissionUi);
-        widgets_.clear();
+        widgets_.fill({});
+        widgetCount_ = 0;
     }
     engine::GameObject* root = missionUi_.get();
     if (root == nullptr) return nullptr;
     if (p.size() == kMissionUi.size()) return root;
-    auto [it, added] = widgets_.try_emplace(path);
-    if (added || !it->second) {
-        engine::Transform* t = root->transform()->Find(p.substr(kMissionUi.size() + 1));
-        it->second = t ? t->gameObject() : nullptr;
+    CachedWidget* slot = nullptr;
+    for (size_t i = (reinterpret_cast<uintptr_t>(path) >> 3) % kWidgetSlots;;
+         i = (i + 1) % kWidgetSlots) {
+        CachedWidget& w = widgets_[i];
+        if (w.path == path) {
+            slot = &w;
+            break;
+        }
+        if (w.path == nullptr) {
+            if (widgetCount_ < kWidgetSlots * 3 / 4) {
+                slot = &w;
+                slot->path = path;
+                ++widgetCount_;
+            }
+            break;
+        }
     }
-    return it->second.get();
+    if (slot != nullptr)
+        if (engine::GameObject* go = slot->object.get()) return go;
+    engine::Transform* t = root->transform()->Find(p.substr(kMissionUi.size() + 1));
+    engine::GameObject* go = t ? t->gameObject() : nullptr;
+    if (slot != nullptr) slot->object = go;
+    return go;
 }
 
 bool HeadlessBot::Shown(const char* path) {

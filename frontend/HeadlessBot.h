@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -141,7 +142,16 @@ private:
     std::vector<Head> heads_;  // kept between frames so a frame allocates nothing
     std::vector<engine::Ref<engine::Renderer>> headShapes_;
     int headScan_ = 0;
-    std::unordered_map<const char*, engine::Ref<engine::GameObject>> widgets_;
+    // A few dozen paths, looked up many times a frame, in a fixed table probed from the path's
+    // address (no division, no allocation). Past three quarters full, a new path is looked up
+    // afresh every time.
+    struct CachedWidget {
+        const char* path;
+        engine::Ref<engine::GameObject> object;
+    };
+    static constexpr size_t kWidgetSlots = 256;
+    std::array<CachedWidget, kWidgetSlots> widgets_{};
+    size_t widgetCount_ = 0;
 
     Phase phase_ = Phase::Menu;
     double extraKeysAskedAt_ = -1;  // when the bot last asked for extra keys; -1: not this offer

@@ -72,6 +72,7 @@ void Animator::Rebind() {
 
 void Animator::ResetParameters() {
     parameters_.clear();
+    paramHashes_.clear();
     if (!controller_) return;
     for (const auto& p : controller_->parameters) {
         Parameter q;
@@ -81,6 +82,7 @@ void Animator::ResetParameters() {
         q.i = p.defaultInt;
         q.b = p.type == AnimatorControllerParameterType::Trigger ? false : p.defaultBool;
         q.name = p.name;
+        paramHashes_.push_back(q.hash);
         parameters_.push_back(std::move(q));
     }
 }
@@ -113,8 +115,8 @@ const AnimatorControllerLayer* Animator::DescLayer(int index) const {
 // ---------------------------------------------------------------- parameters
 
 int Animator::FindParam(int hash) const {
-    for (size_t i = 0; i < parameters_.size(); ++i)
-        if (parameters_[i].hash == hash) return static_cast<int>(i);
+    for (size_t i = 0; i < paramHashes_.size(); ++i)
+        if (paramHashes_[i] == hash) return static_cast<int>(i);
     return -1;
 }
 
@@ -148,6 +150,7 @@ Animator::Parameter* Animator::Writable(int hash, AnimatorControllerParameterTyp
     p.hash = hash;
     p.type = type;
     p.name = std::string(name);
+    paramHashes_.push_back(p.hash);
     parameters_.push_back(std::move(p));
     return &parameters_.back();
 }
@@ -395,6 +398,12 @@ void Animator::ApplyBonePose() {
     for (PosedBone& p : posedBones_) {
         p.turn = Quaternion::identity;
         p.move = Vector3::zero;
+        // Each bone's pose is compared below, a miss per bone when taken one after another;
+        // asked for now, they arrive together while the clip is sampled.
+        if (const Transform* t = p.bone.get()) {
+            __builtin_prefetch(t);
+            __builtin_prefetch(reinterpret_cast<const char*>(t) + 64);
+        }
     }
     if (clip != nullptr) {
         for (const BonePoseClip::Channel& c : clip->channels) {
@@ -436,9 +445,10 @@ void Animator::Advance(float dt) {
 }
 
 void Animator::AdvanceLayer(int index, float dt) {
-    // The controller is held for the whole pass: an event handler may assign another one.
-    const AnimatorControllerPtr keep = controller_;
-    const AnimatorControllerLayer& d = keep->layers[static_cast<size_t>(index)];
+    // Only an event handler can assign another controller, and every assignment resets the
+    // layers: FireEvents holds the controller while it calls handlers, and the pass ends
+    // as soon as the layers' generation moved, so `d` is never read past its controller.
+    const AnimatorControllerLayer& d = controller_->layers[static_cast<size_t>(index)];
     auto layer = [this, index]() -> Layer& { return layers_[static_cast<size_t>(index)]; };
 
     if (layer().hasRequest) {
@@ -578,6 +588,8 @@ void Animator::StartTransition(int layerIndex, const AnimatorStateTransition& t)
 
 void Animator::FireEvents(const AnimatorState& s, double before, double after, bool fresh) {
     if (s.events.empty() || !(after > before || fresh)) return;
+    // `s` lives in the controller, which a handler may replace: held until the loop ends.
+    const AnimatorControllerPtr keep = controller_;
     const uint32_t generation = layersGeneration_;
     for (const AnimationEvent& e : s.events) {
         const double was = fresh ? 0.0 : TimesReached(before, e.time, s.loop);
@@ -675,6 +687,10 @@ void Animator::RunIKPass() {
     if (go == nullptr) return;
     for (int layer = 0; layer < layerCount(); ++layer) {
         if (!layers_[static_cast<size_t>(layer)].ikPass) continue;
+        // Most components receive nothing, yet each is read to tell: asked for together, their
+        // misses overlap instead of coming one after another.
+        for (const auto& c : go->components())
+            __builtin_prefetch(c.get());
         // Indexed: a receiver may add components to this object.
         for (size_t i = 0; i < go->components().size(); ++i) {
             MonoBehaviour* b = go->components()[i]->AsMonoBehaviour_();

@@ -327,6 +327,9 @@ private:
 
     AnimatorControllerPtr controller_;
     std::vector<Parameter> parameters_;
+    // parameters_' hashes side by side: every transition's conditions search them each frame,
+    // and a dense row of ints is read far faster than the parameters with their names.
+    std::vector<int> paramHashes_;
     std::vector<Layer> layers_{Layer{1.0f, true}};
     mutable std::vector<int> warned_;  // hashes already reported
     uint32_t layersGeneration_ = 0;    // rises whenever the layers are reset

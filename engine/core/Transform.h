@@ -99,6 +99,9 @@ public:
         if (unread_) MarkRead_();
         return worldVersion_;
     }
+    // Asks for the line worldVersion() reads, for a system about to walk many transforms
+    // (one miss per transform otherwise, most of them unmoved).
+    void PrefetchVersion_() const { __builtin_prefetch(&worldVersion_); }
     // Rises on any change to any transform; lets systems skip a scan when nothing moved.
     static uint64_t globalVersion() { return globalVersion_; }
     // Rises whenever a transform is made or destroyed or changes parent: which objects are

@@ -49,14 +49,6 @@ Quaternion FromBasis(Vector3 xAxis, Vector3 yAxis, Vector3 zAxis) {
 
 }  // namespace
 
-Quaternion Quaternion::Normalize(Quaternion q) {
-    const float sqrMag = Dot(q, q);
-    // Far below any real rotation, and above the denormals whose few bits would not normalise.
-    if (!(sqrMag >= 1e-30f)) return identity;
-    const float mag = std::sqrt(sqrMag);
-    return {q.x / mag, q.y / mag, q.z / mag, q.w / mag};
-}
-
 Quaternion Quaternion::Inverse(Quaternion rotation) {
     return Normalize({-rotation.x, -rotation.y, -rotation.z, rotation.w});
 }

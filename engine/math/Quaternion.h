@@ -77,8 +77,9 @@ struct Quaternion {
     static constexpr float Dot(Quaternion a, Quaternion b) {
         return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
     }
-    // Identity for a zero (or vanishingly short) quaternion.
-    static Quaternion Normalize(Quaternion q);
+    // Identity for a zero (or vanishingly short) quaternion. Inline: every transform's rotation
+    // set goes through it, and the call cost more than its few operations.
+    static inline Quaternion Normalize(Quaternion q);
     Quaternion normalized() const { return Normalize(*this); }
     void Normalize() { *this = Normalize(*this); }
 
@@ -123,5 +124,13 @@ struct Quaternion {
 };
 
 inline constexpr Quaternion Quaternion::identity{0.0f, 0.0f, 0.0f, 1.0f};
+
+inline Quaternion Quaternion::Normalize(Quaternion q) {
+    const float sqrMag = Dot(q, q);
+    // Far below any real rotation, and above the denormals whose few bits would not normalise.
+    if (!(sqrMag >= 1e-30f)) return identity;
+    const float mag = std::sqrt(sqrMag);
+    return {q.x / mag, q.y / mag, q.z / mag, q.w / mag};
+}
 
 }  // namespace engine

@@ -806,7 +806,14 @@ void WorldImpl::Sync() {
 
     const uint64_t global = Transform::globalVersion();
     if (global != syncedGlobalVersion_) {
+        // Most colliders never move, so the walk is their transforms' cache misses: each is
+        // asked for some colliders ahead (its state further ahead still), which changes
+        // nothing the walk does.
+        constexpr size_t kAhead = 4;
         for (size_t i = 0; i < colliders_.size(); ++i) {
+            if (i + 2 * kAhead < colliders_.size()) __builtin_prefetch(colliders_[i + 2 * kAhead]);
+            if (i + kAhead < colliders_.size())
+                colliders_[i + kAhead]->transform->PrefetchVersion_();
             ColliderState* cs = colliders_[i];
             const uint64_t v = cs->transform->worldVersion();
             if (v == cs->syncedVersion && cs->syncedSerial == cs->paramSerial) continue;
@@ -850,7 +857,10 @@ void WorldImpl::Sync() {
                 }
             }
         }
-        for (BodyState* bs : bodies_) {
+        for (size_t i = 0; i < bodies_.size(); ++i) {
+            if (i + 2 * kAhead < bodies_.size()) __builtin_prefetch(bodies_[i + 2 * kAhead]);
+            if (i + kAhead < bodies_.size()) bodies_[i + kAhead]->transform->PrefetchVersion_();
+            BodyState* bs = bodies_[i];
             if (bs->dirty) continue;
             if (bs->transform->worldVersion() != bs->syncedVersion)
                 PlaceBodyFromTransform(bs, !bs->owner->isKinematic());

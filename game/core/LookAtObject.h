@@ -2,6 +2,7 @@
 
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 
 namespace engine {
@@ -24,4 +25,13 @@ public:
 protected:
     void Start() override;
     void Update() override;
+
+private:
+    // What the last look was made from and gave: with the same target, place and parent turn
+    // it would give the same rotation again, and most bars hang on bodies standing still.
+    bool looked_ = false;
+    engine::Vector3 lookedAt_;
+    engine::Vector3 lookedFrom_;
+    engine::Quaternion lookedParent_;
+    engine::Quaternion lookedResult_;
 };
