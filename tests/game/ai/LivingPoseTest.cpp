@@ -322,8 +322,8 @@ TEST(LivingPose, ASoldierCrouchesInALowCoverAndRisesToAim) {
 
     // The standing cover: upright while it waits there, whatever it does.
     ASSERT_GE(step([&] {
-                  return GroundDistance(high->transform()->position(), high->CoverPoint->position()) <=
-                             0.2f &&
+                  return GroundDistance(high->transform()->position(),
+                                        high->CoverPoint->position()) <= 0.2f &&
                          settledIn(high, alarm);
               }),
               0);
