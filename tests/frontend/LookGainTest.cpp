@@ -21,13 +21,16 @@ float Aim(frontend::LookGain& gain, float real, float error, int frames) {
 
 // A long run once left the pitch estimate at -2.49 with the real gain +0.40: every turn then
 // came out a sixth of the expected one, the wrong way, and was ignored as a stall, so the bot
-// never hit again. Whatever the estimate, a few aims must bring it back.
+// never hit again. Another left the yaw estimate at 0.0029 with the real gain 0.20: the largest
+// push was expected to turn the view less than its sway, so nothing was learnt and the view was
+// thrown 24 degrees across the mark and back each frame. Whatever the estimate, a few aims must
+// bring it back.
 TEST(LookGain, RecoversFromAnyWrongEstimate) {
     struct Case {
         float start, real;
     };
     for (const Case c : {Case{-2.49f, 0.40f}, Case{2.49f, 0.40f}, Case{1.0f, -0.4f},
-                         Case{0.05f, 1.2f}, Case{-1.0f, -0.3f}}) {
+                         Case{0.05f, 1.2f}, Case{-1.0f, -0.3f}, Case{0.0029f, 0.2f}}) {
         frontend::LookGain gain(c.start);
         for (int target = 0; target < 6; ++target)
             Aim(gain, c.real, target % 2 ? 20.0f : -20.0f, 60);

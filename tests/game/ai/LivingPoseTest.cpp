@@ -50,7 +50,7 @@ void Hold(EnemyAi* ai, const char* state, float normalized) {
     a->Update(0.0f);
 }
 
-float Flat(const Vector3& a, const Vector3& b) {
+float GroundDistance(const Vector3& a, const Vector3& b) {
     return std::hypot(a.x - b.x, a.z - b.z);
 }
 
@@ -322,8 +322,8 @@ TEST(LivingPose, ASoldierCrouchesInALowCoverAndRisesToAim) {
 
     // The standing cover: upright while it waits there, whatever it does.
     ASSERT_GE(step([&] {
-                  return Flat(high->transform()->position(), high->CoverPoint->position()) <=
-                             0.2f &&
+                  return GroundDistance(high->transform()->position(),
+                                        high->CoverPoint->position()) <= 0.2f &&
                          settledIn(high, alarm);
               }),
               0);
