@@ -77,7 +77,7 @@ struct Pool {
         while (slabs != nullptr) {
             SlabHeader* next = slabs->next;
             SNIPER_UNPOISON(slabs, slabs->bytes);
-            ::operator delete(slabs, slabs->bytes, kSlabAlign);
+            ::operator delete(slabs, kSlabAlign);
             slabs = next;
         }
     }
