@@ -47,94 +47,27 @@ bool Accepts(const ColliderState* cs, int mask, bool triggers) {
     return inMask && (triggers || !cs->owner->isTrigger());
 }
 
-}  // namespace
-
-template <class Visit>
-void WorldImpl::VisitRay(Vector3 o, Vector3 d, float maxT, Visit&& visit) {
-    float inv[3];
+void InverseDirection(Vector3 d, float inv[3]) {
     for (int i = 0; i < 3; ++i)
         inv[i] = std::fabs(d[i]) > 1e-20f ? 1.0f / d[i] : (d[i] < 0.0f ? -1e30f : 1e30f);
-    float bound = maxT;
-    for (int set = 0; set < 2; ++set) {
-        const btDbvtNode* root = broadphase_->m_sets[set].m_root;
-        float t;
-        if (root == nullptr || !SlabTest(root->volume, o, inv, bound, t)) continue;
-        rayStack_.clear();
-        rayStack_.push_back({root, t});
-        // Nearer child first and nodes behind the best hit skipped: a closest-hit ray
-        // touches only the leaves in front of what it finally hits.
-        while (!rayStack_.empty()) {
-            const StackEntry e = rayStack_.back();
-            rayStack_.pop_back();
-            if (e.t > bound) continue;
-            if (e.node->isleaf()) {
-                const auto* proxy = static_cast<const btBroadphaseProxy*>(e.node->data);
-                bound = visit(static_cast<const btCollisionObject*>(proxy->m_clientObject), bound);
-                continue;
-            }
-            const btDbvtNode* c0 = e.node->childs[0];
-            const btDbvtNode* c1 = e.node->childs[1];
-            float t0, t1;
-            const bool h0 = SlabTest(c0->volume, o, inv, bound, t0);
-            const bool h1 = SlabTest(c1->volume, o, inv, bound, t1);
-            if (h0 && h1) {
-                if (t0 <= t1) {
-                    rayStack_.push_back({c1, t1});
-                    rayStack_.push_back({c0, t0});
-                } else {
-                    rayStack_.push_back({c0, t0});
-                    rayStack_.push_back({c1, t1});
-                }
-            } else if (h0) {
-                rayStack_.push_back({c0, t0});
-            } else if (h1) {
-                rayStack_.push_back({c1, t1});
-            }
-        }
-    }
 }
 
-template <class Visit>
-void WorldImpl::VisitBox(Vector3 mn, Vector3 mx, Visit&& visit) {
-    for (int set = 0; set < 2; ++set) {
-        const btDbvtNode* root = broadphase_->m_sets[set].m_root;
-        if (root == nullptr) continue;
-        boxStack_.clear();
-        boxStack_.push_back(root);
-        while (!boxStack_.empty()) {
-            const btDbvtNode* node = boxStack_.back();
-            boxStack_.pop_back();
-            if (!BoxOverlap(node->volume, mn, mx)) continue;
-            if (node->isinternal()) {
-                boxStack_.push_back(node->childs[0]);
-                boxStack_.push_back(node->childs[1]);
-                continue;
-            }
-            const auto* proxy = static_cast<const btBroadphaseProxy*>(node->data);
-            if (!visit(static_cast<const btCollisionObject*>(proxy->m_clientObject))) return;
-        }
-    }
-}
-
-template <class Visit>
-void WorldImpl::VisitParkedRay(Vector3 o, Vector3 d, float& bound, Visit&& visit) {
-    const btDbvtNode* root = parts_.m_root;
-    if (root == nullptr) return;
-    float inv[3];
-    for (int i = 0; i < 3; ++i)
-        inv[i] = std::fabs(d[i]) > 1e-20f ? 1.0f / d[i] : (d[i] < 0.0f ? -1e30f : 1e30f);
+// One tree along a ray: nearer child first and nodes behind the best hit skipped, so a
+// closest-hit ray touches only the leaves in front of what it finally hits. `leaf` takes a leaf
+// and the bound so far and gives the new bound.
+template <class Stack, class Leaf>
+void WalkRay(const btDbvtNode* root, Vector3 o, const float inv[3], float& bound, Stack& stack,
+             Leaf&& leaf) {
     float t;
-    if (!SlabTest(root->volume, o, inv, bound, t)) return;
-    rayStack_.clear();
-    rayStack_.push_back({root, t});
-    while (!rayStack_.empty()) {
-        const StackEntry e = rayStack_.back();
-        rayStack_.pop_back();
+    if (root == nullptr || !SlabTest(root->volume, o, inv, bound, t)) return;
+    stack.clear();
+    stack.push_back({root, t});
+    while (!stack.empty()) {
+        const auto e = stack.back();
+        stack.pop_back();
         if (e.t > bound) continue;
         if (e.node->isleaf()) {
-            auto* cs = static_cast<ColliderState*>(e.node->data);
-            // Parts of kinematic bodies in Bullet's world were met in its trees.
-            if (cs->body->parked) bound = visit(cs, bound);
+            bound = leaf(e.node, bound);
             continue;
         }
         const btDbvtNode* c0 = e.node->childs[0];
@@ -144,37 +77,82 @@ void WorldImpl::VisitParkedRay(Vector3 o, Vector3 d, float& bound, Visit&& visit
         const bool h1 = SlabTest(c1->volume, o, inv, bound, t1);
         if (h0 && h1) {
             if (t0 <= t1) {
-                rayStack_.push_back({c1, t1});
-                rayStack_.push_back({c0, t0});
+                stack.push_back({c1, t1});
+                stack.push_back({c0, t0});
             } else {
-                rayStack_.push_back({c0, t0});
-                rayStack_.push_back({c1, t1});
+                stack.push_back({c0, t0});
+                stack.push_back({c1, t1});
             }
         } else if (h0) {
-            rayStack_.push_back({c0, t0});
+            stack.push_back({c0, t0});
         } else if (h1) {
-            rayStack_.push_back({c1, t1});
+            stack.push_back({c1, t1});
         }
     }
 }
 
-template <class Visit>
-void WorldImpl::VisitParts(Vector3 mn, Vector3 mx, Visit&& visit) {
-    const btDbvtNode* root = parts_.m_root;
-    if (root == nullptr) return;
-    boxStack_.clear();
-    boxStack_.push_back(root);
-    while (!boxStack_.empty()) {
-        const btDbvtNode* node = boxStack_.back();
-        boxStack_.pop_back();
+// One tree's leaves whose boxes meet [mn, mx]; false once `leaf` asked to stop.
+template <class Leaf>
+bool WalkBox(const btDbvtNode* root, Vector3 mn, Vector3 mx, std::vector<const btDbvtNode*>& stack,
+             Leaf&& leaf) {
+    if (root == nullptr) return true;
+    stack.clear();
+    stack.push_back(root);
+    while (!stack.empty()) {
+        const btDbvtNode* node = stack.back();
+        stack.pop_back();
         if (!BoxOverlap(node->volume, mn, mx)) continue;
         if (node->isinternal()) {
-            boxStack_.push_back(node->childs[0]);
-            boxStack_.push_back(node->childs[1]);
+            stack.push_back(node->childs[0]);
+            stack.push_back(node->childs[1]);
             continue;
         }
-        if (!visit(static_cast<ColliderState*>(node->data))) return;
+        if (!leaf(node)) return false;
     }
+    return true;
+}
+
+}  // namespace
+
+template <class Visit>
+void WorldImpl::VisitRay(Vector3 o, Vector3 d, float maxT, Visit&& visit) {
+    float inv[3];
+    InverseDirection(d, inv);
+    float bound = maxT;
+    for (int set = 0; set < 2; ++set)
+        WalkRay(broadphase_->m_sets[set].m_root, o, inv, bound, rayStack_,
+                [&](const btDbvtNode* leaf, float b) {
+                    const auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
+                    return visit(static_cast<const btCollisionObject*>(proxy->m_clientObject), b);
+                });
+}
+
+template <class Visit>
+void WorldImpl::VisitBox(Vector3 mn, Vector3 mx, Visit&& visit) {
+    for (int set = 0; set < 2; ++set)
+        if (!WalkBox(broadphase_->m_sets[set].m_root, mn, mx, boxStack_,
+                     [&](const btDbvtNode* leaf) {
+                         const auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
+                         return visit(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+                     }))
+            return;
+}
+
+template <class Visit>
+void WorldImpl::VisitParkedRay(Vector3 o, Vector3 d, float& bound, Visit&& visit) {
+    float inv[3];
+    InverseDirection(d, inv);
+    WalkRay(parts_.m_root, o, inv, bound, rayStack_, [&](const btDbvtNode* leaf, float b) {
+        auto* cs = static_cast<ColliderState*>(leaf->data);
+        // Parts of kinematic bodies in Bullet's world were met in its trees.
+        return cs->body->parked ? visit(cs, b) : b;
+    });
+}
+
+template <class Visit>
+void WorldImpl::VisitParts(Vector3 mn, Vector3 mx, Visit&& visit) {
+    WalkBox(parts_.m_root, mn, mx, boxStack_,
+            [&](const btDbvtNode* leaf) { return visit(static_cast<ColliderState*>(leaf->data)); });
 }
 
 void WorldImpl::WantPartsNear(Vector3 mn, Vector3 mx) {
