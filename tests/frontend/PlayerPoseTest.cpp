@@ -25,6 +25,7 @@
 #include "game/player/PlayerBodyFraming.h"
 #include "game/player/WeaponData.h"
 #include "game/player/WeaponsCameraRotation.h"
+#include "tests/support/BodyModel.h"
 #include "tests/support/game/MissionHarness.h"
 
 using engine::Quaternion;
@@ -46,17 +47,7 @@ protected:
             manager->AllCharacters[static_cast<size_t>(manager->SelectedCharacterIndex)].get();
         animator = character->myAnimator.get();
         body = character->transform()->Find("Body");
-        ASSERT_NE(body, nullptr);
-        auto* shape = body->gameObject()->GetComponent<engine::MeshRenderer>();
-        ASSERT_NE(shape, nullptr);
-        engine::ModelTable table;
-        engine::content::ContentErrors errors;
-        ASSERT_TRUE(table.LoadFile(engine::ModelTable::kPath, errors)) << errors.ToString();
-        ASSERT_NE(table.FileFor(shape->model), nullptr) << shape->model;
-        std::string error;
-        model = engine::LoadModelFile(engine::content::ContentPath(*table.FileFor(shape->model)),
-                                      error);
-        ASSERT_TRUE(model) << error;
+        ASSERT_NO_FATAL_FAILURE(test_support::LoadBodyModel(body, model));
         ASSERT_FALSE(model->clips.empty());
     }
 

@@ -14,23 +14,14 @@
 #include "frontend/window/GlRenderer.h"
 #include "frontend/window/WindowFrontEnd.h"
 #include "frontend/window/WindowView.h"
+#include "tests/frontend/PushClick.h"
 #include "tests/meta/MainMenuWorld.h"
+
+using test_support::PushClick;
 
 namespace {
 
 constexpr int kW = 1280, kH = 720;
-
-void PushClick(int x, int y) {
-    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-        SDL_Event e{};
-        e.type = type;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.button.x = x;
-        e.button.y = y;
-        SDL_PushEvent(&e);
-    }
-}
 
 // The window pixel (from the top left) at a widget's middle, as the window shows the game now.
 bool MiddleInWindow(const std::string& path, const frontend::WindowView& view, int& x, int& y) {

@@ -34,8 +34,11 @@
 #include "sdk/sim/SimSdks.h"
 #include "settings/QualityPreference.h"
 #include "settings/QualitySettings.h"
+#include "tests/frontend/PushClick.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestWorld.h"
+
+using test_support::PushClick;
 
 namespace {
 
@@ -77,17 +80,6 @@ protected:
     }
 
     // Window coordinates: from the top left.
-    static void PushClick(int x, int y) {
-        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-            SDL_Event e{};
-            e.type = type;
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-            e.button.x = x;
-            e.button.y = y;
-            SDL_PushEvent(&e);
-        }
-    }
     static void PushMouse(Uint32 type, int x, int y) {
         SDL_Event e{};
         e.type = type;

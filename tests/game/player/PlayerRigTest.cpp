@@ -25,6 +25,7 @@
 #include "game/player/WeaponsCameraRotation.h"
 #include "scenes/GameContent.h"
 #include "scenes/MapFile.h"
+#include "tests/support/BodyModel.h"
 #include "tests/support/game/MissionHarness.h"
 
 using engine::GameObject;
@@ -103,17 +104,8 @@ TEST(PlayerRig, TheCharactersSkinnedArmsAreTheRigsArms) {
     CharacterInGameData* character = Equipped();
     engine::Animator* a = character->myAnimator.get();
     engine::Transform* body = character->transform()->Find("Body");
-    ASSERT_NE(body, nullptr);
-    auto* shape = body->gameObject()->GetComponent<engine::MeshRenderer>();
-    ASSERT_NE(shape, nullptr);
-    engine::ModelTable table;
-    engine::content::ContentErrors errors;
-    ASSERT_TRUE(table.LoadFile(engine::ModelTable::kPath, errors)) << errors.ToString();
-    ASSERT_NE(table.FileFor(shape->model), nullptr) << shape->model;
-    std::string error;
-    auto model =
-        engine::LoadModelFile(engine::content::ContentPath(*table.FileFor(shape->model)), error);
-    ASSERT_TRUE(model) << error;
+    std::shared_ptr<const engine::ModelData> model;
+    ASSERT_NO_FATAL_FAILURE(test_support::LoadBodyModel(body, model));
     const engine::Matrix4x4 place = body->localToWorldMatrix();
     auto jointAt = [&](const std::vector<engine::Matrix4x4>& joints, const char* name) {
         const int j = model->FindJoint(name);
